@@ -1,0 +1,42 @@
+#include "driver/error.h"
+
+#include <cstdio>
+
+namespace error {
+
+Failure::Failure(std::string message)
+    : Exception("Failure(" + quote(message) + ")"), message_(std::move(message)) {}
+
+std::string quote(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      case '\b': out += "\\b"; break;
+      default:
+        if (c >= 32 && c <= 126) {
+          out += static_cast<char>(c);
+        } else {
+          char code[5];
+          std::snprintf(code, sizeof code, "\\%03u", c);
+          out += code;
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+void log(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace error

@@ -1,0 +1,49 @@
+// Failures and the diagnostic log.
+//
+// Every failure the program raises derives from error::Exception and carries
+// its printed description, the text shown in statement reports and on the
+// fatal path: the kind's name, then its arguments in parentheses, e.g.
+// Failure("no such table t") or RA.Schema.Error(_, "missing attribute : a").
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace error {
+
+class Exception : public std::exception {
+ public:
+  explicit Exception(std::string description) : description_(std::move(description)) {}
+  const std::string& description() const { return description_; }
+  const char* what() const noexcept override { return description_.c_str(); }
+
+ private:
+  std::string description_;
+};
+
+// A plain failure carrying one message: Failure("message").
+class Failure : public Exception {
+ public:
+  explicit Failure(std::string message);
+  const std::string& message() const { return message_; }
+
+ private:
+  std::string message_;
+};
+
+// A failed lookup: Not_found.
+class NotFound : public Exception {
+ public:
+  NotFound() : Exception("Not_found") {}
+};
+
+// A text argument as a failure description writes it: in double quotes, with
+// backslash, double quote and control characters escaped (\n, \t, \r, \b,
+// other bytes outside 32..126 as a backslash and three decimal digits).
+std::string quote(std::string_view text);
+
+// Writes `line` and a line end to standard error at once.
+void log(std::string_view line);
+
+}  // namespace error

@@ -1,0 +1,20 @@
+// Statement properties: a small ordered table of (key, value) texts, newest
+// first, holding a statement's annotations and its SQL text ("sql").
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace props {
+
+using Props = std::vector<std::pair<std::string, std::string>>;
+
+// The value of the first pair whose key is `key`, or nullptr.
+const std::string* get(const Props& p, std::string_view key);
+
+// `p` without any pair of that key, with (key, value) put in front.
+Props set(Props p, std::string key, std::string value);
+
+}  // namespace props

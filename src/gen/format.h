@@ -1,0 +1,40 @@
+// printf-style formatting with the two conversions the generators use: %s
+// (any text) and %u (a non-negative number; %02u and %04u pad with zeros).
+#pragma once
+
+#include <concepts>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace gen {
+
+namespace detail {
+
+// Views the caller's text: arguments live until the end of the full
+// expression that calls format().
+struct Arg {
+  std::string_view text;          // for %s
+  unsigned long long number = 0;  // for %u
+};
+
+inline Arg arg(std::string_view s) { return Arg{s, 0}; }
+inline Arg arg(const std::string& s) { return Arg{s, 0}; }
+inline Arg arg(const char* s) { return Arg{s, 0}; }
+template <std::unsigned_integral N>
+Arg arg(N n) { return Arg{{}, n}; }
+template <std::signed_integral N>
+Arg arg(N n) { return Arg{{}, static_cast<unsigned long long>(n)}; }
+
+std::string format(std::string_view fmt, std::initializer_list<Arg> args);
+
+}  // namespace detail
+
+// format("%s_%u", "select", 3) == "select_3". A conversion without an
+// argument left, or an argument without a conversion, is a programming error.
+template <class... Args>
+std::string format(std::string_view fmt, const Args&... args) {
+  return detail::format(fmt, {detail::arg(args)...});
+}
+
+}  // namespace gen

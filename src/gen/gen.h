@@ -1,0 +1,138 @@
+// The generation framework shared by every back end: the back-end interface
+// and the run flow over it, the header block, statement naming, placeholder
+// substitution, the indenting printer, the time stamp and value lists.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/stmt.h"
+#include "gen/format.h"
+
+namespace gen {
+
+// ---- The statement sequence a back end pulls -----------------------------
+
+// Lazy: each next() reads, parses and reports one more statement of the input.
+class Statements {
+ public:
+  virtual ~Statements() = default;
+  // The next statement record, or nothing once the input is exhausted.
+  virtual std::optional<stmt::Statement> next() = 0;
+};
+
+// ---- Back ends ------------------------------------------------------------
+
+// One back end's state and operations for one output. The object is the
+// state: `start` of a generator creates a fresh one per output.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Writes the body of the module named `name` from `statements`.
+  virtual void generate(const std::string& name, Statements& statements) = 0;
+  // One comment of the header block.
+  virtual void comment(std::string_view text) = 0;
+  // The separator that closes the header block.
+  virtual void empty_line() = 0;
+};
+
+using Start = std::function<std::unique_ptr<Backend>()>;
+
+// A back end made into a generator (the framework's Make).
+class Generator {
+ public:
+  explicit Generator(Start start) : start_(std::move(start)) {}
+  void generate_header(Backend& backend) const;
+  // The whole run for one input: fresh state, header block, body.
+  void process(const std::string& name, Statements& statements) const;
+
+ private:
+  Start start_;
+};
+
+// ---- Substitution of placeholders -------------------------------------------
+
+enum class Subst { None, Named, Unnamed, Oracle };
+
+// Process-wide; set by -params, and by the Java and C# back ends.
+extern Subst subst_mode;
+
+using SubstFn = std::function<std::string(std::size_t k, const sql::Param& slot)>;
+
+// `sql` with each slot's range replaced by subst(k, slot); k counts slots from 0.
+std::string substitute_params(std::string_view sql, const sql::Params& params, const SubstFn& subst);
+std::string subst_named(std::size_t k, const sql::Param& slot);    // @name or @_k
+std::string subst_oracle(std::size_t k, const sql::Param& slot);   // :name or :_k
+std::string subst_unnamed(std::size_t k, const sql::Param& slot);  // ?
+// The statement's "sql" property rewritten by the substitution mode.
+std::string get_sql(const stmt::Statement& s);
+
+// ---- Naming ------------------------------------------------------------------
+
+std::string name_of(const ra::Attr& a, std::size_t index);                   // name or _index
+std::string param_name_to_string(const sql::ParamId& id, std::size_t index);  // name or _index
+std::string make_name(const props::Props& p, std::string_view fallback);
+std::string default_name(std::string_view prefix, std::size_t n);  // prefix_n
+// The "name" property, or the default name by kind; `index` counts delivered
+// statements from 0.
+std::string choose_name(const props::Props& p, const stmt::Kind& kind, std::size_t index);
+
+// ---- Indenting printer (standard output) -------------------------------------
+
+void inc_indent();
+void dec_indent();
+std::string make_indent();
+void print_indent();
+void indent(std::string_view text);          // blanks, text, no line end
+void indent_endline(std::string_view text);  // blanks, text, line end
+void output(std::string_view line);          // indent_endline of a formatted line
+void output_lines(const std::vector<std::string>& lines);
+void print(std::string_view line);           // text and line end, no indentation
+void write(std::string_view text);           // raw text
+template <class F>
+void indented(F&& action) {
+  inc_indent();
+  action();
+  dec_indent();
+}
+
+// ---- Time --------------------------------------------------------------------
+
+// Current UTC time as 2009-06-01T12:34Z.
+std::string time_string();
+
+// ---- Value lists ---------------------------------------------------------------
+
+struct Value {
+  std::string name;
+  std::string type;
+  bool operator==(const Value&) const = default;
+};
+using Values = std::vector<Value>;
+
+using TypeName = std::string (*)(sql::Type);
+
+// Value lists in a back end's type naming.
+class Translate {
+ public:
+  Translate(TypeName api, TypeName lang) : api_(api), lang_(lang) {}
+  std::string as_api_type(sql::Type t) const { return api_(t); }
+  std::string as_lang_type(sql::Type t) const { return lang_(t); }
+  Values schema_values(const ra::Schema& s) const;
+  Values param_values(const sql::Params& p) const;  // one per slot
+  // param_values without repeats of an earlier (name, type) pair.
+  Values unique_param_values(const sql::Params& p) const;
+
+ private:
+  TypeName api_;
+  TypeName lang_;
+};
+
+// The SQL type's own name, for back ends that use it on both sides.
+std::string sql_type_name(sql::Type t);
+
+}  // namespace gen

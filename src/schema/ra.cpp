@@ -1,0 +1,182 @@
+#include "schema/ra.h"
+
+#include <cstdio>
+#include <unordered_map>
+
+#include "schema/render.h"
+
+namespace ra::schema {
+
+namespace {
+
+bool is_member(const Schema& s, const Attr& a) {
+  for (const Attr& x : s)
+    if (x == a) return true;
+  return false;
+}
+
+}  // namespace
+
+Error::Error(Schema schema, std::string message)
+    : error::Exception("RA.Schema.Error(_, " + error::quote(message) + ")"),
+      schema_(std::move(schema)),
+      message_(std::move(message)) {}
+
+bool by_name(std::string_view name, const Attr& a) { return a.name == name; }
+
+std::vector<Attr> find_by_name(const Schema& s, std::string_view name) {
+  std::vector<Attr> found;
+  for (const Attr& a : s)
+    if (by_name(name, a)) found.push_back(a);
+  return found;
+}
+
+const Attr& find(const Schema& s, std::string_view name) {
+  const Attr* found = nullptr;
+  for (const Attr& a : s) {
+    if (!by_name(name, a)) continue;
+    if (found) throw Error(s, "duplicate attribute : " + std::string(name));
+    found = &a;
+  }
+  if (!found) throw Error(s, "missing attribute : " + std::string(name));
+  return *found;
+}
+
+Schema uniq(const Schema& s) {
+  // Index of the last attribute of each non-empty name.
+  std::unordered_map<std::string_view, std::size_t> last;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (!s[i].name.empty()) last[s[i].name] = i;
+  Schema out;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (s[i].name.empty() || last[s[i].name] == i) out.push_back(s[i]);
+  return out;
+}
+
+bool is_unique(const Schema& s) { return uniq(s).size() == s.size(); }
+
+bool check_unique(const Schema& s) {
+  if (!is_unique(s)) throw Error(s, "duplicate attributes");
+  return true;
+}
+
+std::string names(const Schema& s) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (i > 0) out += ',';
+    out += s[i].name;
+  }
+  return out + "]";
+}
+
+Schema project(const std::vector<std::string>& names, const Schema& s) {
+  Schema out;
+  out.reserve(names.size());
+  for (const std::string& n : names) out.push_back(find(s, n));
+  return out;
+}
+
+Schema rename(const Schema& s, std::string_view from, std::string_view to) {
+  Schema out = s;
+  for (Attr& a : out)
+    if (a.name == from) a.name = std::string(to);
+  return out;
+}
+
+Schema cross(const Schema& a, const Schema& b) {
+  Schema out = a;
+  out.insert(out.end(), b.begin(), b.end());
+  return out;
+}
+
+bool contains(const Schema& s, const Attr& a) { return find(s, a.name) == a; }
+
+void check_contains(const Schema& s, const Attr& a) {
+  if (!contains(s, a)) throw Error(s, "type mismatch for attribute " + a.name);
+}
+
+Schema sub(const Schema& a, const Schema& b) {
+  Schema out;
+  for (const Attr& x : a)
+    if (!is_member(b, x)) out.push_back(x);
+  return out;
+}
+
+Schema natural(const Schema& a, const Schema& b) {
+  try {
+    return natural_(a, b);
+  } catch (const error::Exception&) {
+    throw Error(a, "no common attributes for natural join of " + names(a) + " and " + names(b));
+  }
+}
+
+Schema join_using(const std::vector<std::string>& using_names, const Schema& a, const Schema& b) {
+  Schema common = project(using_names, a);
+  for (const Attr& c : common) check_contains(b, c);
+  return cross(cross(common, sub(a, common)), sub(b, common));
+}
+
+Schema compound(const Schema& a, const Schema& b) {
+  bool same = a.size() == b.size();
+  for (std::size_t i = 0; same && i < a.size(); ++i) same = a[i].domain == b[i].domain;
+  if (!same) throw Error(a, to_string(a) + " not equal to " + to_string(b));
+  return a;
+}
+
+Schema add(const Schema& s, const Attr& a, const Position& pos) {
+  if (!find_by_name(s, a.name).empty()) throw Error(s, "Already has column " + a.name);
+  Schema out;
+  out.reserve(s.size() + 1);
+  switch (pos.kind) {
+    case Position::Kind::First:
+      out.push_back(a);
+      out.insert(out.end(), s.begin(), s.end());
+      return out;
+    case Position::Kind::Last:
+      out = s;
+      out.push_back(a);
+      return out;
+    case Position::Kind::After:
+      break;
+  }
+  bool inserted = false;
+  for (const Attr& x : s) {
+    out.push_back(x);
+    if (!inserted && x.name == pos.anchor) {
+      out.push_back(a);
+      inserted = true;
+    }
+  }
+  if (!inserted)
+    throw Error(s, "Can't insert column " + a.name + " after non-existing column " + pos.anchor);
+  return out;
+}
+
+Schema drop(const Schema& s, std::string_view name) {
+  const Attr& gone = find(s, name);
+  Schema out;
+  for (const Attr& x : s)
+    if (&x != &gone) out.push_back(x);
+  return out;
+}
+
+std::string to_string(const Schema& s) {
+  std::vector<std::string> items;
+  items.reserve(s.size());
+  for (const Attr& a : s)
+    items.push_back("{name =" + render::text(a.name) + "; domain =" +
+                    std::string(sql::to_string(a.domain)) + "}");
+  return render::list(items);
+}
+
+void print(const Schema& s) {
+  std::string line = to_string(s) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void print_table(const Table& t) {
+  std::string line = "(" + render::text(t.name) + ", " + to_string(t.schema) + ")\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+}  // namespace ra::schema

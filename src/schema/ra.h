@@ -1,0 +1,107 @@
+// Relational schema algebra: the ordered, typed columns of a relation and the
+// ways statements combine them. Every operation is pure; failures raise
+// ra::schema::Error carrying the schema concerned and a message.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/error.h"
+#include "schema/sql.h"
+
+namespace ra {
+
+// A column: its name ("" for an unnamed result column) and its type.
+struct Attr {
+  std::string name;
+  sql::Type domain = sql::Type::Any;
+  bool operator==(const Attr&) const = default;
+};
+
+inline Attr attr(std::string name, sql::Type domain) { return Attr{std::move(name), domain}; }
+
+// Ordered; several attributes may share a name.
+using Schema = std::vector<Attr>;
+
+// A named relation, as held by the registry and by a statement's sources.
+struct Table {
+  std::string name;
+  Schema schema;
+  bool operator==(const Table&) const = default;
+};
+
+namespace schema {
+
+// RA.Schema.Error(_, "message")
+class Error : public error::Exception {
+ public:
+  Error(Schema schema, std::string message);
+  const Schema& schema() const { return schema_; }
+  const std::string& message() const { return message_; }
+
+ private:
+  Schema schema_;
+  std::string message_;
+};
+
+// Where ALTER TABLE ... ADD puts a column.
+struct Position {
+  enum class Kind { First, Last, After };
+  Kind kind = Kind::Last;
+  std::string anchor;  // the column to insert after, for After
+};
+
+bool by_name(std::string_view name, const Attr& a);
+std::vector<Attr> find_by_name(const Schema& s, std::string_view name);
+// The single attribute named `name`; "missing attribute : " or
+// "duplicate attribute : " otherwise.
+const Attr& find(const Schema& s, std::string_view name);
+// Keeps, of each group of same-named attributes, only the last; "" never goes.
+Schema uniq(const Schema& s);
+bool is_unique(const Schema& s);
+bool check_unique(const Schema& s);  // true, or "duplicate attributes"
+std::string names(const Schema& s);  // [i,j]
+
+Schema project(const std::vector<std::string>& names, const Schema& s);
+Schema rename(const Schema& s, std::string_view from, std::string_view to);
+Schema cross(const Schema& a, const Schema& b);
+bool contains(const Schema& s, const Attr& a);
+void check_contains(const Schema& s, const Attr& a);
+Schema sub(const Schema& a, const Schema& b);
+
+// The column merge of a natural join on lists of any comparable elements;
+// fails with Failure("natural'") when nothing is common.
+template <class T>
+std::vector<T> natural_(const std::vector<T>& a, const std::vector<T>& b) {
+  auto member = [](const std::vector<T>& list, const T& x) {
+    for (const T& y : list)
+      if (y == x) return true;
+    return false;
+  };
+  std::vector<T> common;
+  for (const T& x : a)
+    if (member(b, x)) common.push_back(x);
+  if (common.empty()) throw error::Failure("natural'");
+  std::vector<T> result = common;
+  for (const T& x : a)
+    if (!member(common, x)) result.push_back(x);
+  for (const T& x : b)
+    if (!member(common, x)) result.push_back(x);
+  return result;
+}
+
+Schema natural(const Schema& a, const Schema& b);
+Schema join_using(const std::vector<std::string>& names, const Schema& a, const Schema& b);
+// `a` when both have the same list of types; otherwise "<a> not equal to <b>".
+Schema compound(const Schema& a, const Schema& b);
+Schema add(const Schema& s, const Attr& a, const Position& pos);
+Schema drop(const Schema& s, std::string_view name);
+
+// [{name ="id"; domain =Int}; {name ="str"; domain =Text}]
+std::string to_string(const Schema& s);
+void print(const Schema& s);       // to_string and a line end on standard error
+void print_table(const Table& t);  // ("name", [...]) and a line end on standard output
+
+}  // namespace schema
+}  // namespace ra

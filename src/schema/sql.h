@@ -1,0 +1,59 @@
+// The SQL vocabulary shared by every subsystem: types, column constraints,
+// conflict algorithms and the parameter record of one placeholder.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sql {
+
+// `Any` means not known; it is last so that "concrete" means "not Any".
+enum class Type { Int, Text, Blob, Float, Bool, Datetime, Any };
+
+// "Int", "Text", "Blob", "Float", "Bool", "Datetime" or "Any".
+std::string_view to_string(Type t);
+
+enum class ConflictAlgo { Ignore, Replace, Abort, Fail, Rollback };
+std::string_view to_string(ConflictAlgo a);
+
+// A column constraint; recognised in table definitions, never kept in a schema.
+struct Constraint {
+  enum class Kind { PrimaryKey, NotNull, Unique, Autoincrement, OnConflict };
+  Kind kind;
+  ConflictAlgo algo = ConflictAlgo::Abort;  // meaningful for OnConflict only
+  bool operator==(const Constraint&) const = default;
+};
+// "PrimaryKey", ..., "OnConflict Replace".
+std::string to_string(const Constraint& c);
+
+// Byte offsets of a placeholder in its statement's SQL text, end exclusive.
+struct Pos {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  bool operator==(const Pos&) const = default;
+};
+
+// Identity of one placeholder: its name without the prefix character ("id"
+// for "@id"), absent for "?", and where it stands in the text.
+struct ParamId {
+  std::optional<std::string> name;
+  Pos pos;
+  bool operator==(const ParamId&) const = default;
+};
+
+struct Param {
+  ParamId id;
+  Type type = Type::Any;
+  bool operator==(const Param&) const = default;
+};
+
+// Every placeholder occurrence of a statement, in text order, unmerged.
+using Params = std::vector<Param>;
+
+// ((Some "id", (26, 29)), Int)
+std::string render(const Param& p);
+
+}  // namespace sql
