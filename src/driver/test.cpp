@@ -1,0 +1,7 @@
+#include "driver/test.h"
+
+namespace test {
+
+void run() {}
+
+}  // namespace test
