@@ -1,0 +1,13 @@
+// The caml back end.
+#pragma once
+
+#include <memory>
+
+#include "gen/gen.h"
+
+namespace gen_caml {
+
+// A fresh back-end state for one output.
+std::unique_ptr<gen::Backend> start();
+
+}  // namespace gen_caml
