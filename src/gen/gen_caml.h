@@ -1,4 +1,4 @@
-// The caml back end.
+// The OCaml back end: a functor over a traits module.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,4 @@
-// The csharp back end.
+// The C# back end: a namespace of classes over System.Data.
 #pragma once
 
 #include <memory>

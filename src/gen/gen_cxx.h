@@ -1,4 +1,4 @@
-// The cxx back end.
+// The C++ back end: a header of class templates over a traits class.
 #pragma once
 
 #include <memory>

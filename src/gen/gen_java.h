@@ -1,4 +1,4 @@
-// The java back end.
+// The Java back end: a class over JDBC.
 #pragma once
 
 #include <memory>

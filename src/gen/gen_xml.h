@@ -1,4 +1,4 @@
-// The xml back end.
+// The XML back end: a description of every statement for other tools.
 #pragma once
 
 #include <memory>
