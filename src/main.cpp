@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "driver/cmdline.h"
+
+int main(int argc, char** argv) { return cmdline::run(argc, argv); }

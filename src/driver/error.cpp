@@ -34,6 +34,7 @@ std::string quote(std::string_view text) {
 }
 
 void log(std::string_view line) {
+  std::fflush(stdout);  // keeps diagnostics in order with the generated output
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);

@@ -159,6 +159,18 @@ void print(std::string_view line) {
 
 void write(std::string_view text) { put(text); }
 
+// ---- Text -------------------------------------------------------------------------
+
+std::string replace_all(std::string text, std::string_view pattern, std::string_view replacement) {
+  std::size_t from = 0;
+  for (std::size_t i; (i = text.find(pattern, from)) != std::string::npos;) {
+    text.replace(i, pattern.size(), replacement);
+    // A new occurrence can only start where the replacement overlaps it.
+    from = i >= pattern.size() - 1 ? i - (pattern.size() - 1) : 0;
+  }
+  return text;
+}
+
 // ---- Time ----------------------------------------------------------------------------
 
 std::string time_string() {

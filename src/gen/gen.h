@@ -100,6 +100,12 @@ void indented(F&& action) {
   dec_indent();
 }
 
+// ---- Text ----------------------------------------------------------------------
+
+// Replaces the leftmost occurrence of `pattern` by `replacement`, again and
+// again, until `pattern` no longer occurs.
+std::string replace_all(std::string text, std::string_view pattern, std::string_view replacement);
+
 // ---- Time --------------------------------------------------------------------
 
 // Current UTC time as 2009-06-01T12:34Z.
