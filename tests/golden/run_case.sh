@@ -20,7 +20,7 @@ stdin=/dev/null
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-"$tamzo" "${args[@]}" < "$stdin" > "$tmp/out" 2> "$tmp/err"
+(exec -a tamzo "$tamzo" "${args[@]}") < "$stdin" > "$tmp/out" 2> "$tmp/err"
 echo $? > "$tmp/status"
 
 # Time stamps and the configured web address vary between runs and builds.

@@ -1,0 +1,5 @@
+-- [tamzo] noparse=1
+KEPT;
+
+-- [tamzo] noparse=1
+LOST (no semicolon)

@@ -1,0 +1,2 @@
+-- [tamzo] noparse=1
+DO SOMETHING;
