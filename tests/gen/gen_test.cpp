@@ -1,0 +1,93 @@
+#include "gen/gen.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+sql::Param slot(std::optional<std::string> name, std::size_t start, std::size_t end,
+                sql::Type type = sql::Type::Int) {
+  return {{std::move(name), {start, end}}, type};
+}
+
+stmt::Statement statement(std::string sql, sql::Params params) {
+  return {{}, std::move(params), stmt::Select{false}, props::set({}, "sql", std::move(sql))};
+}
+
+struct ModeGuard {
+  gen::Subst saved = gen::subst_mode;
+  ~ModeGuard() { gen::subst_mode = saved; }
+};
+
+TEST(Substitution, RewritesEachSlotByMode) {
+  ModeGuard guard;
+  // SELECT * FROM t WHERE a=? AND b=@b
+  stmt::Statement s = statement("SELECT * FROM t WHERE a=? AND b=@b",
+                                {slot(std::nullopt, 24, 25), slot("b", 32, 34)});
+  const std::pair<gen::Subst, const char*> cases[] = {
+      {gen::Subst::None, "SELECT * FROM t WHERE a=? AND b=@b"},
+      {gen::Subst::Named, "SELECT * FROM t WHERE a=@_0 AND b=@b"},
+      {gen::Subst::Oracle, "SELECT * FROM t WHERE a=:_0 AND b=:b"},
+      {gen::Subst::Unnamed, "SELECT * FROM t WHERE a=? AND b=?"},
+  };
+  for (const auto& [mode, expected] : cases) {
+    gen::subst_mode = mode;
+    EXPECT_EQ(gen::get_sql(s), expected);
+  }
+}
+
+TEST(Substitution, ClipsRangesToTheText) {
+  auto named = [](std::size_t k, const sql::Param& p) { return gen::subst_named(k, p); };
+  EXPECT_EQ(gen::substitute_params("a=? b=?", {slot(std::nullopt, 2, 3), slot(std::nullopt, 6, 99)},
+                                   named),
+            "a=@_0 b=@_1");
+  EXPECT_EQ(gen::substitute_params("abc", {slot("x", 5, 9)}, named), "abc@x");
+}
+
+TEST(Naming, DefaultNamesFollowTheKind) {
+  const std::pair<stmt::Kind, const char*> cases[] = {
+      {stmt::Select{true}, "select_4"},
+      {stmt::Insert{std::nullopt, "t"}, "insert_t_4"},
+      {stmt::Create{"t"}, "create_t"},
+      {stmt::CreateIndex{"i"}, "create_index_i"},
+      {stmt::Update{"t"}, "update_t_4"},
+      {stmt::Update{std::nullopt}, "update_4"},
+      {stmt::Delete{"t"}, "delete_t_4"},
+      {stmt::Alter{"t"}, "alter_t_4"},
+      {stmt::Drop{"t"}, "drop_t"},
+      {stmt::Other{}, "statement_4"},
+  };
+  for (const auto& [kind, expected] : cases) EXPECT_EQ(gen::choose_name({}, kind, 4), expected);
+  EXPECT_EQ(gen::choose_name(props::set({}, "name", "Get User"), stmt::Other{}, 4), "Get User");
+}
+
+TEST(Naming, UnnamedColumnsAndSlotsAreNamedByPosition) {
+  EXPECT_EQ(gen::name_of({"", sql::Type::Int}, 2), "_2");
+  EXPECT_EQ(gen::name_of({"id", sql::Type::Int}, 2), "id");
+  EXPECT_EQ(gen::param_name_to_string({std::nullopt, {0, 1}}, 0), "_0");
+}
+
+TEST(Translate, UniqueParamValuesDropRepeatedPairs) {
+  gen::Translate t(gen::sql_type_name, gen::sql_type_name);
+  sql::Params p = {slot("id", 0, 3), slot(std::nullopt, 5, 6), slot("id", 8, 11),
+                   slot("id", 13, 16, sql::Type::Text), slot(std::nullopt, 18, 19)};
+  EXPECT_EQ(t.param_values(p).size(), 5u);
+  EXPECT_EQ(t.unique_param_values(p),
+            (gen::Values{{"id", "Int"}, {"_1", "Int"}, {"id", "Text"}, {"_4", "Int"}}));
+  EXPECT_EQ(t.schema_values({{"a", sql::Type::Blob}, {"", sql::Type::Any}}),
+            (gen::Values{{"a", "Blob"}, {"_1", "Any"}}));
+}
+
+TEST(Text, FormatAndReplaceAll) {
+  EXPECT_EQ(gen::format("%s_%u", "select", 3u), "select_3");
+  EXPECT_EQ(gen::format("%04u-%02u", 7, 5), "0007-05");
+  EXPECT_EQ(gen::replace_all("a---b----c", "--", "&mdash;"), "a&mdash;-b&mdash;&mdash;c");
+  EXPECT_EQ(gen::replace_all("x *) (* y", "*)", "* )"), "x * ) (* y");
+}
+
+TEST(Time, StampIsUtcToTheMinute) {
+  EXPECT_TRUE(std::regex_match(gen::time_string(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\dZ)")));
+}
+
+}  // namespace
