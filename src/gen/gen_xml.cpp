@@ -22,21 +22,25 @@ Node value(const std::string& name, const std::string& type) {
   return Node{"value", {{"name", name}, {"type", type}}, {}};
 }
 
-std::string xml_escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '\n': out += "&#x0A;"; break;
-      case '\r': break;
-      case '"': out += "&quot;"; break;
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
+// Appends `text` escaped for an attribute value.
+void xml_escape(std::string_view text, std::string& out) {
+  std::size_t plain = 0;  // start of the run not yet copied
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::string_view entity;
+    switch (text[i]) {
+      case '\n': entity = "&#x0A;"; break;
+      case '\r': entity = ""; break;
+      case '"': entity = "&quot;"; break;
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      default: continue;
     }
+    out.append(text, plain, i - plain);
+    out += entity;
+    plain = i + 1;
   }
-  return out;
+  out.append(text, plain, text.size() - plain);
 }
 
 // Every element starts on a line of its own, nested ones one blank deeper.
@@ -57,7 +61,7 @@ void render(const Node& node, const std::string& prefix, std::string& out) {
     out += ' ';
     out += name;
     out += "=\"";
-    out += xml_escape(val);
+    xml_escape(val, out);
     out += '"';
   }
   if (node.children.empty()) {

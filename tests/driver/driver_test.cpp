@@ -44,3 +44,43 @@ TEST(Driver, MissingFileIsReportedAndNotRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Renderings, KindsAndParameters) {
+  const std::pair<stmt::Kind, const char*> kinds[] = {
+      {stmt::Select{true}, "Select true"},
+      {stmt::Create{"t"}, "Create \"t\""},
+      {stmt::Update{std::nullopt}, "Update None"},
+      {stmt::Update{"t"}, "Update Some \"t\""},
+      {stmt::Insert{std::nullopt, "t"}, "Insert (None, \"t\")"},
+      {stmt::Insert{ra::Schema{{"a", sql::Type::Int}}, "t"},
+       "Insert (Some [{name =\"a\"; domain =Int}], \"t\")"},
+      {stmt::Other{}, "Other"},
+  };
+  for (const auto& [kind, text] : kinds) EXPECT_EQ(stmt::kind_to_string(kind), text);
+
+  EXPECT_EQ(stmt::params_to_string({}), "[]");
+  EXPECT_EQ(stmt::params_to_string({{{std::nullopt, {30, 31}}, sql::Type::Int},
+                                    {{"id", {40, 43}}, sql::Type::Text}}),
+            "[((None, (30, 31)), Int); ((Some \"id\", (40, 43)), Text)]");
+}
+
+TEST(Renderings, LongListsBreakAtTheMarginAfterASeparator) {
+  sql::Params many(6, {{"x", {10, 12}}, sql::Type::Int});  // two fit on a line
+  std::string text = stmt::params_to_string(many);
+  std::size_t start = 0;
+  int lines = 0;
+  for (std::size_t nl; start <= text.size(); start = nl + 1, ++lines) {
+    nl = text.find('\n', start);
+    if (nl == std::string::npos) nl = text.size();
+    EXPECT_LE(nl - start, 78u) << text;
+    if (start > 0) {
+      EXPECT_EQ(text.substr(start, 2), " (") << text;
+    }
+    EXPECT_EQ(text[nl - 1], nl == text.size() ? ']' : ';') << text;
+  }
+  EXPECT_EQ(lines, 3) << text;
+}
+
+}  // namespace
