@@ -1,5 +1,7 @@
 #include "driver/driver.h"
 
+#include <sys/stat.h>
+
 #include "driver/config.h"
 #include "driver/error.h"
 #include "driver/parser.h"
@@ -84,6 +86,12 @@ std::unique_ptr<gen::Statements> get_statements(std::FILE* input, std::string in
 
 bool with_channel(const std::string& name, const std::function<void(std::FILE*)>& action) {
   std::FILE* file = std::fopen(name.c_str(), "r");
+  struct stat info;
+  if (file && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+    // A directory opens but cannot be read as text.
+    std::fclose(file);
+    file = nullptr;
+  }
   if (!file) {
     error::log("cannot open file : " + name);
     return false;

@@ -40,6 +40,9 @@ TEST(Driver, MissingFileIsReportedAndNotRun) {
   bool ran = false;
   EXPECT_FALSE(driver::with_channel("/nonexistent/x.sql", [&](std::FILE*) { ran = true; }));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot open file : /nonexistent/x.sql\n");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(driver::with_channel("/", [&](std::FILE*) { ran = true; }));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot open file : /\n");
   EXPECT_FALSE(ran);
 }
 
