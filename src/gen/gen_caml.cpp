@@ -1,14 +1,131 @@
 #include "gen/gen_caml.h"
 
+#include <cctype>
+
+#include "gen/code.h"
+
 namespace gen_caml {
 
 namespace {
 
+using gen::format;
+using gen::output;
+
+const gen::Translate translate(gen::sql_type_name, gen::sql_type_name);
+
+// Neither closes the comment nor opens a nested one.
+std::string quote_comment_inline(std::string_view text) {
+  return code::replace_all(code::replace_all(std::string(text), "*)", "* )"), "(*", "( *");
+}
+
+std::string make_comment(std::string_view text) {
+  return format("(* %s *)", quote_comment_inline(text));
+}
+
+std::string with_first(std::string s, int (*change)(int)) {
+  if (!s.empty()) s[0] = static_cast<char>(change(static_cast<unsigned char>(s[0])));
+  return s;
+}
+
+bool is_single_row(const stmt::Kind& kind) {
+  const stmt::Select* select = std::get_if<stmt::Select>(&kind);
+  return select && select->single_row;
+}
+
+bool is_callback(const stmt::Statement& s) { return !s.schema.empty() && !is_single_row(s.kind); }
+
+std::string get_column(std::size_t index, const ra::Attr& a) {
+  return format("(T.get_column_%s stmt %u)", translate.as_api_type(a.domain), index);
+}
+
+void output_select1_cb(const ra::Schema& schema) {
+  output("let get_row stmt =");
+  gen::indented([&] {
+    std::string readers;
+    for (std::size_t i = 0; i < schema.size(); ++i) {
+      if (i > 0) readers += ", ";
+      readers += get_column(i, schema[i]);
+    }
+    output(readers);
+  });
+  output("in");
+}
+
+struct ResultBinder {
+  const char* function;  // the traits function that runs the statement
+  const char* binder;
+};
+
+// Writes the binder of the result row, if any.
+ResultBinder output_schema_binder(const ra::Schema& schema, const stmt::Kind& kind) {
+  if (schema.empty()) return {"execute", ""};
+  if (is_single_row(kind)) {
+    output_select1_cb(schema);
+    return {"select1", "get_row"};
+  }
+  output("let invoke_callback stmt =");
+  gen::indented([&] {
+    output("callback");
+    gen::indented([&] {
+      for (std::size_t i = 0; i < schema.size(); ++i) output(get_column(i, schema[i]));
+    });
+  });
+  output("in");
+  return {"select", "invoke_callback"};
+}
+
+void set_param(std::size_t index, const sql::Param& slot) {
+  output(format("T.set_param_%s stmt %u %s;", translate.as_api_type(slot.type), index,
+                gen::param_name_to_string(slot.id, index)));
+}
+
+// Writes the parameter binder, if any; returns the text that passes it.
+std::string output_params_binder(const sql::Params& params) {
+  if (params.empty()) return "(fun _ -> ())";
+  output("let set_params stmt =");
+  gen::indented([&] {
+    for (std::size_t i = 0; i < params.size(); ++i) set_param(i, params[i]);
+    output("()");
+  });
+  output("in");
+  return "set_params";
+}
+
+void generate_stmt(std::size_t index, stmt::Statement s) {
+  code::use_identifiers(s);
+  std::string name = with_first(code::statement_name(s, index), std::tolower);
+  std::string args;
+  for (const gen::Value& v : translate.unique_param_values(s.params)) {
+    if (!args.empty()) args += ' ';
+    args += '~';
+    args += v.name;
+  }
+  if (is_callback(s)) args += " callback";
+  output(format("let %s db %s =", name, args));
+  gen::indented([&] {
+    std::string sql = code::c_string(gen::get_sql(s));
+    ResultBinder result = output_schema_binder(s.schema, s.kind);
+    std::string params = output_params_binder(s.params);
+    output(format("T.%s db %s %s %s", result.function, sql, params, result.binder));
+  });
+  gen::write("\n");
+}
+
 class Backend : public gen::Backend {
  public:
-  void generate(const std::string&, gen::Statements&) override {}
-  void comment(std::string_view) override {}
-  void empty_line() override {}
+  void generate(const std::string& name, gen::Statements& statements) override {
+    std::string module = with_first(name, std::toupper);
+    output(format("module %s (T : Tamzo_traits.M) = struct", module));
+    gen::write("\n");
+    // Each statement is written before the next one is read.
+    gen::indented([&] {
+      for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i)
+        generate_stmt(i, std::move(*s));
+    });
+    output(format("end (* module %s *)", module));
+  }
+  void comment(std::string_view text) override { gen::indent_endline(make_comment(text)); }
+  void empty_line() override { gen::write("\n"); }
 };
 
 }  // namespace

@@ -1,14 +1,161 @@
 #include "gen/gen_cxx.h"
 
+#include <vector>
+
+#include "gen/brace.h"
+#include "gen/code.h"
+
 namespace gen_cxx {
 
 namespace {
 
+using gen::format;
+using gen::output;
+using gen::Values;
+
+std::string lang_type(sql::Type t) { return format("typename Traits::%s", sql::to_string(t)); }
+
+const gen::Translate translate(gen::sql_type_name, lang_type);
+
+// Arguments are passed by const reference.
+Values const_refs(Values v) {
+  for (gen::Value& x : v) x.type += " const&";
+  return v;
+}
+
+// ": a(a),b(b)", or "" for no values.
+std::string value_inits(const Values& v) {
+  std::string out;
+  for (const gen::Value& x : v) {
+    out += out.empty() ? ": " : ",";
+    out += format("%s(%s)", x.name, x.name);
+  }
+  return out;
+}
+
+// "struct name", the members `values`, then `body`, inside the struct's braces.
+template <class F>
+void struct_params(std::string_view name, const Values& values, F&& body) {
+  brace::start_struct(name);
+  brace::output_value_defs(values);
+  brace::empty_line();
+  body();
+  brace::end_struct(name);
+}
+
+void column_action(std::string_view action, const ra::Attr& a, std::size_t index) {
+  output(format("Traits::%s_column_%s(row, %u, %s);", action, translate.as_api_type(a.domain),
+                index, gen::name_of(a, index)));
+}
+
+void set_param(std::string_view target, std::size_t index, const sql::Param& slot) {
+  output(format("Traits::set_param(%s, %s, %u);", target, gen::param_name_to_string(slot.id, index),
+                index));
+}
+
+// get(row, result) reads every column and hands them to result; bind(row)
+// attaches every column.
+void mthd(std::string_view action, bool is_get, const ra::Schema& schema, const Values& values) {
+  Values args{{"row", "typename Traits::row"}};
+  if (is_get) args.push_back({"result", "T"});
+  brace::func("void", action, args, std::nullopt, [&] {
+    for (std::size_t i = 0; i < schema.size(); ++i) column_action(action, schema[i], i);
+    if (is_get) output(format("result(%s);", brace::values::inline_(values)));
+  });
+}
+
+void output_schema_binder(const ra::Schema& schema) {
+  Values values = translate.schema_values(schema);
+  brace::out_private();
+  output("template <class T>");
+  brace::start_struct("output");
+  brace::output_value_defs(values);
+  brace::empty_line();
+  output(format("enum { count = %u };", schema.size()));
+  brace::empty_line();
+  mthd("get", true, schema, values);
+  mthd("bind", false, schema, values);
+  brace::end_struct("output");
+}
+
+// Writes the params struct for a statement with slots; returns the binder's name.
+std::string output_params_binder(const sql::Params& params) {
+  if (params.empty()) return "typename Traits::no_params";
+  Values v = const_refs(translate.unique_param_values(params));
+  brace::out_private();
+  struct_params("params", v, [&] {
+    brace::func("", "params", v, value_inits(v), [] {});
+    brace::empty_line();
+    brace::comment("binding slots in a query (one param may be bound several times)");
+    output(format("enum { count = %u };", params.size()));
+    brace::empty_line();
+    std::vector<std::string> taken = brace::values::names(v);
+    taken.insert(taken.begin(), "params");
+    std::string target = brace::freshname("target", taken);
+    output("template <class T>");
+    brace::func("void", "set_params", {{target, "T&"}}, std::nullopt, [&] {
+      for (std::size_t i = 0; i < params.size(); ++i) set_param(target, i, params[i]);
+    });
+    brace::empty_line();
+  });
+  return "params";
+}
+
+// Writes the struct of one statement; returns its name.
+std::string make_stmt(std::size_t index, stmt::Statement s) {
+  code::use_identifiers(s);
+  std::string name = code::statement_name(s, index);
+  std::string sql = code::c_string(gen::get_sql(s));
+  struct_params(name, {{"stmt", "typename Traits::statement"}}, [&] {
+    brace::func("", name, {{"db", "typename Traits::connection"}},
+                format(": stmt(db,TAMZO_STR(%s))", sql), [] {});
+    bool has_output = !s.schema.empty();
+    if (has_output) output_schema_binder(s.schema);
+    std::string params_binder = output_params_binder(s.params);
+    brace::out_public();
+    if (has_output) output("template<class T>");
+    Values args = const_refs(translate.unique_param_values(s.params));
+    std::string arg_names = brace::values::inline_(args);
+    if (has_output) args.push_back({"result", "T"});
+    brace::func("bool", "operator()", args, std::nullopt, [&] {
+      if (has_output)
+        output(format("return stmt.select(result,output<T>(),%s(%s));", params_binder, arg_names));
+      else
+        output(format("return stmt.execute(%s(%s));", params_binder, arg_names));
+    });
+  });
+  return name;
+}
+
+void make_all(std::string_view name, const std::vector<std::string>& stmts) {
+  std::vector<std::string> inits;
+  inits.reserve(stmts.size());
+  for (const std::string& s : stmts) {
+    output(format("%s %s;", s, s));
+    inits.push_back(format("%s(db)", s));
+  }
+  brace::empty_line();
+  std::string tail = inits.empty() ? "" : ": " + brace::values::join(inits);
+  brace::func("", name, {{"db", "typename Traits::connection"}}, tail, [] {});
+}
+
 class Backend : public gen::Backend {
  public:
-  void generate(const std::string&, gen::Statements&) override {}
-  void comment(std::string_view) override {}
-  void empty_line() override {}
+  void generate(const std::string& name, gen::Statements& statements) override {
+    output("#pragma once");
+    brace::empty_line();
+    output("template <class Traits>");
+    brace::start_struct(name);
+    std::vector<stmt::Statement> all;
+    while (std::optional<stmt::Statement> s = statements.next()) all.push_back(std::move(*s));
+    std::vector<std::string> names;
+    names.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) names.push_back(make_stmt(i, std::move(all[i])));
+    make_all(name, names);
+    brace::end_struct(name);
+  }
+  void comment(std::string_view text) override { brace::comment(text); }
+  void empty_line() override { brace::empty_line(); }
 };
 
 }  // namespace

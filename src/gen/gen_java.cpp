@@ -1,14 +1,106 @@
 #include "gen/gen_java.h"
 
+#include <vector>
+
+#include "gen/brace.h"
+#include "gen/code.h"
+
 namespace gen_java {
 
 namespace {
 
+using gen::format;
+using gen::output;
+using gen::Values;
+
+struct TypeNames {
+  const char* lang;  // the Java type
+  const char* api;   // the stem of the JDBC getter and setter
+};
+
+// By sql::Type: Int, Text, Blob, Float, Bool, Datetime, Any.
+constexpr TypeNames type_names[] = {
+    {"int", "Int"},         {"String", "String"},       {"Blob", "Blob"},     {"float", "Float"},
+    {"boolean", "Boolean"}, {"Timestamp", "Timestamp"}, {"String", "String"},
+};
+
+std::string lang_type(sql::Type t) { return type_names[static_cast<int>(t)].lang; }
+std::string api_type(sql::Type t) { return type_names[static_cast<int>(t)].api; }
+
+const gen::Translate translate(api_type, lang_type);
+
+void set_param(std::string_view name, std::size_t index, const sql::Param& slot) {
+  output(format("pstmt_%s.set%s(%u, %s);", name, translate.as_api_type(slot.type), index + 1,
+                gen::param_name_to_string(slot.id, index)));
+}
+
+std::string get_column(const ra::Attr& a, std::size_t index) {
+  return format("res.get%s(%u)", translate.as_api_type(a.domain), index + 1);
+}
+
+// The callback interface of a query; returns its name.
+std::string output_schema_binder(std::string_view name, const ra::Schema& schema) {
+  std::string cb = format("%s_callback", name);
+  brace::open_block("public static interface", cb);
+  output(format("public void callback(%s);",
+                brace::values::declare(translate.schema_values(schema))));
+  brace::close_block("public static interface", cb);
+  return cb;
+}
+
+void generate_code(std::size_t index, stmt::Statement s) {
+  code::use_identifiers(s);
+  std::string name = code::statement_name(s, index);
+  std::string sql = code::java_string(gen::get_sql(s));
+  Values args = translate.unique_param_values(s.params);
+  output(format("PreparedStatement pstmt_%s;", name));
+  brace::empty_line();
+  bool has_callback = !s.schema.empty();
+  if (has_callback) args.push_back({"result", output_schema_binder(name, s.schema)});
+  brace::func("public int", name, args, "throws SQLException", [&] {
+    output(format("if (null == pstmt_%s)", name));
+    output(format("  pstmt_%s = db.prepareStatement(%s);", name, sql));
+    for (std::size_t i = 0; i < s.params.size(); ++i) set_param(name, i, s.params[i]);
+    if (has_callback) {
+      output(format("ResultSet res = pstmt_%s.executeQuery();", name));
+      output("int count = 0;");
+      output("while (res.next())");
+      brace::open_curly();
+      std::string getters;
+      for (std::size_t i = 0; i < s.schema.size(); ++i) {
+        if (i > 0) getters += ',';
+        getters += get_column(s.schema[i], i);
+      }
+      output(format("result.callback(%s);", getters));
+      output("count++;");
+      brace::close_curly();
+      output("return count;");
+    } else {
+      output(format("return pstmt_%s.executeUpdate();", name));
+    }
+  });
+  brace::empty_line();
+}
+
 class Backend : public gen::Backend {
  public:
-  void generate(const std::string&, gen::Statements&) override {}
-  void comment(std::string_view) override {}
-  void empty_line() override {}
+  void generate(const std::string& name, gen::Statements& statements) override {
+    gen::subst_mode = gen::Subst::Unnamed;
+    output("import java.sql.*;");
+    brace::empty_line();
+    brace::open_block("public class", name);
+    output("Connection db;");
+    brace::empty_line();
+    brace::func("public", name, {{"aDb", "Connection"}}, std::nullopt,
+                [] { output("db = aDb;"); });
+    brace::empty_line();
+    // Each statement is written before the next one is read.
+    for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i)
+      generate_code(i, std::move(*s));
+    brace::close_block("public class", name);
+  }
+  void comment(std::string_view text) override { brace::comment(text); }
+  void empty_line() override { brace::empty_line(); }
 };
 
 }  // namespace

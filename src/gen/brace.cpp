@@ -1,0 +1,126 @@
+#include "gen/brace.h"
+
+#include <algorithm>
+
+namespace brace {
+
+void comment(std::string_view text) {
+  gen::indent("// ");
+  for (std::size_t at; (at = text.find('\n')) != std::string_view::npos;) {
+    gen::write(text.substr(0, at));
+    gen::write("\n// ");
+    text.remove_prefix(at + 1);
+  }
+  gen::write(text);
+  gen::write("\n");
+}
+
+void empty_line() { gen::write("\n"); }
+
+void open_curly() {
+  gen::output("{");
+  gen::inc_indent();
+}
+
+void close_curly(std::string_view tail) {
+  gen::dec_indent();
+  gen::print_indent();
+  gen::write("}");
+  gen::write(tail);
+  gen::write("\n");
+}
+
+void start_struct(std::string_view name) {
+  gen::output(gen::format("struct %s", name));
+  open_curly();
+}
+
+void end_struct(std::string_view name) {
+  close_curly(gen::format("; // struct %s", name));
+  empty_line();
+}
+
+namespace {
+
+void out_access(std::string_view label) {
+  gen::dec_indent();
+  gen::output(label);
+  gen::inc_indent();
+}
+
+}  // namespace
+
+void out_public() { out_access("public:"); }
+void out_private() { out_access("private:"); }
+
+void func_line(std::string_view ret, std::string_view name, const gen::Values& args,
+               std::optional<std::string_view> tail) {
+  gen::print_indent();
+  if (!ret.empty()) {
+    gen::write(ret);
+    gen::write(" ");
+  }
+  gen::write(name);
+  gen::write("(");
+  gen::write(values::declare(args));
+  gen::write(")");
+  if (tail) {
+    gen::write(" ");
+    gen::write(*tail);
+  }
+  gen::write("\n");
+}
+
+void output_value_defs(const gen::Values& values) {
+  for (const gen::Value& v : values) gen::output(gen::format("%s %s;", v.type, v.name));
+}
+
+std::string freshname(std::string base, const std::vector<std::string>& taken) {
+  while (std::find(taken.begin(), taken.end(), base) != taken.end()) base += '_';
+  return base;
+}
+
+void open_block(std::string_view kind, std::string_view name) {
+  gen::output(gen::format("%s %s", kind, name));
+  open_curly();
+}
+
+void close_block(std::string_view kind, std::string_view name) {
+  close_curly(gen::format(" // %s %s", kind, name));
+  empty_line();
+}
+
+namespace values {
+
+std::vector<std::string> names(const gen::Values& v) {
+  std::vector<std::string> out;
+  out.reserve(v.size());
+  for (const gen::Value& x : v) out.push_back(x.name);
+  return out;
+}
+
+std::string join(const std::vector<std::string>& texts) {
+  std::string out;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += texts[i];
+  }
+  return out;
+}
+
+std::string inline_(const gen::Values& v) { return join(names(v)); }
+
+std::string declare(const gen::Values& v) {
+  std::string out;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += v[i].type;
+    out += ' ';
+    out += v[i].name;
+  }
+  return out;
+}
+
+}  // namespace values
+
+}  // namespace brace

@@ -1,0 +1,74 @@
+// The brace-style printing operations shared by the C++, Java and C# back
+// ends: "// " comments, blocks in curly braces, function definitions, structs
+// and declaration blocks, and the value-list texts they are made of. All
+// write through the indenting printer of gen.h.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gen/gen.h"
+
+namespace brace {
+
+// A line "// text"; a line feed inside `text` continues the comment on an
+// unindented line starting with "// ".
+void comment(std::string_view text);
+void empty_line();
+
+// "{" at the current level, then one level deeper.
+void open_curly();
+// One level up, then "}" followed by `tail`.
+void close_curly(std::string_view tail = "");
+
+// "struct name" and its opening brace.
+void start_struct(std::string_view name);
+// "}; // struct name" and an empty line.
+void end_struct(std::string_view name);
+
+// "public:" or "private:" one level left of the current one.
+void out_public();
+void out_private();
+
+// The first line of a function definition: "ret name(type arg, ...)", with
+// no blank after an empty `ret`, and with a `tail` a blank and the tail (also
+// when the tail is empty).
+void func_line(std::string_view ret, std::string_view name, const gen::Values& args,
+               std::optional<std::string_view> tail);
+
+// A function definition: func_line, then `body` inside braces.
+template <class F>
+void func(std::string_view ret, std::string_view name, const gen::Values& args,
+          std::optional<std::string_view> tail, F&& body) {
+  func_line(ret, name, args, tail);
+  open_curly();
+  body();
+  close_curly();
+}
+
+// One line "type name;" per value.
+void output_value_defs(const gen::Values& values);
+
+// `base`, with "_" appended as long as the result is one of `taken`.
+std::string freshname(std::string base, const std::vector<std::string>& taken);
+
+// The Java and C# declaration blocks: "kind name" and its opening brace;
+// "} // kind name" and an empty line.
+void open_block(std::string_view kind, std::string_view name);
+void close_block(std::string_view kind, std::string_view name);
+
+namespace values {
+
+std::vector<std::string> names(const gen::Values& v);
+// The texts joined by ", ".
+std::string join(const std::vector<std::string>& texts);
+// The names joined by ", ".
+std::string inline_(const gen::Values& v);
+// "type name" of each value, joined by ", ".
+std::string declare(const gen::Values& v);
+
+}  // namespace values
+
+}  // namespace brace

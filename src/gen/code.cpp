@@ -1,0 +1,87 @@
+#include "gen/code.h"
+
+#include "gen/gen.h"
+
+namespace code {
+
+namespace {
+
+bool is_word_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_identifier(std::string_view name) {
+  if (name.empty() || is_digit(name[0])) return false;
+  for (char c : name)
+    if (!is_word_char(c)) return false;
+  return true;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The characters of `text` that a string literal of the C family writes as
+// they are; `line_feed` is what stands for a line feed.
+std::string quote(std::string_view text, std::string_view line_feed) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  for (char c : text) {
+    switch (c) {
+      case '\n': out += line_feed; break;
+      case '\r': break;
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      default: out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+}  // namespace
+
+std::string identifier(std::string_view name) {
+  if (is_identifier(name)) return std::string(name);
+  while (!name.empty() && is_blank(name.front())) name.remove_prefix(1);
+  while (!name.empty() && is_blank(name.back())) name.remove_suffix(1);
+  std::string out;
+  if (name.empty() || is_digit(name[0])) out += '_';
+  for (char c : name) {
+    if (is_word_char(c))
+      out += c;
+    else if (!is_utf8_continuation(c))
+      out += '_';
+  }
+  return out;
+}
+
+void use_identifiers(stmt::Statement& s) {
+  for (ra::Attr& a : s.schema)
+    if (!a.name.empty() && !is_identifier(a.name)) a.name = identifier(a.name);
+  for (sql::Param& p : s.params)
+    if (p.id.name && !is_identifier(*p.id.name)) p.id.name = identifier(*p.id.name);
+}
+
+std::string statement_name(const stmt::Statement& s, std::size_t index) {
+  return identifier(gen::choose_name(s.props, s.kind, index));
+}
+
+std::string c_string(std::string_view text) { return quote(text, "\\n\\\n"); }
+
+std::string java_string(std::string_view text) { return quote(text, "\\n\" +\n\""); }
+
+std::string replace_all(std::string text, std::string_view pattern, std::string_view replacement) {
+  // A new occurrence can only start where it overlaps the replacement just made.
+  std::size_t from = 0;
+  for (std::size_t at; (at = text.find(pattern, from)) != std::string::npos;) {
+    text.replace(at, pattern.size(), replacement);
+    from = at + 1 > pattern.size() ? at + 1 - pattern.size() : 0;
+  }
+  return text;
+}
+
+}  // namespace code

@@ -1,0 +1,42 @@
+// What the four code back ends (C++, Java, C#, OCaml) share about the text
+// they write: identifiers made from SQL names, and string literals of the SQL.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "driver/stmt.h"
+
+namespace code {
+
+// `name` as an identifier of the target languages: `name` itself when it is
+// one already ([A-Za-z_][A-Za-z0-9_]*, keywords included); otherwise blanks
+// around it are trimmed, every other character that is not an ASCII letter,
+// digit or underscore becomes "_" (one per UTF-8 character), and "_" is put
+// in front of a result that would start with a digit or be empty.
+std::string identifier(std::string_view name);
+
+// Makes the column and parameter names of `s` identifiers, so that value
+// lists, binding code and substituted SQL agree on them. Unnamed columns stay
+// unnamed.
+void use_identifiers(stmt::Statement& s);
+
+// The name a code back end gives a statement: `choose_name` as an identifier.
+std::string statement_name(const stmt::Statement& s, std::size_t index);
+
+// A C++ (and OCaml) string literal of `text`: a line feed continues the
+// literal on the next output line ("\n" and a backslash before the line
+// feed), a carriage return is dropped, a double quote and a backslash are
+// preceded by a backslash.
+std::string c_string(std::string_view text);
+
+// A Java (and C#) string literal of `text`: a line feed closes the literal
+// after "\n" and continues it with " +" on the next output line; carriage
+// returns, double quotes and backslashes as in c_string.
+std::string java_string(std::string_view text);
+
+// `text` with the leftmost `pattern` replaced by `replacement`, repeated until
+// `pattern` no longer occurs. `pattern` must not be empty.
+std::string replace_all(std::string text, std::string_view pattern, std::string_view replacement);
+
+}  // namespace code

@@ -1,0 +1,86 @@
+// Statement records built by hand and the text a back end prints for them.
+#pragma once
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/stmt.h"
+#include "gen/gen.h"
+
+namespace backend_test {
+
+// The placeholders of `sql` ("?", or "@"/":" and a name), typed in order by `types`.
+inline sql::Params slots(const std::string& sql, std::initializer_list<sql::Type> types) {
+  sql::Params out;
+  auto type = types.begin();
+  auto is_name_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (std::size_t i = 0; i < sql.size(); ++i) {
+    char c = sql[i];
+    if (c != '?' && c != '@' && c != ':') continue;
+    std::size_t end = i + 1;
+    while (c != '?' && end < sql.size() && is_name_char(sql[end])) ++end;
+    sql::Param p;
+    if (c != '?') p.id.name = sql.substr(i + 1, end - i - 1);
+    p.id.pos = {i, end};
+    p.type = type == types.end() ? sql::Type::Any : *type++;
+    out.push_back(p);
+    i = end - 1;
+  }
+  return out;
+}
+
+inline stmt::Statement statement(std::string sql, stmt::Kind kind, ra::Schema schema = {},
+                                 sql::Params params = {}, std::optional<std::string> name = {}) {
+  props::Props p = props::set({}, "sql", std::move(sql));
+  if (name) p = props::set(std::move(p), "name", *name);
+  return stmt::Statement{std::move(schema), std::move(params), std::move(kind), std::move(p)};
+}
+
+class List : public gen::Statements {
+ public:
+  explicit List(std::vector<stmt::Statement> all) : all_(std::move(all)) {}
+  std::optional<stmt::Statement> next() override {
+    if (at_ == all_.size()) return std::nullopt;
+    return all_[at_++];
+  }
+
+ private:
+  std::vector<stmt::Statement> all_;
+  std::size_t at_ = 0;
+};
+
+// What `action` writes to standard output.
+template <class F>
+std::string capture_stdout(F&& action) {
+  std::fflush(stdout);
+  std::FILE* tmp = std::tmpfile();
+  int saved = dup(fileno(stdout));
+  dup2(fileno(tmp), fileno(stdout));
+  action();
+  std::fflush(stdout);
+  dup2(saved, fileno(stdout));
+  close(saved);
+  std::string out;
+  std::rewind(tmp);
+  for (int c; (c = std::fgetc(tmp)) != EOF;) out += static_cast<char>(c);
+  std::fclose(tmp);
+  return out;
+}
+
+// The body (everything after the header block) that a back end writes for
+// `all`, starting from the default substitution mode unless `mode` is given.
+inline std::string body(std::unique_ptr<gen::Backend> (*start)(), std::vector<stmt::Statement> all,
+                        gen::Subst mode = gen::Subst::None, const std::string& name = "tamzo") {
+  gen::subst_mode = mode;
+  List list(std::move(all));
+  return capture_stdout([&] { start()->generate(name, list); });
+}
+
+}  // namespace backend_test

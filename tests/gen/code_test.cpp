@@ -1,0 +1,36 @@
+#include "gen/code.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Code, Identifier) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"id", "id"},
+      {"_Id2", "_Id2"},
+      {"class", "class"},  // keywords stay
+      {"  my col ", "my_col"},
+      {"x; } evil(); struct y {", "x____evil____struct_y__"},
+      {"2nd", "_2nd"},
+      {" ", "_"},
+      {"", "_"},
+      {"caf\xc3\xa9", "caf_"},
+      {"a\"b'c\\d", "a_b_c_d"},
+  };
+  for (auto [name, expected] : cases) EXPECT_EQ(code::identifier(name), expected) << name;
+}
+
+TEST(Code, StringLiterals) {
+  const std::string sql = "a \"b\" \\n\r\nc\\";
+  EXPECT_EQ(code::c_string(sql), "\"a \\\"b\\\" \\\\n\\n\\\nc\\\\\"");
+  EXPECT_EQ(code::java_string(sql), "\"a \\\"b\\\" \\\\n\\n\" +\n\"c\\\\\"");
+}
+
+TEST(Code, ReplaceAll) {
+  EXPECT_EQ(code::replace_all("a---b", "--", "&mdash;"), "a&mdash;-b");
+  EXPECT_EQ(code::replace_all("x **/ */", "*/", "* /"), "x ** / * /");
+  EXPECT_EQ(code::replace_all("a----b", "--", "&mdash;"), "a&mdash;&mdash;b");
+  EXPECT_EQ(code::replace_all("aabb", "ab", "a"), "aa");  // replacing makes new occurrences
+}
+
+}  // namespace
