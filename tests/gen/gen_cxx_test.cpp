@@ -179,3 +179,14 @@ TEST(GenCxx, Fragments) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GenCxx, CommentContinuesOnUnindentedLines) {
+  gen::inc_indent();
+  std::string out = backend_test::capture_stdout([] { gen_cxx::start()->comment("a\nb"); });
+  gen::dec_indent();
+  EXPECT_EQ(out, "  // a\n// b\n");
+}
+
+}  // namespace
