@@ -74,14 +74,4 @@ std::string c_string(std::string_view text) { return quote(text, "\\n\\\n"); }
 
 std::string java_string(std::string_view text) { return quote(text, "\\n\" +\n\""); }
 
-std::string replace_all(std::string text, std::string_view pattern, std::string_view replacement) {
-  // A new occurrence can only start where it overlaps the replacement just made.
-  std::size_t from = 0;
-  for (std::size_t at; (at = text.find(pattern, from)) != std::string::npos;) {
-    text.replace(at, pattern.size(), replacement);
-    from = at + 1 > pattern.size() ? at + 1 - pattern.size() : 0;
-  }
-  return text;
-}
-
 }  // namespace code

@@ -35,8 +35,4 @@ std::string c_string(std::string_view text);
 // returns, double quotes and backslashes as in c_string.
 std::string java_string(std::string_view text);
 
-// `text` with the leftmost `pattern` replaced by `replacement`, repeated until
-// `pattern` no longer occurs. `pattern` must not be empty.
-std::string replace_all(std::string text, std::string_view pattern, std::string_view replacement);
-
 }  // namespace code

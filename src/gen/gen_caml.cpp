@@ -15,7 +15,7 @@ const gen::Translate translate(gen::sql_type_name, gen::sql_type_name);
 
 // Neither closes the comment nor opens a nested one.
 std::string quote_comment_inline(std::string_view text) {
-  return code::replace_all(code::replace_all(std::string(text), "*)", "* )"), "(*", "( *");
+  return gen::replace_all(gen::replace_all(std::string(text), "*)", "* )"), "(*", "( *");
 }
 
 std::string make_comment(std::string_view text) {

@@ -29,7 +29,7 @@ std::string get_column(const ra::Attr& a, std::size_t index) {
 // A "/** ... */" comment; no line of it can close the comment early.
 void comment_doc(const std::vector<std::string>& lines) {
   output("/**");
-  for (const std::string& line : lines) output(code::replace_all(line, "*/", "* /"));
+  for (const std::string& line : lines) output(gen::replace_all(line, "*/", "* /"));
   output("*/");
 }
 

@@ -26,11 +26,4 @@ TEST(Code, StringLiterals) {
   EXPECT_EQ(code::java_string(sql), "\"a \\\"b\\\" \\\\n\\n\" +\n\"c\\\\\"");
 }
 
-TEST(Code, ReplaceAll) {
-  EXPECT_EQ(code::replace_all("a---b", "--", "&mdash;"), "a&mdash;-b");
-  EXPECT_EQ(code::replace_all("x **/ */", "*/", "* /"), "x ** / * /");
-  EXPECT_EQ(code::replace_all("a----b", "--", "&mdash;"), "a&mdash;&mdash;b");
-  EXPECT_EQ(code::replace_all("aabb", "ab", "a"), "aa");  // replacing makes new occurrences
-}
-
 }  // namespace
