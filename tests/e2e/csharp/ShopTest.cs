@@ -1,0 +1,125 @@
+// Runs the shop statements through the generated C# classes over
+// Mono.Data.Sqlite against an in-memory database and checks the rows.
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using System.Linq;
+using Mono.Data.Sqlite;
+
+static class ShopTest
+{
+  static int failures = 0;
+
+  static void Expect<T>(T got, T want, string what)
+  {
+    if (EqualityComparer<T>.Default.Equals(got, want)) return;
+    Console.WriteLine("FAIL: " + what + ": got " + got + ", want " + want);
+    failures++;
+  }
+
+  static void ExpectRows(IEnumerable<string> got, string[] want, string what)
+  {
+    Expect(string.Join(" / ", got), string.Join(" / ", want), what);
+  }
+
+  // Expects `action` to fail with an exception of type E.
+  static void ExpectThrows<E>(Action action, string what) where E : Exception
+  {
+    try { action(); }
+    catch (E) { return; }
+    catch (Exception e) { Console.WriteLine("FAIL: " + what + ": unexpected " + e.GetType()); failures++; return; }
+    Console.WriteLine("FAIL: " + what + ": no exception");
+    failures++;
+  }
+
+  static DateTime At(string text) { return DateTime.Parse(text); }
+
+  static void Fill(Shop.all q)
+  {
+    q.create_customer.execute();
+    q.create_product.execute();
+    q.create_purchase.execute();
+    q.create_line.execute();
+    q.create_index_purchase_by_customer.execute();
+    q.create_stock_value.execute();
+
+    q.add_customer.execute("Ada", "ada@example.org", true, At("2024-01-05 10:00:00"));
+    q.add_customer.execute("Bob", "bob@example.org", false, At("2024-02-10 09:30:00"));
+    q.add_customer.execute("Cy", "cy@example.org", false, At("2024-03-01 12:00:00"));
+
+    q.add_product.execute(1, "Teapot", 2500, 1.25, 10);
+    q.add_product.execute(2, "Cup", 800, 0.25, 0);
+    q.add_product.execute(3, "Kettle", 4000, 1.5, 0);
+    q.add_product.execute(4, "Spoon", 150, 0.0625, 100);
+
+    q.add_purchase.execute(1, At("2024-04-01 08:00:00"), "first");
+    q.add_purchase.execute(2, At("2024-04-02 09:00:00"), "gift");
+    q.add_purchase.execute(1, At("2024-05-01 10:00:00"), "again");
+
+    q.add_line.execute(1, 1, 2);
+    q.add_line.execute(1, 2, 4);
+    q.add_line.execute(2, 2, 1);
+    q.add_line.execute(3, 4, 10);
+
+    Expect(q.restock.execute(5, 2), 1, "restock changes one row");
+    Expect(q.mark_urgent.execute(2), 1, "mark_urgent changes one row");
+  }
+
+  static void CheckQueries(Shop.all q)
+  {
+    ExpectRows(q.find_customer.rows("bob@example.org").Select(r =>
+        r.id + "|" + r.name + "|" + r.vip + "|" + r.joined.ToString("yyyy-MM-dd HH:mm:ss")),
+      new[] { "2|Bob|False|2024-02-10 09:30:00" }, "find_customer row");
+    Expect(q.find_customer.execute("nobody@example.org", (id, name, vip, joined) => { }), 0,
+      "find_customer of an unknown address gives no row");
+
+    Expect(q.customer_count.rows().Single(), 3L, "customer_count");
+
+    ExpectRows(q.products_page.rows(2, 1).Select(r => r.id + "|" + r.title + "|" + r.price + "|" + r.weight),
+      new[] { "3|Kettle|4000|1.5", "4|Spoon|150|0.0625" }, "products_page LIMIT 2 OFFSET 1");
+
+    ExpectRows(q.products_near.rows(850).Select(r => r.title), new[] { "Cup" },
+      "products_near binds the price once for both places");
+
+    ExpectRows(q.purchases_since.rows(1, At("2024-04-15 00:00:00")).Select(r =>
+        r.id + "|" + r.placed.ToString("yyyy-MM-dd HH:mm:ss") + "|" + r.note),
+      new[] { "3|2024-05-01 10:00:00|again" }, "purchases_since");
+    ExpectRows(q.purchases_since.rows(2, At("2000-01-01 00:00:00")).Select(r => r.note),
+      new[] { "don't \"wait\" \\n C:\\queue\\" }, "quotes and backslashes of the SQL text reach the database");
+
+    ExpectRows(q.purchase_lines.rows(1).Select(r => r.title + "|" + r.quantity + "|" + r.total),
+      new[] { "Cup|4|3200", "Teapot|2|5000" }, "purchase_lines of a multi-line join");
+
+    ExpectRows(q.customer_totals.rows(1000).Select(r => r.name + "|" + r.lines + "|" + r.spent),
+      new[] { "Ada|3|9700" }, "customer_totals: aggregates with GROUP BY and HAVING");
+
+    ExpectRows(q.stock_report.rows().Select(r => r.title + "|" + r.worth),
+      new[] { "Teapot|25000", "Spoon|15000", "Cup|4000" }, "stock_report over the view");
+
+    // Blob maps to String: the text goes in and comes back as it was.
+    q.set_picture.execute("PNG", 1);
+    ExpectRows(q.picture.rows(1), new[] { "PNG" }, "picture");
+
+    Expect(q.drop_unsold.execute(), 1, "drop_unsold deletes the product without stock or lines");
+    Expect(q.cancel_purchase.execute(1), 2, "cancel_purchase deletes both lines");
+    Expect(q.purchase_lines.rows(1).Count(), 0, "no lines are left");
+
+    ExpectThrows<SqliteException>(() => q.create_customer.execute(), "a failing statement throws");
+  }
+
+  static int Main()
+  {
+    // Numbers and dates are compared as invariant text.
+    CultureInfo.CurrentCulture = CultureInfo.InvariantCulture;
+    using (var db = new SqliteConnection("Data Source=:memory:"))
+    {
+      db.Open();
+      var q = new Shop.all(db);
+      Fill(q);
+      CheckQueries(q);
+    }
+    if (failures > 0) return 1;
+    Console.WriteLine("all checks passed");
+    return 0;
+  }
+}

@@ -1,0 +1,101 @@
+(* Runs the shop statements through the generated functor and the shipped
+   Tamzo_sqlite traits against an in-memory database and checks the rows. *)
+
+module Q = Shop.Shop (Tamzo_sqlite)
+
+let failures = ref 0
+
+let expect got want what =
+  if got <> want then begin
+    Printf.printf "FAIL: %s\n" what;
+    incr failures
+  end
+
+(* Expects [f] to raise [Tamzo_sqlite.Error] with [part] in its message. *)
+let expect_error f part what =
+  match f () with
+  | () -> Printf.printf "FAIL: %s: no error\n" what; incr failures
+  | exception Tamzo_sqlite.Error msg ->
+      let n = String.length part in
+      let rec found i = i + n <= String.length msg && (String.sub msg i n = part || found (i + 1)) in
+      if not (found 0) then begin
+        Printf.printf "FAIL: %s: unexpected message: %s\n" what msg;
+        incr failures
+      end
+
+(* The rows a callback-style query hands over, in order. *)
+let rows run =
+  let acc = ref [] in
+  run (fun row -> acc := row :: !acc);
+  List.rev !acc
+
+let fill db =
+  Q.create_customer db;
+  Q.create_product db;
+  Q.create_purchase db;
+  Q.create_line db;
+  Q.create_index_purchase_by_customer db;
+  Q.create_stock_value db;
+  Q.add_customer db ~name:"Ada" ~email:"ada@example.org" ~vip:true ~joined:"2024-01-05 10:00:00";
+  Q.add_customer db ~name:"Bob" ~email:"bob@example.org" ~vip:false ~joined:"2024-02-10 09:30:00";
+  Q.add_customer db ~name:"Cy" ~email:"cy@example.org" ~vip:false ~joined:"2024-03-01 12:00:00";
+  Q.add_product db ~_0:1L ~_1:"Teapot" ~_2:2500L ~_3:1.25 ~_4:10L;
+  Q.add_product db ~_0:2L ~_1:"Cup" ~_2:800L ~_3:0.25 ~_4:0L;
+  Q.add_product db ~_0:3L ~_1:"Kettle" ~_2:4000L ~_3:1.5 ~_4:0L;
+  Q.add_product db ~_0:4L ~_1:"Spoon" ~_2:150L ~_3:0.0625 ~_4:100L;
+  Q.add_purchase db ~customer:1L ~placed:"2024-04-01 08:00:00" ~note:"first";
+  Q.add_purchase db ~customer:2L ~placed:"2024-04-02 09:00:00" ~note:"gift";
+  Q.add_purchase db ~customer:1L ~placed:"2024-05-01 10:00:00" ~note:"again";
+  Q.add_line db ~purchase_id:1L ~product_id:1L ~quantity:2L;
+  Q.add_line db ~purchase_id:1L ~product_id:2L ~quantity:4L;
+  Q.add_line db ~purchase_id:2L ~product_id:2L ~quantity:1L;
+  Q.add_line db ~purchase_id:3L ~product_id:4L ~quantity:10L;
+  Q.restock db ~amount:5L ~id:2L;
+  Q.mark_urgent db ~id:2L
+
+let check_queries db =
+  expect (Q.find_customer db ~email:"bob@example.org")
+    (Some (2L, "Bob", false, "2024-02-10 09:30:00")) "find_customer of a single row";
+  expect (Q.find_customer db ~email:"nobody@example.org") None
+    "find_customer of an unknown address gives None";
+  expect (Q.customer_count db) (Some 3L) "customer_count";
+  expect (rows (fun k -> Q.products_page db ~limit:2L ~offset:1L (fun id title price weight -> k (id, title, price, weight))))
+    [ (3L, "Kettle", 4000L, 1.5); (4L, "Spoon", 150L, 0.0625) ] "products_page LIMIT 2 OFFSET 1";
+  expect (rows (fun k -> Q.products_near db ~price:850L (fun id _ -> k id)))
+    [ 2L ] "products_near binds ~price at both places";
+  expect (rows (fun k -> Q.purchases_since db ~customer:1L ~since:"2024-04-15 00:00:00" (fun id placed note -> k (id, placed, note))))
+    [ (3L, "2024-05-01 10:00:00", "again") ] "purchases_since";
+  expect (rows (fun k -> Q.purchases_since db ~customer:2L ~since:"2000-01-01 00:00:00" (fun _ _ note -> k note)))
+    [ {|don't "wait" \n C:\queue\|} ] "quotes and backslashes of the SQL text reach the database";
+  let lines purchase = rows (fun k -> Q.purchase_lines db ~purchase (fun title quantity total -> k (title, quantity, total))) in
+  expect (lines 1L) [ ("Cup", 4L, 3200L); ("Teapot", 2L, 5000L) ] "purchase_lines of a multi-line join";
+  expect (rows (fun k -> Q.customer_totals db ~minimum:1000L (fun name n spent -> k (name, n, spent))))
+    [ ("Ada", 3L, 9700L) ] "customer_totals: aggregates with GROUP BY and HAVING";
+  expect (rows (fun k -> Q.stock_report db (fun title worth -> k (title, worth))))
+    [ ("Teapot", 25000L); ("Spoon", 15000L); ("Cup", 4000L) ] "stock_report over the view";
+  Q.drop_unsold db;
+  expect (List.length (rows (fun k -> Q.products_page db ~limit:10L ~offset:0L (fun id _ _ _ -> k id)))) 3
+    "drop_unsold deletes the product without stock or lines";
+  Q.cancel_purchase db ~_0:1L;
+  expect (lines 1L) [] "cancel_purchase deletes the lines";
+  let picture = "\x89\x00\xff" in
+  Q.set_picture db ~_0:picture ~_1:1L;
+  expect (rows (fun k -> Q.picture db ~_0:1L k)) [ picture ] "a blob holding a zero byte comes back whole"
+
+let check_errors db =
+  expect_error (fun () -> Q.create_customer db) "table customer already exists" "a failing statement raises";
+  expect_error (fun () -> Q.add_customer db ~name:"Eve" ~email:"ada@example.org" ~vip:false ~joined:"2024-06-01 00:00:00")
+    "UNIQUE constraint failed" "a constraint violation raises";
+  (* The failed call was reset: the statement runs again. *)
+  Q.add_customer db ~name:"Eve" ~email:"eve@example.org" ~vip:false ~joined:"2024-06-01 00:00:00";
+  expect_error (fun () -> Q.products_near db ~price:850L (fun _ _ -> Q.products_near db ~price:850L (fun _ _ -> ())))
+    "already running" "a callback cannot rerun its own statement"
+
+let () =
+  let db = Tamzo_sqlite.open_db ":memory:" in
+  fill db;
+  check_queries db;
+  check_errors db;
+  Tamzo_sqlite.close db;
+  if !failures > 0 then exit 1;
+  print_endline "all checks passed"
