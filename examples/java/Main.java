@@ -4,7 +4,8 @@ import java.sql.*;
 
 public class Main {
   public static void main(String[] args) throws SQLException {
-    try (Connection db = DriverManager.getConnection("jdbc:sqlite::memory:")) {
+    // date_class=TEXT: the driver keeps timestamps as ISO-8601 text.
+    try (Connection db = DriverManager.getConnection("jdbc:sqlite::memory:?date_class=TEXT")) {
       Shop q = new Shop(db);
 
       q.create_customer();

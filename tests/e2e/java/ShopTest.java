@@ -117,7 +117,9 @@ public class ShopTest {
   }
 
   public static void main(String[] args) throws Exception {
-    try (Connection db = DriverManager.getConnection("jdbc:sqlite::memory:")) {
+    // Timestamps as ISO-8601 text, as SQLite's date functions and the other
+    // languages keep them; the driver's default is milliseconds since 1970.
+    try (Connection db = DriverManager.getConnection("jdbc:sqlite::memory:?date_class=TEXT")) {
       Shop q = new Shop(db);
       fill(q);
       checkQueries(q);
