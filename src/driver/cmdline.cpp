@@ -20,6 +20,7 @@
 #include "gen/gen_cxx.h"
 #include "gen/gen_java.h"
 #include "gen/gen_xml.h"
+#include "sql/sql_lexer.h"
 
 namespace cmdline {
 
@@ -159,6 +160,7 @@ int run(int argc, char** argv) {
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   try {
     // start-up: build the keyword table
+    sql_lexer::init();
     int status = Run(argc, argv)();
     std::fflush(stdout);
     return status;

@@ -1,37 +1,36 @@
 #include "driver/parser.h"
 
-#include <cctype>
-
 #include "driver/parser_utils.h"
+#include "sql/parser_state.h"
+#include "sql/sql_lexer.h"
+#include "sql_parser.hpp"
 
 namespace parser {
 
 namespace {
 
-// Stands in for the grammar: every statement fails at its first token.
-class SyntaxError : public error::Exception {
- public:
-  SyntaxError() : error::Exception("Sql_parser.Error") {}
-};
+// Runs the grammar over the lexer's text. Any failure on the way is raised
+// again as parser_utils::Error with the lexer's position at that moment.
+ParseResult parse_buf_exn(sql_lexer::Lexer& lexer) {
+  // One parser for the whole run: its stack keeps its capacity.
+  static sql_parser::ParseContext ctx;
+  static sql_parser::parser grammar(ctx);
+  ctx.lexer = &lexer;
+  parser_state::mode_normal();
+  try {
+    if (grammar.parse() != 0) throw sql_parser::Error();
+  } catch (const error::Exception& e) {
+    throw parser_utils::Error(std::current_exception(), e.description(), lexer.position());
+  }
+  return std::move(ctx.result);
+}
 
 }  // namespace
 
 ParseResult parse_stmt(const std::string& text) {
-  std::size_t start = 0;
-  while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
-  std::size_t end = start;
-  while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
-    ++end;
-  if (end == start && end < text.size()) ++end;
-  parser_utils::Position pos;
-  for (std::size_t i = 0; i < end; ++i)
-    if (text[i] == '\n') ++pos.line;
-  std::size_t line_start = text.rfind('\n', end == 0 ? 0 : end - 1);
-  pos.column = static_cast<int>(line_start == std::string::npos || end == 0 ? end : end - line_start - 1);
-  pos.token = text.substr(start, end - start);
-  pos.tail = text.substr(end);
-  SyntaxError failure;
-  throw parser_utils::Error(std::make_exception_ptr(failure), failure.description(), pos);
+  static sql_lexer::Lexer lexer;
+  lexer.reset(text);
+  return parse_buf_exn(lexer);
 }
 
 }  // namespace parser

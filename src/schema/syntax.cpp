@@ -1,0 +1,306 @@
+#include "schema/syntax.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "driver/config.h"
+#include "schema/render.h"
+#include "schema/tables.h"
+
+namespace syntax {
+
+namespace {
+
+template <class... F>
+struct Overload : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overload(F...) -> Overload<F...>;
+
+void check_depth(int depth) {
+  if (depth > max_depth)
+    throw error::Failure("expression nested more than " + std::to_string(max_depth) +
+                         " levels deep");
+}
+
+void append(sql::Params& to, const sql::Params& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+// ---- Column resolution: one function per node kind -------------------------
+
+const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, const Column& c) {
+  const ra::Schema& s = c.qualifier ? tables::get_from(sources, *c.qualifier).schema : joined;
+  return ra::schema::find(s, c.name);
+}
+
+Expr resolve(const Sources& sources, const ra::Schema& joined, const Expr& e);
+
+Expr resolve_func(const Sources& sources, const ra::Schema& joined, const Func& f, int depth) {
+  Func out{f.fn, {}};
+  out.args.reserve(f.args.size());
+  for (const Expr& a : f.args) out.args.push_back(resolve(sources, joined, a));
+  return Expr{std::move(out), depth};
+}
+
+Expr resolve(const Sources& sources, const ra::Schema& joined, const Expr& e) {
+  return std::visit(
+      Overload{
+          [&](const Column& c) { return value(find_column(sources, joined, c).domain); },
+          [&](const Func& f) { return resolve_func(sources, joined, f, e.depth); },
+          [&](const auto&) { return e; },
+      },
+      e.node);
+}
+
+// ---- Typing ------------------------------------------------------------------
+
+sql::Type type_of(Expr& e);
+
+// The one type all known (non-Any) types agree on, or Any.
+sql::Type common_type(const std::vector<sql::Type>& types) {
+  sql::Type common = sql::Type::Any;
+  for (sql::Type t : types) {
+    if (t == sql::Type::Any) continue;
+    if (common == sql::Type::Any) {
+      common = t;
+    } else if (t != common) {
+      return sql::Type::Any;
+    }
+  }
+  return common;
+}
+
+// A fresh placeholder standing directly among the arguments takes `common`.
+void assign(Expr& arg, sql::Type common) {
+  if (auto* p = std::get_if<Param>(&arg.node); p && p->param.type == sql::Type::Any)
+    p->param.type = common;
+}
+
+sql::Type type_func(Func& f) {
+  std::vector<sql::Type> types;
+  types.reserve(f.args.size());
+  for (Expr& a : f.args) types.push_back(type_of(a));
+  sql::Type common = common_type(types);
+  for (Expr& a : f.args) assign(a, common);
+  if (f.fn.result == sql::Type::Any) f.fn.result = common;
+  return f.fn.result;
+}
+
+sql::Type type_of(Expr& e) {
+  return std::visit(Overload{
+                        [](Value& v) { return v.type; },
+                        [](Param& p) { return p.param.type; },
+                        [](Column&) -> sql::Type { throw std::logic_error("unresolved column"); },
+                        [](Func& f) { return type_func(f); },
+                    },
+                    e.node);
+}
+
+// ---- Parameters --------------------------------------------------------------
+
+void collect_params(const Expr& e, sql::Params& out) {
+  if (const auto* p = std::get_if<Param>(&e.node)) {
+    out.push_back(p->param);
+  } else if (const auto* f = std::get_if<Func>(&e.node)) {
+    for (const Expr& a : f->args) collect_params(a, out);
+  }
+}
+
+const Expr* bare_column(const ResultColumn& c) {
+  const auto* ec = std::get_if<ExprColumn>(&c);
+  return ec && std::holds_alternative<Column>(ec->expr.node) ? &ec->expr : nullptr;
+}
+
+// ---- Rendering ---------------------------------------------------------------
+
+std::string render_func(const Func& f) {
+  std::vector<std::string> args;
+  args.reserve(f.args.size());
+  for (const Expr& a : f.args) args.push_back(to_string(a));
+  std::string head = "`Func ((" + std::string(sql::to_string(f.fn.result)) + ", " +
+                     (f.fn.aggregate ? "true" : "false") + "), ";
+  return head + render::list(args, "[", ";", "])", head.size() + 1);
+}
+
+}  // namespace
+
+Expr value(sql::Type t) { return Expr{Value{t}, 0}; }
+
+Expr param(sql::ParamId id) { return Expr{Param{sql::Param{std::move(id), sql::Type::Any}}, 0}; }
+
+Expr column(std::string name, std::optional<std::string> qualifier) {
+  return Expr{Column{std::move(name), std::move(qualifier)}, 0};
+}
+
+Expr func(Descriptor fn, std::vector<Expr> args) {
+  int depth = 0;
+  for (const Expr& a : args) depth = std::max(depth, a.depth);
+  check_depth(depth + 1);
+  return Expr{Func{fn, std::move(args)}, depth + 1};
+}
+
+Expr nested(Expr e) {
+  check_depth(e.depth + 1);
+  ++e.depth;
+  return e;
+}
+
+Expr resolve_columns(const Sources& sources, const ra::Schema& joined, const Expr& e) {
+  return resolve(sources, joined, e);
+}
+
+std::pair<Expr, sql::Type> assign_types(Expr e) {
+  sql::Type t = type_of(e);
+  return {std::move(e), t};
+}
+
+std::pair<Expr, sql::Type> resolve_types(const Sources& sources, const ra::Schema& joined,
+                                         const Expr& e) {
+  Expr resolved = resolve_columns(sources, joined, e);
+  if (config::debug >= 1) show_e(resolved);
+  auto typed = assign_types(std::move(resolved));
+  if (config::debug >= 1) {
+    show_e(typed.first);
+    std::fputc('\n', stdout);
+  }
+  return typed;
+}
+
+sql::Params get_params(const Sources& sources, const ra::Schema& joined, const Expr& e) {
+  sql::Params out;
+  collect_params(resolve_types(sources, joined, e).first, out);
+  return out;
+}
+
+sql::Params get_params_opt(const Sources& sources, const ra::Schema& joined,
+                           const std::optional<Expr>& e) {
+  return e ? get_params(sources, joined, *e) : sql::Params{};
+}
+
+sql::Params get_params_l(const Sources& sources, const ra::Schema& joined,
+                         const std::vector<Expr>& es) {
+  sql::Params out;
+  for (const Expr& e : es) append(out, get_params(sources, joined, e));
+  return out;
+}
+
+sql::Params params_of_columns(const Sources& sources, const ra::Schema& joined,
+                              const std::vector<ResultColumn>& columns) {
+  sql::Params out;
+  for (const ResultColumn& c : columns)
+    if (const auto* ec = std::get_if<ExprColumn>(&c)) append(out, get_params(sources, joined, ec->expr));
+  return out;
+}
+
+ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
+                        const ra::Schema& joined) {
+  ra::Schema out;
+  for (const ResultColumn& c : columns) {
+    if (std::holds_alternative<All>(c)) {
+      out.insert(out.end(), joined.begin(), joined.end());
+    } else if (const auto* all_of = std::get_if<AllOf>(&c)) {
+      const ra::Schema& s = tables::get_from(sources, all_of->source).schema;
+      out.insert(out.end(), s.begin(), s.end());
+    } else {
+      const auto& ec = std::get<ExprColumn>(c);
+      ra::Attr a = bare_column(c)
+                       ? find_column(sources, joined, std::get<Column>(ec.expr.node))
+                       : ra::attr("", resolve_types(sources, joined, ec.expr).second);
+      if (ec.alias) a.name = *ec.alias;
+      out.push_back(std::move(a));
+    }
+  }
+  return out;
+}
+
+bool test_singlerow(const std::vector<ResultColumn>& columns) {
+  return std::all_of(columns.begin(), columns.end(), [](const ResultColumn& c) {
+    const auto* ec = std::get_if<ExprColumn>(&c);
+    const Func* f = ec ? std::get_if<Func>(&ec->expr.node) : nullptr;
+    return f && f->fn.aggregate && f->args.size() <= 1;
+  });
+}
+
+Joined join(Source first, std::vector<Join> joins) {
+  Joined j{{std::move(first.table)}, std::move(first.params), {}};
+  j.schema = j.sources.front().schema;
+  for (Join& next : joins) {
+    const ra::Schema& right = next.source.table.schema;
+    ra::Schema schema = std::visit(
+        Overload{
+            [&](const Natural&) { return ra::schema::natural(j.schema, right); },
+            [&](const Using& u) { return ra::schema::join_using(u.names, j.schema, right); },
+            [&](const auto&) { return ra::schema::cross(j.schema, right); },
+        },
+        next.cond);
+    j.sources.push_back(std::move(next.source.table));
+    j.schema = std::move(schema);
+    append(j.params, next.source.params);
+    if (const auto* s = std::get_if<Search>(&next.cond))
+      append(j.params, get_params(j.sources, j.schema, s->on));
+  }
+  return j;
+}
+
+namespace {
+
+// The target columns and, per assignment, the check expression that types
+// its value next to the target's type.
+std::pair<std::vector<Column>, std::vector<Expr>> split_column_assignments(
+    const Sources& sources, const std::vector<Assign>& assigns) {
+  ra::Schema all = sources_schema(sources);
+  std::pair<std::vector<Column>, std::vector<Expr>> out;
+  for (const Assign& a : assigns) {
+    const ra::Schema& target =
+        a.target.qualifier ? tables::get_from(sources, *a.target.qualifier).schema : all;
+    const ra::Attr& attr = ra::schema::find(target, a.target.name);
+    out.first.push_back(a.target);
+    out.second.push_back(func({sql::Type::Any, false}, {value(attr.domain), a.value}));
+  }
+  return out;
+}
+
+}  // namespace
+
+sql::Params params_of_assigns(const Sources& sources, const std::vector<Assign>& assigns) {
+  return get_params_l(sources, cross_all(sources), split_column_assignments(sources, assigns).second);
+}
+
+sql::Params params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
+                            const Sources& sources) {
+  if (orders.empty()) return {};
+  ra::Schema visible = final_schema;
+  for (const ra::Table& t : sources) visible.insert(visible.end(), t.schema.begin(), t.schema.end());
+  return get_params_l(sources, ra::schema::uniq(visible), orders);
+}
+
+ra::Schema sources_schema(const Sources& sources) { return ra::schema::uniq(cross_all(sources)); }
+
+ra::Schema cross_all(const Sources& sources) {
+  ra::Schema out;
+  for (const ra::Table& t : sources) out.insert(out.end(), t.schema.begin(), t.schema.end());
+  return out;
+}
+
+std::string to_string(const Expr& e) {
+  return std::visit(Overload{
+                        [](const Value& v) { return "`Value " + std::string(sql::to_string(v.type)); },
+                        [](const Param& p) { return "`Param " + sql::render(p.param); },
+                        [](const Column& c) {
+                          return "`Column (" + render::text(c.name) + ", " +
+                                 render::option(c.qualifier ? std::optional(render::text(*c.qualifier))
+                                                            : std::nullopt) +
+                                 ")";
+                        },
+                        [](const Func& f) { return render_func(f); },
+                    },
+                    e.node);
+}
+
+void show_e(const Expr& e) {
+  std::string line = to_string(e) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+}  // namespace syntax

@@ -1,0 +1,167 @@
+// Expression trees and the inference over them: column resolution, typing,
+// parameter collection in text order, result schemas, the single-row test,
+// FROM-clause joins, assignments and ORDER BY.
+//
+// Nothing here reads tokens; the grammar's actions build the trees and call
+// these operations. No state is kept between calls.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "schema/ra.h"
+#include "schema/sql.h"
+
+namespace syntax {
+
+// How deep expressions may nest (operators, calls, parentheses). Deeper
+// input fails its statement instead of exhausting the stack of the
+// recursive walks below.
+constexpr int max_depth = 1000;
+
+// A function or operator: its result type (`Any`: the common type of its
+// arguments) and whether it aggregates.
+struct Descriptor {
+  sql::Type result = sql::Type::Any;
+  bool aggregate = false;
+  bool operator==(const Descriptor&) const = default;
+};
+
+struct Expr;
+
+// An operand of known type: a literal, or a column once resolved.
+struct Value {
+  sql::Type type;
+};
+// A placeholder; created with type `Any`.
+struct Param {
+  sql::Param param;
+};
+// A column reference c or q.c.
+struct Column {
+  std::string name;
+  std::optional<std::string> qualifier;
+};
+// Any construct combining operands.
+struct Func {
+  Descriptor fn;
+  std::vector<Expr> args;
+};
+
+// A resolved expression is an Expr without Column nodes.
+struct Expr {
+  std::variant<Value, Param, Column, Func> node;
+  int depth = 0;  // nesting below this node, parentheses and unary operators included
+};
+
+Expr value(sql::Type t);
+Expr param(sql::ParamId id);
+Expr column(std::string name, std::optional<std::string> qualifier = std::nullopt);
+// Fails with Failure("expression nested more than 1000 levels deep") when the
+// new node would pass max_depth.
+Expr func(Descriptor fn, std::vector<Expr> args);
+// `e` one level deeper: what parentheses and dropped unary operators leave.
+Expr nested(Expr e);
+
+// One item of a SELECT list: *, q.* or an expression with an optional alias.
+struct All {};
+struct AllOf {
+  std::string source;
+};
+struct ExprColumn {
+  Expr expr;
+  std::optional<std::string> alias;
+};
+using ResultColumn = std::variant<All, AllOf, ExprColumn>;
+
+// The tables of a statement's FROM clause, under the names the statement
+// gives them (alias, table name, or "" for a subquery without alias).
+using Sources = std::vector<ra::Table>;
+
+// One FROM item: its table and the parameters of its own text.
+struct Source {
+  ra::Table table;
+  sql::Params params;
+};
+
+struct Cross {};
+struct Default {};
+struct Natural {};
+struct Using {
+  std::vector<std::string> names;
+};
+struct Search {
+  Expr on;
+};
+using JoinCond = std::variant<Cross, Default, Natural, Using, Search>;
+
+struct Join {
+  Source source;
+  JoinCond cond;
+};
+
+// What join() returns: the source list, the FROM clause's parameters and the
+// joined schema.
+struct Joined {
+  Sources sources;
+  sql::Params params;
+  ra::Schema schema;
+};
+
+// SET c = e, or one VALUES item paired with its column.
+struct Assign {
+  Column target;
+  Expr value;
+};
+
+// A copy of `e` with every Column replaced by the Value of its attribute:
+// unqualified names through `joined` (missing or ambiguous: the schema
+// algebra's find errors), qualified ones through the named source ("no such
+// table Q" when no source has that name).
+Expr resolve_columns(const Sources& sources, const ra::Schema& joined, const Expr& e);
+// Types a resolved expression bottom-up; placeholders of type Any take the
+// common type of their siblings. Returns the typed tree and its type.
+std::pair<Expr, sql::Type> assign_types(Expr e);
+// Both of the above; with -debug writes the tree before and after typing.
+std::pair<Expr, sql::Type> resolve_types(const Sources& sources, const ra::Schema& joined,
+                                         const Expr& e);
+
+// The placeholders of the typed expression, depth first, in text order.
+sql::Params get_params(const Sources& sources, const ra::Schema& joined, const Expr& e);
+sql::Params get_params_opt(const Sources& sources, const ra::Schema& joined,
+                           const std::optional<Expr>& e);
+sql::Params get_params_l(const Sources& sources, const ra::Schema& joined,
+                         const std::vector<Expr>& es);
+sql::Params params_of_columns(const Sources& sources, const ra::Schema& joined,
+                              const std::vector<ResultColumn>& columns);
+
+// The result schema of a SELECT list.
+ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
+                        const ra::Schema& joined);
+// True when every column is a call of an aggregate with at most one argument.
+bool test_singlerow(const std::vector<ResultColumn>& columns);
+
+// Folds a FROM clause left to right.
+Joined join(Source first, std::vector<Join> joins);
+
+// The parameters of assignments: every value is typed next to its target
+// column, which is looked up in the named source or in sources_schema().
+sql::Params params_of_assigns(const Sources& sources, const std::vector<Assign>& assigns);
+// The parameters of ORDER BY expressions, which may name result columns and
+// source columns alike.
+sql::Params params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
+                            const Sources& sources);
+
+// uniq of the sources' schemas concatenated.
+ra::Schema sources_schema(const Sources& sources);
+ra::Schema cross_all(const Sources& sources);
+
+// `Func ((Text, false), [`Param ((None, (13, 14)), Any)]) for a resolved tree.
+std::string to_string(const Expr& e);
+// to_string and a line end on standard output.
+void show_e(const Expr& e);
+
+}  // namespace syntax

@@ -1,0 +1,43 @@
+// The table registry: every table the input has defined so far, newest first.
+// The only state that lives across statements.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "schema/ra.h"
+
+namespace tables {
+
+bool by_name(std::string_view name, const ra::Table& t);
+
+// The first table of `list` named `name`; Failure("no such table NAME") when
+// there is none.
+const ra::Table& get_from(const std::vector<ra::Table>& list, std::string_view name);
+
+// The registered table `name`; Failure("no such table NAME") when absent.
+const ra::Table& get(std::string_view name);
+const ra::Schema& get_schema(std::string_view name);
+// Fails as get() does; does nothing otherwise.
+void check(std::string_view name);
+// Whether a table of that name is registered.
+bool exists(std::string_view name);
+
+// Registers `t` in front; Failure("table NAME already exists") when the name
+// is taken, the registry then unchanged.
+void add(ra::Table t);
+// Failure("no such table NAME") when not registered.
+void drop(std::string_view name);
+
+// Adds or drops a column of the registered table `name` through the schema
+// algebra, whose failures leave the table unchanged. Nothing happens when no
+// table has that name.
+void alter_add(std::string_view name, const ra::Attr& a, const ra::schema::Position& pos);
+void alter_drop(std::string_view name, std::string_view column);
+
+// Every table, newest first, one per line on standard output.
+void print();
+// Empties the registry.
+void reset();
+
+}  // namespace tables

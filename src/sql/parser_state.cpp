@@ -1,0 +1,13 @@
+#include "sql/parser_state.h"
+
+namespace parser_state {
+
+namespace {
+Mode current = Mode::Normal;
+}
+
+Mode mode() { return current; }
+void mode_normal() { current = Mode::Normal; }
+void mode_ignore() { current = Mode::Ignoring; }
+
+}  // namespace parser_state

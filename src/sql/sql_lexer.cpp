@@ -1,0 +1,476 @@
+#include "sql/sql_lexer.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "sql/parser_state.h"
+
+namespace sql_lexer {
+
+namespace {
+
+using parser = sql_parser::parser;
+using tok = parser::token;
+
+// ---- Keyword table -------------------------------------------------------------
+
+struct Keyword {
+  parser::token_kind_type kind;
+  syntax::Descriptor fn;  // for FUNCTION only
+};
+
+struct Entry {
+  std::string lexeme;
+  Keyword keyword;
+};
+
+// Open addressing over a power-of-two table, built once at start; lookups
+// hash the lower-cased lexeme without allocating.
+class KeywordTable {
+ public:
+  static constexpr std::size_t longest = 17;  // "current_timestamp"
+
+  void add(std::string lexeme, Keyword k) {
+    for (char& c : lexeme) c = lower(c);
+    std::size_t i = slot(lexeme);
+    if (slots_[i].keyword.kind != tok::TOK_YYEMPTY)
+      throw error::Failure("Lexeme " + lexeme + " is already associated with keyword.");
+    slots_[i] = Entry{std::move(lexeme), k};
+  }
+
+  // `lowered` is already in lower case.
+  const Keyword* find(std::string_view lowered) const {
+    const Entry& e = slots_[slot(lowered)];
+    return e.keyword.kind == tok::TOK_YYEMPTY ? nullptr : &e.keyword;
+  }
+
+  static char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+ private:
+  static constexpr std::size_t size = 1024;
+
+  // The slot holding `key`, or the empty slot where it would go.
+  std::size_t slot(std::string_view key) const {
+    std::uint32_t h = 2166136261u;
+    for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    std::size_t i = h & (size - 1);
+    while (slots_[i].keyword.kind != tok::TOK_YYEMPTY && slots_[i].lexeme != key) i = (i + 1) & (size - 1);
+    return i;
+  }
+
+  std::array<Entry, size> slots_{[] {
+    std::array<Entry, size> a;
+    for (Entry& e : a) e.keyword.kind = tok::TOK_YYEMPTY;
+    return a;
+  }()};
+};
+
+KeywordTable keywords;
+
+using Pairs = std::vector<std::pair<std::string_view, Keyword>>;
+
+// One (lexeme, token) pair per lexeme of a group.
+void all(Pairs& out, Keyword k, std::initializer_list<std::string_view> lexemes) {
+  for (std::string_view l : lexemes) out.emplace_back(l, k);
+}
+
+Keyword plain(parser::token_kind_type kind) { return {kind, {}}; }
+Keyword function(sql::Type result, bool aggregate) { return {tok::TOK_FUNCTION, {result, aggregate}}; }
+
+Pairs keyword_list() {
+  Pairs p = {
+      {"as", plain(tok::TOK_AS)},
+      {"on", plain(tok::TOK_ON)},
+      {"conflict", plain(tok::TOK_CONFLICT)},
+      {"using", plain(tok::TOK_USING)},
+      {"natural", plain(tok::TOK_NATURAL)},
+      {"join", plain(tok::TOK_JOIN)},
+      {"between", plain(tok::TOK_BETWEEN)},
+      {"and", plain(tok::TOK_AND)},
+      {"escape", plain(tok::TOK_ESCAPE)},
+      {"not", plain(tok::TOK_NOT)},
+      {"null", plain(tok::TOK_NULL)},
+      {"unique", plain(tok::TOK_UNIQUE)},
+      {"primary", plain(tok::TOK_PRIMARY)},
+      {"key", plain(tok::TOK_KEY)},
+      {"default", plain(tok::TOK_DEFAULT)},
+      {"precision", plain(tok::TOK_PRECISION)},
+      {"varying", plain(tok::TOK_VARYING)},
+      {"charset", plain(tok::TOK_CHARSET)},
+      {"collate", plain(tok::TOK_COLLATE)},
+      {"national", plain(tok::TOK_NATIONAL)},
+      {"ascii", plain(tok::TOK_ASCII)},
+      {"unicode", plain(tok::TOK_UNICODE)},
+      {"distinct", plain(tok::TOK_DISTINCT)},
+      {"character", plain(tok::TOK_CHARACTER)},
+      {"binary", plain(tok::TOK_BINARY)},
+      {"all", plain(tok::TOK_ALL)},
+      {"any", plain(tok::TOK_ANY)},
+      {"some", plain(tok::TOK_SOME)},
+      {"order", plain(tok::TOK_ORDER)},
+      {"by", plain(tok::TOK_BY)},
+      {"limit", plain(tok::TOK_LIMIT)},
+      {"desc", plain(tok::TOK_DESC)},
+      {"asc", plain(tok::TOK_ASC)},
+      {"offset", plain(tok::TOK_OFFSET)},
+      {"select", plain(tok::TOK_SELECT)},
+      {"create", plain(tok::TOK_CREATE)},
+      {"table", plain(tok::TOK_TABLE)},
+      {"view", plain(tok::TOK_VIEW)},
+      {"insert", plain(tok::TOK_INSERT)},
+      {"replace", plain(tok::TOK_REPLACE)},
+      {"update", plain(tok::TOK_UPDATE)},
+      {"delete", plain(tok::TOK_DELETE)},
+      {"from", plain(tok::TOK_FROM)},
+      {"or", plain(tok::TOK_OR)},
+      {"into", plain(tok::TOK_INTO)},
+      {"values", plain(tok::TOK_VALUES)},
+      {"where", plain(tok::TOK_WHERE)},
+      {"set", plain(tok::TOK_SET)},
+      {"in", plain(tok::TOK_IN)},
+      {"group", plain(tok::TOK_GROUP)},
+      {"having", plain(tok::TOK_HAVING)},
+      {"union", plain(tok::TOK_UNION)},
+      {"except", plain(tok::TOK_EXCEPT)},
+      {"intersect", plain(tok::TOK_INTERSECT)},
+      {"cross", plain(tok::TOK_CROSS)},
+      {"temporary", plain(tok::TOK_TEMPORARY)},
+      {"if", plain(tok::TOK_IF)},
+      {"exists", plain(tok::TOK_EXISTS)},
+      {"foreign", plain(tok::TOK_FOREIGN)},
+      {"global", plain(tok::TOK_GLOBAL)},
+      {"local", plain(tok::TOK_LOCAL)},
+      {"value", plain(tok::TOK_VALUE)},
+      {"references", plain(tok::TOK_REFERENCES)},
+      {"check", plain(tok::TOK_CHECK)},
+      {"date", plain(tok::TOK_DATE)},
+      {"time", plain(tok::TOK_TIME)},
+      {"timestamp", plain(tok::TOK_TIMESTAMP)},
+      {"alter", plain(tok::TOK_ALTER)},
+      {"add", plain(tok::TOK_ADD)},
+      {"cascade", plain(tok::TOK_CASCADE)},
+      {"restrict", plain(tok::TOK_RESTRICT)},
+      {"drop", plain(tok::TOK_DROP)},
+      {"constraint", plain(tok::TOK_CONSTRAINT)},
+      {"after", plain(tok::TOK_AFTER)},
+      {"index", plain(tok::TOK_INDEX)},
+      {"fulltext", plain(tok::TOK_FULLTEXT)},
+      {"unsigned", plain(tok::TOK_UNSIGNED)},
+      {"first", plain(tok::TOK_FIRST)},
+      {"column", plain(tok::TOK_COLUMN)},
+      {"like", plain(tok::TOK_LIKE)},
+      {"case", plain(tok::TOK_CASE)},
+      {"when", plain(tok::TOK_WHEN)},
+      {"then", plain(tok::TOK_THEN)},
+      {"else", plain(tok::TOK_ELSE)},
+      {"end", plain(tok::TOK_END)},
+      {"isnull", plain(tok::TOK_TEST_NULL)},
+      {"notnull", plain(tok::TOK_TEST_NULL)},
+  };
+  all(p, function(sql::Type::Int, true), {"max", "min", "count", "sum", "avg"});
+  all(p, function(sql::Type::Int, false), {"length", "random"});
+  all(p, function(sql::Type::Text, false), {"concat", "lower", "upper"});
+  all(p, function(sql::Type::Any, false), {"coalesce"});
+  all(p, plain(tok::TOK_DATETIME_FUNC),
+      {"current_date", "current_timestamp", "current_time", "localtime", "localtimestamp", "now",
+       "unix_timestamp"});
+  all(p, plain(tok::TOK_CONFLICT_ALGO), {"ignore", "abort", "fail", "rollback"});
+  all(p, plain(tok::TOK_JOIN_TYPE1), {"left", "right", "full"});
+  all(p, plain(tok::TOK_JOIN_TYPE2), {"inner", "outer"});
+  all(p, plain(tok::TOK_LIKE_OP), {"glob", "regexp", "match"});
+  all(p, plain(tok::TOK_AUTOINCREMENT), {"autoincrement", "auto_increment"});
+  all(p, plain(tok::TOK_T_INTEGER),
+      {"integer", "int", "smallint", "bigint", "tinyint", "mediumint", "middleint", "serial",
+       "identity", "numeric", "decimal", "dec", "fixed", "number"});
+  all(p, plain(tok::TOK_T_BOOLEAN), {"bool", "boolean"});
+  all(p, plain(tok::TOK_T_FLOAT),
+      {"float", "real", "double", "float4", "float8", "int1", "int2", "int3", "int4", "int8"});
+  all(p, plain(tok::TOK_T_BLOB), {"blob", "varbinary", "tinyblob", "mediumblob", "longblob"});
+  all(p, plain(tok::TOK_T_TEXT),
+      {"text", "char", "varchar", "tinytext", "mediumtext", "longtext", "varchar2"});
+  all(p, plain(tok::TOK_T_DATETIME), {"datetime", "year"});
+  return p;
+}
+
+Token make_keyword(const Keyword& k) {
+  if (k.kind == tok::TOK_FUNCTION) return parser::make_FUNCTION(k.fn);
+  return Token(k.kind);
+}
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_ident_char(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
+
+}  // namespace
+
+void init() {
+  for (auto& [lexeme, keyword] : keyword_list()) keywords.add(std::string(lexeme), keyword);
+}
+
+void Lexer::reset(std::string_view text) {
+  begin_ = text.data();
+  end_ = begin_ + text.size();
+  cur_ = lexeme_ = line_start_ = begin_;
+  line_ = 1;
+  paren_depth_ = 0;
+}
+
+parser_utils::Position Lexer::position() const {
+  return {line_, static_cast<int>(cur_ - line_start_), std::string(lexeme_, cur_),
+          std::string(cur_, end_)};
+}
+
+void Lexer::match(std::size_t n) {
+  lexeme_ = cur_;
+  cur_ += n;
+}
+
+void Lexer::advance_line() {
+  ++line_;
+  line_start_ = cur_;
+}
+
+void Lexer::error(std::string_view message) {
+  error::log("Lexer error : " + std::string(message));
+  throw ParseError();
+}
+
+Token Lexer::rule_main() {
+  for (;;) {
+    if (at_end()) {
+      match(0);
+      return parser::make_EOF();
+    }
+    char c = *cur_;
+    char next = cur_ + 1 < end_ ? cur_[1] : '\0';
+    switch (c) {
+      case ' ':
+      case '\t':
+      case '\r':
+        match(1);
+        continue;
+      case '\n':
+        match(1);
+        advance_line();
+        continue;
+      case '(':
+        match(1);
+        if (++paren_depth_ > max_paren_depth)
+          throw error::Failure("parentheses nested more than " + std::to_string(max_paren_depth) +
+                               " levels deep");
+        return parser::make_LPAREN();
+      case ')':
+        match(1);
+        --paren_depth_;
+        return parser::make_RPAREN();
+      case ',': match(1); return parser::make_COMMA();
+      case '.': match(1); return parser::make_DOT();
+      case '#':
+        match(1);
+        line_comment();
+        continue;
+      case '-':
+        if (next == '-') {
+          match(2);
+          line_comment();
+          continue;
+        }
+        match(1);
+        return parser::make_MINUS();
+      case '/':
+        if (next == '/') {
+          match(2);
+          line_comment();
+          continue;
+        }
+        if (next == '*') {
+          match(2);
+          bracketed_comment();
+          continue;
+        }
+        match(1);
+        return parser::make_NUM_DIV_OP();
+      case '*': match(1); return parser::make_ASTERISK();
+      case '=':
+        if (next == '=') {
+          match(2);
+          return parser::make_NUM_EQ_OP();
+        }
+        match(1);
+        return parser::make_EQUAL();
+      case '!':
+        if (next == '=') {
+          match(2);
+          return parser::make_NUM_EQ_OP();
+        }
+        match(1);
+        return parser::make_EXCL();
+      case '~': match(1); return parser::make_TILDE();
+      case '|':
+        if (next == '|') {
+          match(2);
+          return parser::make_CONCAT_OP();
+        }
+        match(1);
+        return parser::make_NUM_BINARY_OP();
+      case '+': match(1); return parser::make_PLUS();
+      case '%': match(1); return parser::make_NUM_DIV_OP();
+      case '&': match(1); return parser::make_NUM_BINARY_OP();
+      case '<':
+        if (next == '<') {
+          match(2);
+          return parser::make_NUM_BINARY_OP();
+        }
+        if (next == '>') {
+          match(2);
+          return parser::make_NUM_EQ_OP();
+        }
+        match(next == '=' ? 2 : 1);
+        return parser::make_NUM_CMP_OP();
+      case '>':
+        if (next == '>') {
+          match(2);
+          return parser::make_NUM_BINARY_OP();
+        }
+        match(next == '=' ? 2 : 1);
+        return parser::make_NUM_CMP_OP();
+      case '?': {
+        match(1);
+        std::size_t start = offset(lexeme_);
+        return parser::make_PARAM(sql::ParamId{std::nullopt, {start, start + 1}});
+      }
+      case ':':
+      case '@':
+        if (is_letter(next)) return placeholder();
+        match(1);
+        error("ruleMain");
+      case '"':
+        match(1);
+        return parser::make_IDENT(quoted('"', true, "quote"));
+      case '\'':
+        match(1);
+        return parser::make_TEXT(quoted('\'', true, "single quote"));
+      case '`':
+        match(1);
+        return parser::make_IDENT(quoted('`', true, "back quote"));
+      case '[':
+        match(1);
+        return parser::make_IDENT(quoted(']', false, "bracket"));
+      default:
+        if ((c == 'x' || c == 'X') && next == '\'') {
+          match(2);
+          return parser::make_BLOB(quoted('\'', true, "single quote"));
+        }
+        if (is_letter(c)) return identifier_or_keyword();
+        if (is_digit(c)) return number();
+        match(1);
+        error("ruleMain");
+    }
+  }
+}
+
+Token Lexer::identifier_or_keyword() {
+  const char* p = cur_ + 1;
+  while (p < end_ && is_ident_char(*p)) ++p;
+  match(static_cast<std::size_t>(p - cur_));
+  std::size_t n = static_cast<std::size_t>(cur_ - lexeme_);
+  if (n <= KeywordTable::longest) {
+    char lowered[KeywordTable::longest];
+    for (std::size_t i = 0; i < n; ++i) lowered[i] = KeywordTable::lower(lexeme_[i]);
+    if (const Keyword* k = keywords.find(std::string_view(lowered, n))) return make_keyword(*k);
+    return parser::make_IDENT(std::string(lowered, n));
+  }
+  std::string name(lexeme_, n);
+  for (char& ch : name) ch = KeywordTable::lower(ch);
+  return parser::make_IDENT(std::move(name));
+}
+
+Token Lexer::number() {
+  const char* p = cur_;
+  std::uint64_t value = 0;
+  constexpr std::uint64_t cap = UINT64_MAX / 10 - 1;
+  // Any length is accepted; a value past 64 bits saturates, which is all
+  // LIMIT needs to tell a 1 from anything else.
+  for (; p < end_ && is_digit(*p); ++p) value = value > cap ? cap * 10 : value * 10 + static_cast<unsigned>(*p - '0');
+  if (p + 1 < end_ && *p == '.' && is_digit(p[1])) {
+    for (p += 2; p < end_ && is_digit(*p);) ++p;
+    match(static_cast<std::size_t>(p - cur_));
+    return parser::make_FLOAT();
+  }
+  match(static_cast<std::size_t>(p - cur_));
+  return parser::make_INTEGER(value);
+}
+
+Token Lexer::placeholder() {
+  const char* p = cur_ + 2;
+  while (p < end_ && is_ident_char(*p)) ++p;
+  match(static_cast<std::size_t>(p - cur_));
+  return parser::make_PARAM(sql::ParamId{std::string(lexeme_ + 1, cur_),
+                                         {offset(lexeme_), offset(cur_)}});
+}
+
+std::string Lexer::quoted(char close, bool doubled, std::string_view what) {
+  std::string text;
+  for (;;) {
+    if (at_end()) {
+      match(0);
+      error("no terminating " + std::string(what));
+    }
+    char c = *cur_;
+    if (c == '\n') {
+      match(1);
+      advance_line();
+      error("EOL before terminating " + std::string(what));
+    }
+    if (c == close) {
+      if (doubled && cur_ + 1 < end_ && cur_[1] == close) {
+        match(2);
+        text += close;
+        continue;
+      }
+      match(1);
+      return text;
+    }
+    const char* p = cur_ + 1;
+    while (p < end_ && *p != close && *p != '\n') ++p;
+    match(static_cast<std::size_t>(p - cur_));
+    text.append(lexeme_, cur_);
+  }
+}
+
+void Lexer::line_comment() {
+  const char* p = cur_;
+  while (p < end_ && *p != '\n') ++p;
+  if (p == end_) {
+    if (p != cur_) match(static_cast<std::size_t>(p - cur_));
+    return;
+  }
+  if (p != cur_) match(static_cast<std::size_t>(p - cur_));
+  match(1);
+  advance_line();
+}
+
+void Lexer::bracketed_comment() {
+  for (;;) {
+    if (at_end()) {
+      match(0);
+      throw error::Failure("lexing: empty token");
+    }
+    if (*cur_ == '*' && cur_ + 1 < end_ && cur_[1] == '/') {
+      match(2);
+      return;
+    }
+    match(1);
+    if (*lexeme_ == '\n') advance_line();
+  }
+}
+
+Token parse_rule(Lexer& lexer) {
+  Token t = lexer.rule_main();
+  if (parser_state::mode() == parser_state::Mode::Ignoring && t.kind() != parser::symbol_kind::S_YYEOF)
+    return parser::make_IGNORED();
+  return t;
+}
+
+}  // namespace sql_lexer

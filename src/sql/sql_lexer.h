@@ -1,0 +1,77 @@
+// The lexer over one statement text: tokens for the grammar, keywords folded
+// to lower case, four quoting styles, comments, placeholders with their
+// positions, and what a failure report needs to know about where it stands.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "driver/error.h"
+#include "driver/parser_utils.h"
+#include "sql_parser.hpp"
+
+namespace sql_lexer {
+
+using Token = sql_parser::parser::symbol_type;
+
+// Parsing.Parse_error: the lexer met text it cannot read (after logging
+// "Lexer error : ..." on standard error).
+class ParseError : public error::Exception {
+ public:
+  ParseError() : error::Exception("Parsing.Parse_error") {}
+};
+
+// Builds the keyword table; call once at start, before anything is lexed.
+// Fails with Failure("Lexeme X is already associated with keyword.") when a
+// lexeme is listed twice.
+void init();
+
+// How deep parentheses may nest in one statement before it fails.
+constexpr int max_paren_depth = 1000;
+
+class Lexer {
+ public:
+  // Starts over on `text`, which must outlive the lexing: offset 0, line 1.
+  void reset(std::string_view text);
+
+  // The next token (ruleMain). Fails with ParseError on malformed input and
+  // with Failure("lexing: empty token") on an unclosed bracketed comment.
+  Token rule_main();
+
+  // Where a failure stands now: line, column just past the last lexeme,
+  // that lexeme ("" at the end of the text) and the rest of the text.
+  parser_utils::Position position() const;
+
+ private:
+  bool at_end() const { return cur_ == end_; }
+  std::size_t offset(const char* p) const { return static_cast<std::size_t>(p - begin_); }
+  // Starts a new lexeme of `n` characters at the current position.
+  void match(std::size_t n);
+  // Counts the line feed just matched.
+  void advance_line();
+  [[noreturn]] void error(std::string_view message);
+
+  Token identifier_or_keyword();
+  Token number();
+  Token placeholder();
+  // The text up to the closing `close` (no doubling when `doubled` is false),
+  // failing with "EOL before terminating WHAT" or "no terminating WHAT".
+  std::string quoted(char close, bool doubled, std::string_view what);
+  void line_comment();
+  void bracketed_comment();
+
+  const char* begin_ = nullptr;
+  const char* end_ = nullptr;
+  const char* cur_ = nullptr;
+  const char* lexeme_ = nullptr;  // start of the last lexeme, which ends at cur_
+  int line_ = 1;
+  const char* line_start_ = nullptr;
+  int paren_depth_ = 0;
+};
+
+// The token source of the grammar: rule_main, with every token but the end
+// of text replaced by IGNORED while the lexer mode is Ignoring.
+Token parse_rule(Lexer& lexer);
+
+}  // namespace sql_lexer
