@@ -1,7 +1,259 @@
 #include "driver/test.h"
 
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "schema/ra.h"
+#include "schema/render.h"
+#include "schema/tables.h"
+
 namespace test {
 
-void run() {}
+namespace {
+
+using sql::Type;
+
+// ---- The runner ---------------------------------------------------------------
+
+// A failed check: the group stops there and reports `message`.
+struct CheckFailed {
+  std::string message;
+};
+// The group ends as a to-do item.
+struct Todo {
+  std::string message;
+};
+
+struct Group {
+  std::string name;
+  std::function<void()> run;
+};
+
+enum class Outcome { Success, Failure, Error, Todo };
+
+struct Report {
+  Outcome outcome = Outcome::Success;
+  std::string message;
+};
+
+Report run_group(const Group& g) {
+  try {
+    g.run();
+    return {};
+  } catch (const CheckFailed& f) {
+    return {Outcome::Failure, f.message};
+  } catch (const Todo& t) {
+    return {Outcome::Todo, t.message};
+  } catch (const error::Exception& e) {
+    return {Outcome::Error, e.description()};
+  }
+}
+
+// Progress marks, a block per group that did not succeed, the count and the
+// verdict, in the manner of the usual xUnit runners.
+void run_suite(const std::string& suite, const std::vector<Group>& groups) {
+  auto start = std::chrono::steady_clock::now();
+  std::vector<std::pair<std::string, Report>> unsuccessful;
+  int counts[4] = {0, 0, 0, 0};
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    Report r = run_group(groups[i]);
+    static constexpr char marks[] = {'.', 'F', 'E', 'T'};
+    std::fputc(marks[static_cast<int>(r.outcome)], stdout);
+    std::fflush(stdout);
+    ++counts[static_cast<int>(r.outcome)];
+    if (r.outcome != Outcome::Success)
+      unsuccessful.emplace_back(suite + ":" + std::to_string(i) + ":" + groups[i].name, r);
+  }
+  std::fputc('\n', stdout);
+  static constexpr const char* kinds[] = {"", "Failure", "Error", "Todo"};
+  const std::string rule(78, '=');
+  for (const auto& [path, r] : unsuccessful)
+    std::printf("%s\n%s: %s.\n\n%s\n%s\n", rule.c_str(), kinds[static_cast<int>(r.outcome)],
+                path.c_str(), r.message.c_str(), std::string(78, '-').c_str());
+  double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("Ran: %d tests in: %.2f seconds.\n", static_cast<int>(groups.size()), seconds);
+  if (unsuccessful.empty()) {
+    std::printf("OK\n");
+  } else {
+    std::printf("FAILED: Cases: %d Tried: %d Errors: %d Failures: %d Skip:%d Todo:%d\n",
+                static_cast<int>(groups.size()), static_cast<int>(groups.size()),
+                counts[static_cast<int>(Outcome::Error)], counts[static_cast<int>(Outcome::Failure)],
+                0, counts[static_cast<int>(Outcome::Todo)]);
+  }
+  std::fflush(stdout);
+}
+
+// ---- The checking operations ----------------------------------------------------
+
+struct Col {
+  std::string name;
+  Type type;
+};
+struct Par {
+  std::optional<std::string> name;
+  Type type;
+};
+
+void expect_equal(bool same, const std::string& message, const std::string& expected,
+                  const std::string& actual) {
+  if (!same) throw CheckFailed{message + "\nexpected: " + expected + " but got: " + actual};
+}
+
+// Names and types equal at every place, and every range non-empty.
+bool cmp_params(const std::vector<Par>& expected, const sql::Params& actual) {
+  if (expected.size() != actual.size()) return false;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const sql::Param& a = actual[i];
+    if (expected[i].name != a.id.name || expected[i].type != a.type || a.id.pos.end <= a.id.pos.start)
+      return false;
+  }
+  return true;
+}
+
+std::string expected_params_to_string(const std::vector<Par>& ps) {
+  std::vector<std::string> items;
+  for (const Par& p : ps)
+    items.push_back("((" + render::option(p.name ? std::optional(render::text(*p.name)) : std::nullopt) +
+                    ", _), " + std::string(sql::to_string(p.type)) + ")");
+  return render::list(items);
+}
+
+void tt(const std::string& sql, const std::vector<Col>& schema, const std::vector<Par>& params,
+        const std::optional<stmt::Kind>& kind = std::nullopt,
+        const std::optional<std::string>& message = std::nullopt) {
+  std::optional<stmt::Statement> s = driver::parse_one(sql, {});
+  if (!s) throw CheckFailed{"Failed to parse"};
+  const std::string& msg = message ? *message : sql;
+  ra::Schema expected;
+  for (const Col& c : schema) expected.push_back(ra::attr(c.name, c.type));
+  expect_equal(expected == s->schema, msg, ra::schema::to_string(expected),
+               ra::schema::to_string(s->schema));
+  expect_equal(cmp_params(params, s->params), msg, expected_params_to_string(params),
+               stmt::params_to_string(s->params));
+  if (kind)
+    expect_equal(*kind == s->kind, msg, stmt::kind_to_string(*kind), stmt::kind_to_string(s->kind));
+}
+
+void wrong(const std::string& sql) {
+  try {
+    driver::parse_one_exn(sql, {});
+  } catch (const error::Exception&) {
+    return;
+  }
+  throw CheckFailed{"Expected error in : " + sql};
+}
+
+std::string int_list(const std::vector<int>& xs) {
+  std::vector<std::string> items;
+  for (int x : xs) items.push_back(std::to_string(x));
+  return render::list(items);
+}
+
+// ---- The suite -------------------------------------------------------------------
+
+const Type Int = Type::Int, Text = Type::Text, Any = Type::Any;
+
+void simple() {
+  tt("CREATE TABLE test (id INT, str TEXT, name TEXT)", {}, {});
+  tt("SELECT str FROM test WHERE id=?", {{"str", Text}}, {{{}, Int}});
+  tt("SELECT x,y+? AS z FROM (SELECT id AS y,CONCAT(str,name) AS x FROM test WHERE id=@id*2) "
+     "ORDER BY x,x+z LIMIT @lim",
+     {{"x", Text}, {"z", Int}}, {{{}, Int}, {"id", Int}, {"lim", Int}});
+  tt("select test.name,other.name as other_name from test, test as other where "
+     "test.id=other.id + @delta",
+     {{"name", Text}, {"other_name", Text}}, {{"delta", Int}});
+  tt("select test.name from test where test.id + @x = ? or test.id - @x = ?", {{"name", Text}},
+     {{"x", Int}, {{}, Int}, {"x", Int}, {{}, Int}});
+  tt("insert into test values", {}, {{"id", Int}, {"str", Text}, {"name", Text}});
+  tt("insert into test (str,name) values", {}, {{"str", Text}, {"name", Text}});
+  tt("insert into test values (2,'hello' || ' world',@name)", {}, {{"name", Text}});
+  tt("insert or replace into test values (2,?,?)", {}, {{{}, Text}, {{}, Text}});
+  tt("replace into test values (2,?,?)", {}, {{{}, Text}, {{}, Text}});
+  tt("select str, case when id > @id then name when id < @id then 'qqq' else @def end as q from test",
+     {{"str", Text}, {"q", Any}}, {{"id", Int}, {"id", Int}, {"def", Any}});
+  wrong("insert into test values (1,2)");
+  wrong("insert into test (str,name) values (1,'str','name')");
+  tt("select str from test where id>=@id and id-@x<@id", {{"str", Text}},
+     {{"id", Int}, {"x", Int}, {"id", Int}});
+}
+
+void multi_table_update() {
+  tt("CREATE TABLE test2 (id INT, str TEXT)", {}, {});
+  tt("update test, (select * from test2) as x set str = x.str where test.id=x.id", {}, {});
+  tt("update test, (select * from test2) as x set name = x.str where test.id=x.id", {}, {});
+  tt("update test, (select * from test2) as x set test.str = x.str where test.id=x.id", {}, {});
+  wrong("update test, (select * from test2) as x set test.name = x.name where test.id=x.id");
+  wrong("update test, (select * from test2) as x set test.str = str where test.id=x.id");
+}
+
+void gotchas() {
+  tt("SELECT id FROM test WHERE str IN ( SELECT str FROM test2 )", {{"id", Int}}, {});
+  // Row values are not part of the grammar yet; the case after this point,
+  // "SELECT id FROM test WHERE (id, str) IN ( SELECT id, str FROM test2)",
+  // waits for them.
+  throw Todo{"tuples"};
+}
+
+void single_row_select() {
+  tt("CREATE TABLE test4 (x INT, y INT)", {}, {});
+  tt("select max(*) from test4", {{"", Int}}, {}, stmt::Select{true});
+  tt("select max(x) as q from test4", {{"q", Int}}, {}, stmt::Select{true});
+  tt("select max(x,y) from test4", {{"", Int}}, {}, stmt::Select{false});
+  tt("select max(x,y) from test4 limit 1", {{"", Int}}, {}, stmt::Select{true});
+  tt("select max(x,y) from test4 limit 2", {{"", Int}}, {}, stmt::Select{false});
+}
+
+void join_result_columns() {
+  tables::reset();
+  auto ints = [](std::initializer_list<const char*> names) {
+    std::vector<Col> cols;
+    for (const char* n : names) cols.push_back({n, Int});
+    return cols;
+  };
+  tt("CREATE TABLE t1 (i INT, j INT)", {}, {});
+  tt("CREATE TABLE t2 (k INT, j INT)", {}, {});
+  tt("SELECT * FROM t1 JOIN t2 ON i=t1.j", ints({"i", "j", "k", "j"}), {});
+  tt("SELECT * FROM t1 NATURAL JOIN t2", ints({"j", "i", "k"}), {}, std::nullopt, "NATURAL JOIN");
+  tt("SELECT * FROM t1 JOIN t2 USING (j)", ints({"j", "i", "k"}), {}, std::nullopt, "JOIN USING");
+  tt("SELECT * FROM t1 NATURAL JOIN t2 WHERE j > @x", ints({"j", "i", "k"}), {{"x", Int}},
+     std::nullopt, "NATURAL JOIN with common column in WHERE");
+  tt("SELECT * FROM t1 NATURAL JOIN t2 WHERE t2.j > @x", ints({"j", "i", "k"}), {{"x", Int}},
+     std::nullopt, "NATURAL JOIN with common column qualified in WHERE");
+}
+
+void misc() {
+  struct Case {
+    std::vector<int> a, b, result;
+  };
+  const Case cases[] = {
+      {{1, 2, 3, 4}, {1, 2, 5, 6}, {1, 2, 3, 4, 5, 6}},
+      {{1, 2, 3, 4}, {4, 3, 2, 1}, {1, 2, 3, 4}},
+      {{1, 2, 3, 4}, {5, 4, 3, 7, 5, 7}, {3, 4, 1, 2, 5, 7, 5, 7}},
+      {{1, 2, 3, 4}, {5, 2, 2}, {2, 1, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> got = ra::schema::natural_(c.a, c.b);
+    expect_equal(got == c.result, "natural'", int_list(c.result), int_list(got));
+  }
+}
+
+}  // namespace
+
+void run() {
+  run_suite("main", {
+                        {"simple", simple},
+                        {"multi-table UPDATE", multi_table_update},
+                        {"gotchas", gotchas},
+                        {"single-row SELECT", single_row_select},
+                        {"JOIN result columns", join_result_columns},
+                        {"misc", misc},
+                    });
+}
 
 }  // namespace test
