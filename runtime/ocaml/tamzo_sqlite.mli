@@ -2,8 +2,9 @@
 
      let db = Tamzo_sqlite.open_db ":memory:" in
      let module Q = Shop.Shop (Tamzo_sqlite) in
-     Q.add_customer db ~name:"Ada" ~email:"ada@example.org";
-     Q.customers_by_name db ~pattern:"A%" (fun id name -> ...)
+     Q.add_customer db ~name:"Ada" ~email:"ada@example.org" ~vip:true
+       ~joined:"2024-01-05 10:00:00";
+     Q.purchase_lines db ~purchase:1L (fun title quantity total -> ...)
 
    Every statement text is prepared once per connection, kept, and reset
    after each call. Failures raise [Error]. Generate the code with
