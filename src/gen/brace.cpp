@@ -31,7 +31,7 @@ void close_curly(std::string_view tail) {
 }
 
 void start_struct(std::string_view name) {
-  gen::output(gen::format("struct %s", name));
+  gen::output("struct %s", name);
   open_curly();
 }
 
@@ -72,7 +72,7 @@ void func_line(std::string_view ret, std::string_view name, const gen::Values& a
 }
 
 void output_value_defs(const gen::Values& values) {
-  for (const gen::Value& v : values) gen::output(gen::format("%s %s;", v.type, v.name));
+  for (const gen::Value& v : values) gen::output("%s %s;", v.type, v.name);
 }
 
 std::string freshname(std::string base, const std::vector<std::string>& taken) {
@@ -81,7 +81,7 @@ std::string freshname(std::string base, const std::vector<std::string>& taken) {
 }
 
 void open_block(std::string_view kind, std::string_view name) {
-  gen::output(gen::format("%s %s", kind, name));
+  gen::output("%s %s", kind, name);
   open_curly();
 }
 

@@ -26,6 +26,8 @@ Arg arg(N n) { return Arg{{}, n}; }
 template <std::signed_integral N>
 Arg arg(N n) { return Arg{{}, static_cast<unsigned long long>(n)}; }
 
+// Appends the formatted text to `out`.
+void format_to(std::string& out, std::string_view fmt, std::initializer_list<Arg> args);
 std::string format(std::string_view fmt, std::initializer_list<Arg> args);
 
 }  // namespace detail

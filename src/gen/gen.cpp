@@ -121,7 +121,19 @@ namespace {
 
 std::size_t indent_level = 0;
 
-void put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+// Single-threaded: stdout's lock is not needed.
+void put(std::string_view text) { fwrite_unlocked(text.data(), 1, text.size(), stdout); }
+void put_line_end() { putc_unlocked('\n', stdout); }
+
+// The line being written: indentation, text and line end go out in one piece.
+std::string line_buffer;
+
+void put_line(std::string_view text) {
+  line_buffer.assign(indent_level, ' ');
+  line_buffer += text;
+  line_buffer += '\n';
+  put(line_buffer);
+}
 
 }  // namespace
 
@@ -141,12 +153,16 @@ void indent(std::string_view text) {
   put(text);
 }
 
-void indent_endline(std::string_view text) {
-  indent(text);
-  std::fputc('\n', stdout);
-}
+void indent_endline(std::string_view text) { put_line(text); }
 
-void output(std::string_view line) { indent_endline(line); }
+void output(std::string_view line) { put_line(line); }
+
+void detail::output(std::string_view fmt, std::initializer_list<detail::Arg> args) {
+  line_buffer.assign(indent_level, ' ');
+  detail::format_to(line_buffer, fmt, args);
+  line_buffer += '\n';
+  put(line_buffer);
+}
 
 void output_lines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) indent_endline(line);
@@ -154,7 +170,7 @@ void output_lines(const std::vector<std::string>& lines) {
 
 void print(std::string_view line) {
   put(line);
-  std::fputc('\n', stdout);
+  put_line_end();
 }
 
 void write(std::string_view text) { put(text); }

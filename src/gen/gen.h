@@ -90,6 +90,14 @@ void print_indent();
 void indent(std::string_view text);          // blanks, text, no line end
 void indent_endline(std::string_view text);  // blanks, text, line end
 void output(std::string_view line);          // indent_endline of a formatted line
+namespace detail {
+void output(std::string_view fmt, std::initializer_list<detail::Arg> args);
+}
+// output(format(fmt, args...)) without building the text first.
+template <class... Args>
+void output(std::string_view fmt, const Args&... args) {
+  detail::output(fmt, {detail::arg(args)...});
+}
 void output_lines(const std::vector<std::string>& lines);
 void print(std::string_view line);           // text and line end, no indentation
 void write(std::string_view text);           // raw text

@@ -75,8 +75,8 @@ ResultBinder output_schema_binder(const ra::Schema& schema, const stmt::Kind& ki
 }
 
 void set_param(std::size_t index, const sql::Param& slot) {
-  output(format("T.set_param_%s stmt %u %s;", translate.as_api_type(slot.type), index,
-                gen::param_name_to_string(slot.id, index)));
+  output("T.set_param_%s stmt %u %s;", translate.as_api_type(slot.type), index,
+                gen::param_name_to_string(slot.id, index));
 }
 
 // Writes the parameter binder, if any; returns the text that passes it.
@@ -101,12 +101,12 @@ void generate_stmt(std::size_t index, stmt::Statement s) {
     args += v.name;
   }
   if (is_callback(s)) args += " callback";
-  output(format("let %s db %s =", name, args));
+  output("let %s db %s =", name, args);
   gen::indented([&] {
     std::string sql = code::c_string(gen::get_sql(s));
     ResultBinder result = output_schema_binder(s.schema, s.kind);
     std::string params = output_params_binder(s.params);
-    output(format("T.%s db %s %s %s", result.function, sql, params, result.binder));
+    output("T.%s db %s %s %s", result.function, sql, params, result.binder);
   });
   gen::write("\n");
 }
@@ -115,14 +115,14 @@ class Backend : public gen::Backend {
  public:
   void generate(const std::string& name, gen::Statements& statements) override {
     std::string module = with_first(name, std::toupper);
-    output(format("module %s (T : Tamzo_traits.M) = struct", module));
+    output("module %s (T : Tamzo_traits.M) = struct", module);
     gen::write("\n");
     // Each statement is written before the next one is read.
     gen::indented([&] {
       for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i)
         generate_stmt(i, std::move(*s));
     });
-    output(format("end (* module %s *)", module));
+    output("end (* module %s *)", module);
   }
   void comment(std::string_view text) override { gen::indent_endline(make_comment(text)); }
   void empty_line() override { gen::write("\n"); }

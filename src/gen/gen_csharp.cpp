@@ -46,10 +46,10 @@ void comment_xml(std::string_view text, const std::vector<gen::Value>& pairs) {
 
 void set_param(std::size_t index, const gen::Value& v) {
   std::string p = gen::default_name("param", index);
-  output(format("IDbDataParameter %s = _cmd.CreateParameter();", p));
-  output(format("%s.ParameterName = \"@%s\";", p, v.name));
-  output(format("%s.DbType = DbType.%s;", p, v.type));
-  output(format("_cmd.Parameters.Add(%s);", p));
+  output("IDbDataParameter %s = _cmd.CreateParameter();", p);
+  output("%s.ParameterName = \"@%s\";", p, v.name);
+  output("%s.DbType = DbType.%s;", p, v.type);
+  output("_cmd.Parameters.Add(%s);", p);
 }
 
 void output_params_binder(const Values& args) {
@@ -60,7 +60,7 @@ void output_params_binder(const Values& args) {
 // The body of the loop over execute_reader's rows.
 template <class F>
 void foreach_reader(const Values& args, F&& body) {
-  output(format("foreach (var reader in execute_reader(%s))", brace::values::inline_(args)));
+  output("foreach (var reader in execute_reader(%s))", brace::values::inline_(args));
   brace::open_curly();
   body();
   brace::close_curly();
@@ -70,17 +70,17 @@ void output_rows(const ra::Schema& schema, const Values& args) {
   if (schema.size() == 1) {
     brace::func(format("public IEnumerable<%s>", type_name(schema[0].domain)), "rows", args,
                 std::nullopt, [&] {
-                  foreach_reader(args, [&] { output(format("yield return %s;", get_column(schema[0], 0))); });
+                  foreach_reader(args, [&] { output("yield return %s;", get_column(schema[0], 0)); });
                 });
     return;
   }
   brace::open_block("public class", "row");
   for (std::size_t i = 0; i < schema.size(); ++i)
-    output(format("public readonly %s %s;", type_name(schema[i].domain), gen::name_of(schema[i], i)));
+    output("public readonly %s %s;", type_name(schema[i].domain), gen::name_of(schema[i], i));
   brace::empty_line();
   brace::func("public", "row", {{"reader", "IDataReader"}}, std::nullopt, [&] {
     for (std::size_t i = 0; i < schema.size(); ++i)
-      output(format("%s = %s;", gen::name_of(schema[i], i), get_column(schema[i], i)));
+      output("%s = %s;", gen::name_of(schema[i], i), get_column(schema[i], i));
   });
   brace::close_block("public class", "row");
   brace::func("public IEnumerable<row>", "rows", args, std::nullopt,
@@ -92,7 +92,7 @@ void func_execute(const stmt::Statement& s) {
   bool is_query = !s.schema.empty();
   std::string columns = brace::values::declare(translate.schema_values(s.schema));
   if (is_query) {
-    output(format("public delegate void %s(%s);", "callback", columns));
+    output("public delegate void %s(%s);", "callback", columns);
     brace::empty_line();
   }
   comment_xml("execute query", is_query ? Values{{"result", columns}} : Values{});
@@ -106,7 +106,7 @@ void func_execute(const stmt::Statement& s) {
                 brace::close_curly();
                 output("if (null != CommandTimeout) _cmd.CommandTimeout = CommandTimeout.Value;");
                 for (std::size_t i = 0; i < args.size(); ++i)
-                  output(format("((IDbDataParameter)_cmd.Parameters[%u]).Value = %s;", i, args[i].name));
+                  output("((IDbDataParameter)_cmd.Parameters[%u]).Value = %s;", i, args[i].name);
                 if (is_query) {
                   output("IDataReader reader = _cmd.ExecuteReader();");
                   output("while (reader.Read())");
@@ -127,7 +127,7 @@ void func_execute(const stmt::Statement& s) {
     foreach_reader(args, [&] {
       std::vector<std::string> getters;
       for (std::size_t i = 0; i < s.schema.size(); ++i) getters.push_back(get_column(s.schema[i], i));
-      output(format("result(%s);", brace::values::join(getters)));
+      output("result(%s);", brace::values::join(getters));
       output("count++;");
     });
     output("return count;");
@@ -145,7 +145,7 @@ std::string generate_code(std::size_t index, stmt::Statement s) {
   output("IDbCommand _cmd;");
   output("IDbConnection _conn;");
   output("public int? CommandTimeout;");
-  output(format("static string sql = %s;", sql));
+  output("static string sql = %s;", sql);
   brace::empty_line();
   brace::func("public", name, {{"db", "IDbConnection"}}, std::nullopt, [] {
     output("_cmd = null;");
@@ -160,11 +160,11 @@ std::string generate_code(std::size_t index, stmt::Statement s) {
 void generate_all(const std::vector<std::string>& names) {
   brace::open_block("public class", "all");
   output("public readonly IDbConnection db;");
-  for (const std::string& n : names) output(format("public %s %s;", n, n));
+  for (const std::string& n : names) output("public %s %s;", n, n);
   brace::empty_line();
   brace::func("public", "all", {{"db", "IDbConnection"}}, std::nullopt, [&] {
     output("this.db = db;");
-    for (const std::string& n : names) output(format("%s = new %s(db);", n, n));
+    for (const std::string& n : names) output("%s = new %s(db);", n, n);
   });
   brace::close_block("public class", "all");
 }
@@ -174,7 +174,7 @@ class Backend : public gen::Backend {
   void generate(const std::string& name, gen::Statements& statements) override {
     gen::subst_mode = gen::Subst::Named;
     for (const char* u : {"System", "System.Data", "System.Collections.Generic"})
-      output(format("using %s;", u));
+      output("using %s;", u);
     brace::empty_line();
     brace::open_block("namespace", name);
     std::vector<stmt::Statement> all;

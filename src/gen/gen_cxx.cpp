@@ -44,13 +44,13 @@ void struct_params(std::string_view name, const Values& values, F&& body) {
 }
 
 void column_action(std::string_view action, const ra::Attr& a, std::size_t index) {
-  output(format("Traits::%s_column_%s(row, %u, %s);", action, translate.as_api_type(a.domain),
-                index, gen::name_of(a, index)));
+  output("Traits::%s_column_%s(row, %u, %s);", action, translate.as_api_type(a.domain),
+                index, gen::name_of(a, index));
 }
 
 void set_param(std::string_view target, std::size_t index, const sql::Param& slot) {
-  output(format("Traits::set_param(%s, %s, %u);", target, gen::param_name_to_string(slot.id, index),
-                index));
+  output("Traits::set_param(%s, %s, %u);", target, gen::param_name_to_string(slot.id, index),
+                index);
 }
 
 // get(row, result) reads every column and hands them to result; bind(row)
@@ -60,7 +60,7 @@ void mthd(std::string_view action, bool is_get, const ra::Schema& schema, const 
   if (is_get) args.push_back({"result", "T"});
   brace::func("void", action, args, std::nullopt, [&] {
     for (std::size_t i = 0; i < schema.size(); ++i) column_action(action, schema[i], i);
-    if (is_get) output(format("result(%s);", brace::values::inline_(values)));
+    if (is_get) output("result(%s);", brace::values::inline_(values));
   });
 }
 
@@ -71,7 +71,7 @@ void output_schema_binder(const ra::Schema& schema) {
   brace::start_struct("output");
   brace::output_value_defs(values);
   brace::empty_line();
-  output(format("enum { count = %u };", schema.size()));
+  output("enum { count = %u };", schema.size());
   brace::empty_line();
   mthd("get", true, schema, values);
   mthd("bind", false, schema, values);
@@ -87,7 +87,7 @@ std::string output_params_binder(const sql::Params& params) {
     brace::func("", "params", v, value_inits(v), [] {});
     brace::empty_line();
     brace::comment("binding slots in a query (one param may be bound several times)");
-    output(format("enum { count = %u };", params.size()));
+    output("enum { count = %u };", params.size());
     brace::empty_line();
     std::vector<std::string> taken = brace::values::names(v);
     taken.insert(taken.begin(), "params");
@@ -119,9 +119,9 @@ std::string make_stmt(std::size_t index, stmt::Statement s) {
     if (has_output) args.push_back({"result", "T"});
     brace::func("bool", "operator()", args, std::nullopt, [&] {
       if (has_output)
-        output(format("return stmt.select(result,output<T>(),%s(%s));", params_binder, arg_names));
+        output("return stmt.select(result,output<T>(),%s(%s));", params_binder, arg_names);
       else
-        output(format("return stmt.execute(%s(%s));", params_binder, arg_names));
+        output("return stmt.execute(%s(%s));", params_binder, arg_names);
     });
   });
   return name;
@@ -131,7 +131,7 @@ void make_all(std::string_view name, const std::vector<std::string>& stmts) {
   std::vector<std::string> inits;
   inits.reserve(stmts.size());
   for (const std::string& s : stmts) {
-    output(format("%s %s;", s, s));
+    output("%s %s;", s, s);
     inits.push_back(format("%s(db)", s));
   }
   brace::empty_line();

@@ -30,8 +30,8 @@ std::string api_type(sql::Type t) { return type_names[static_cast<int>(t)].api; 
 const gen::Translate translate(api_type, lang_type);
 
 void set_param(std::string_view name, std::size_t index, const sql::Param& slot) {
-  output(format("pstmt_%s.set%s(%u, %s);", name, translate.as_api_type(slot.type), index + 1,
-                gen::param_name_to_string(slot.id, index)));
+  output("pstmt_%s.set%s(%u, %s);", name, translate.as_api_type(slot.type), index + 1,
+                gen::param_name_to_string(slot.id, index));
 }
 
 std::string get_column(const ra::Attr& a, std::size_t index) {
@@ -42,8 +42,8 @@ std::string get_column(const ra::Attr& a, std::size_t index) {
 std::string output_schema_binder(std::string_view name, const ra::Schema& schema) {
   std::string cb = format("%s_callback", name);
   brace::open_block("public static interface", cb);
-  output(format("public void callback(%s);",
-                brace::values::declare(translate.schema_values(schema))));
+  output("public void callback(%s);",
+                brace::values::declare(translate.schema_values(schema)));
   brace::close_block("public static interface", cb);
   return cb;
 }
@@ -53,16 +53,16 @@ void generate_code(std::size_t index, stmt::Statement s) {
   std::string name = code::statement_name(s, index);
   std::string sql = code::java_string(gen::get_sql(s));
   Values args = translate.unique_param_values(s.params);
-  output(format("PreparedStatement pstmt_%s;", name));
+  output("PreparedStatement pstmt_%s;", name);
   brace::empty_line();
   bool has_callback = !s.schema.empty();
   if (has_callback) args.push_back({"result", output_schema_binder(name, s.schema)});
   brace::func("public int", name, args, "throws SQLException", [&] {
-    output(format("if (null == pstmt_%s)", name));
-    output(format("  pstmt_%s = db.prepareStatement(%s);", name, sql));
+    output("if (null == pstmt_%s)", name);
+    output("  pstmt_%s = db.prepareStatement(%s);", name, sql);
     for (std::size_t i = 0; i < s.params.size(); ++i) set_param(name, i, s.params[i]);
     if (has_callback) {
-      output(format("ResultSet res = pstmt_%s.executeQuery();", name));
+      output("ResultSet res = pstmt_%s.executeQuery();", name);
       output("int count = 0;");
       output("while (res.next())");
       brace::open_curly();
@@ -71,12 +71,12 @@ void generate_code(std::size_t index, stmt::Statement s) {
         if (i > 0) getters += ',';
         getters += get_column(s.schema[i], i);
       }
-      output(format("result.callback(%s);", getters));
+      output("result.callback(%s);", getters);
       output("count++;");
       brace::close_curly();
       output("return count;");
     } else {
-      output(format("return pstmt_%s.executeUpdate();", name));
+      output("return pstmt_%s.executeUpdate();", name);
     }
   });
   brace::empty_line();
