@@ -3,7 +3,8 @@
 #
 #   run.sh TAMZO SQL_FILE TARGET
 #
-# TARGET is one of cxx-g++, cxx-clang++, java, csharp, caml. The run fails
+# TARGET is one of cxx-g++, cxx-clang++, java, csharp, caml, or run-g++ and
+# run-clang++ (C++ from tamzo without options, the default). The run fails
 # when tamzo reports anything on standard error (a statement of the input
 # that did not parse would otherwise go unnoticed) or the compiler fails.
 set -euo pipefail
@@ -23,14 +24,14 @@ generate() {
 }
 
 case $target in
-  cxx-*)
-    generate -gen cxx
+  cxx-* | run-*)
+    if [ "${target%%-*}" = cxx ]; then generate -gen cxx; else generate; fi
     mv generated generated.h
     # The fixture has a use file calling every statement; other inputs are
     # only instantiated.
     use=$here/use_$(basename "$sql" .sql).cpp
     [ -f "$use" ] || use=$here/instantiate.cpp
-    "${target#cxx-}" -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$here" -I. "$use"
+    "${target#*-}" -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$here" -I. "$use"
     ;;
   java)
     generate -gen java
