@@ -43,6 +43,20 @@ const Attr& find(const Schema& s, std::string_view name) {
 }
 
 Schema uniq(const Schema& s) {
+  // Schemas are mostly a handful of columns: there a plain scan for a later
+  // namesake beats building an index, which every statement would pay for.
+  constexpr std::size_t small = 32;
+  if (s.size() <= small) {
+    Schema out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      bool later = false;
+      for (std::size_t j = i + 1; j < s.size() && !later && !s[i].name.empty(); ++j)
+        later = s[j].name == s[i].name;
+      if (!later) out.push_back(s[i]);
+    }
+    return out;
+  }
   // Index of the last attribute of each non-empty name.
   std::unordered_map<std::string_view, std::size_t> last;
   for (std::size_t i = 0; i < s.size(); ++i)

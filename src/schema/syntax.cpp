@@ -36,21 +36,24 @@ const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, co
 
 Expr resolve(const Sources& sources, const ra::Schema& joined, const Expr& e);
 
+Expr make(Node n) { return Expr{std::make_unique<Node>(std::move(n))}; }
+
 Expr resolve_func(const Sources& sources, const ra::Schema& joined, const Func& f, int depth) {
   Func out{f.fn, {}};
   out.args.reserve(f.args.size());
   for (const Expr& a : f.args) out.args.push_back(resolve(sources, joined, a));
-  return Expr{std::move(out), depth};
+  return make({std::move(out), depth});
 }
 
 Expr resolve(const Sources& sources, const ra::Schema& joined, const Expr& e) {
   return std::visit(
       Overload{
+          [&](const Value& v) { return make({v, e.node->depth}); },
+          [&](const Param& p) { return make({p, e.node->depth}); },
           [&](const Column& c) { return value(find_column(sources, joined, c).domain); },
-          [&](const Func& f) { return resolve_func(sources, joined, f, e.depth); },
-          [&](const auto&) { return e; },
+          [&](const Func& f) { return resolve_func(sources, joined, f, e.node->depth); },
       },
-      e.node);
+      e.node->kind);
 }
 
 // ---- Typing ------------------------------------------------------------------
@@ -73,7 +76,7 @@ sql::Type common_type(const std::vector<sql::Type>& types) {
 
 // A fresh placeholder standing directly among the arguments takes `common`.
 void assign(Expr& arg, sql::Type common) {
-  if (auto* p = std::get_if<Param>(&arg.node); p && p->param.type == sql::Type::Any)
+  if (auto* p = std::get_if<Param>(&arg.node->kind); p && p->param.type == sql::Type::Any)
     p->param.type = common;
 }
 
@@ -94,22 +97,22 @@ sql::Type type_of(Expr& e) {
                         [](Column&) -> sql::Type { throw std::logic_error("unresolved column"); },
                         [](Func& f) { return type_func(f); },
                     },
-                    e.node);
+                    e.node->kind);
 }
 
 // ---- Parameters --------------------------------------------------------------
 
 void collect_params(const Expr& e, sql::Params& out) {
-  if (const auto* p = std::get_if<Param>(&e.node)) {
+  if (const auto* p = std::get_if<Param>(&e.node->kind)) {
     out.push_back(p->param);
-  } else if (const auto* f = std::get_if<Func>(&e.node)) {
+  } else if (const auto* f = std::get_if<Func>(&e.node->kind)) {
     for (const Expr& a : f->args) collect_params(a, out);
   }
 }
 
 const Expr* bare_column(const ResultColumn& c) {
   const auto* ec = std::get_if<ExprColumn>(&c);
-  return ec && std::holds_alternative<Column>(ec->expr.node) ? &ec->expr : nullptr;
+  return ec && std::holds_alternative<Column>(ec->expr.node->kind) ? &ec->expr : nullptr;
 }
 
 // ---- Rendering ---------------------------------------------------------------
@@ -125,24 +128,26 @@ std::string render_func(const Func& f) {
 
 }  // namespace
 
-Expr value(sql::Type t) { return Expr{Value{t}, 0}; }
+Expr value(sql::Type t) { return make({Value{t}, 0}); }
 
-Expr param(sql::ParamId id) { return Expr{Param{sql::Param{std::move(id), sql::Type::Any}}, 0}; }
+Expr param(sql::ParamId id) { return param(sql::Param{std::move(id), sql::Type::Any}); }
+
+Expr param(sql::Param p) { return make({Param{std::move(p)}, 0}); }
 
 Expr column(std::string name, std::optional<std::string> qualifier) {
-  return Expr{Column{std::move(name), std::move(qualifier)}, 0};
+  return make({Column{std::move(name), std::move(qualifier)}, 0});
 }
 
 Expr func(Descriptor fn, std::vector<Expr> args) {
   int depth = 0;
-  for (const Expr& a : args) depth = std::max(depth, a.depth);
+  for (const Expr& a : args) depth = std::max(depth, a.node->depth);
   check_depth(depth + 1);
-  return Expr{Func{fn, std::move(args)}, depth + 1};
+  return make({Func{fn, std::move(args)}, depth + 1});
 }
 
 Expr nested(Expr e) {
-  check_depth(e.depth + 1);
-  ++e.depth;
+  check_depth(e.node->depth + 1);
+  ++e.node->depth;
   return e;
 }
 
@@ -205,7 +210,7 @@ ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources&
     } else {
       const auto& ec = std::get<ExprColumn>(c);
       ra::Attr a = bare_column(c)
-                       ? find_column(sources, joined, std::get<Column>(ec.expr.node))
+                       ? find_column(sources, joined, std::get<Column>(ec.expr.node->kind))
                        : ra::attr("", resolve_types(sources, joined, ec.expr).second);
       if (ec.alias) a.name = *ec.alias;
       out.push_back(std::move(a));
@@ -217,7 +222,7 @@ ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources&
 bool test_singlerow(const std::vector<ResultColumn>& columns) {
   return std::all_of(columns.begin(), columns.end(), [](const ResultColumn& c) {
     const auto* ec = std::get_if<ExprColumn>(&c);
-    const Func* f = ec ? std::get_if<Func>(&ec->expr.node) : nullptr;
+    const Func* f = ec ? std::get_if<Func>(&ec->expr.node->kind) : nullptr;
     return f && f->fn.aggregate && f->args.size() <= 1;
   });
 }
@@ -248,23 +253,28 @@ namespace {
 // The target columns and, per assignment, the check expression that types
 // its value next to the target's type.
 std::pair<std::vector<Column>, std::vector<Expr>> split_column_assignments(
-    const Sources& sources, const std::vector<Assign>& assigns) {
+    const Sources& sources, std::vector<Assign> assigns) {
   ra::Schema all = sources_schema(sources);
   std::pair<std::vector<Column>, std::vector<Expr>> out;
-  for (const Assign& a : assigns) {
+  for (Assign& a : assigns) {
     const ra::Schema& target =
         a.target.qualifier ? tables::get_from(sources, *a.target.qualifier).schema : all;
     const ra::Attr& attr = ra::schema::find(target, a.target.name);
-    out.first.push_back(a.target);
-    out.second.push_back(func({sql::Type::Any, false}, {value(attr.domain), a.value}));
+    std::vector<Expr> args;
+    args.reserve(2);
+    args.push_back(value(attr.domain));
+    args.push_back(std::move(a.value));
+    out.first.push_back(std::move(a.target));
+    out.second.push_back(func({sql::Type::Any, false}, std::move(args)));
   }
   return out;
 }
 
 }  // namespace
 
-sql::Params params_of_assigns(const Sources& sources, const std::vector<Assign>& assigns) {
-  return get_params_l(sources, cross_all(sources), split_column_assignments(sources, assigns).second);
+sql::Params params_of_assigns(const Sources& sources, std::vector<Assign> assigns) {
+  return get_params_l(sources, cross_all(sources),
+                      split_column_assignments(sources, std::move(assigns)).second);
 }
 
 sql::Params params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
@@ -295,7 +305,7 @@ std::string to_string(const Expr& e) {
                         },
                         [](const Func& f) { return render_func(f); },
                     },
-                    e.node);
+                    e.node->kind);
 }
 
 void show_e(const Expr& e) {

@@ -6,6 +6,7 @@
 // these operations. No state is kept between calls.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,7 +31,13 @@ struct Descriptor {
   bool operator==(const Descriptor&) const = default;
 };
 
-struct Expr;
+struct Node;
+
+// An expression tree, held through its root so that it stays small to move
+// around; never empty once built. A resolved expression has no Column nodes.
+struct Expr {
+  std::unique_ptr<Node> node;
+};
 
 // An operand of known type: a literal, or a column once resolved.
 struct Value {
@@ -51,14 +58,14 @@ struct Func {
   std::vector<Expr> args;
 };
 
-// A resolved expression is an Expr without Column nodes.
-struct Expr {
-  std::variant<Value, Param, Column, Func> node;
+struct Node {
+  std::variant<Value, Param, Column, Func> kind;
   int depth = 0;  // nesting below this node, parentheses and unary operators included
 };
 
 Expr value(sql::Type t);
 Expr param(sql::ParamId id);
+Expr param(sql::Param p);
 Expr column(std::string name, std::optional<std::string> qualifier = std::nullopt);
 // Fails with Failure("expression nested more than 1000 levels deep") when the
 // new node would pass max_depth.
@@ -149,7 +156,7 @@ Joined join(Source first, std::vector<Join> joins);
 
 // The parameters of assignments: every value is typed next to its target
 // column, which is looked up in the named source or in sources_schema().
-sql::Params params_of_assigns(const Sources& sources, const std::vector<Assign>& assigns);
+sql::Params params_of_assigns(const Sources& sources, std::vector<Assign> assigns);
 // The parameters of ORDER BY expressions, which may name result columns and
 // source columns alike.
 sql::Params params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,

@@ -22,15 +22,15 @@ ra::Schema target_columns(const ra::Table& t, const std::optional<std::vector<st
 }
 
 // The query's parameters as placeholder nodes.
-std::vector<Expr> params_of(const Result& query) {
+std::vector<Expr> params_of(const Query& query) {
   std::vector<Expr> out;
   out.reserve(query.params.size());
-  for (const sql::Param& p : query.params) out.push_back(Expr{syntax::Param{p}, 0});
+  for (const sql::Param& p : query.params) out.push_back(syntax::param(p));
   return out;
 }
 
 // params_of, for a query that must yield exactly one column.
-std::vector<Expr> select_value(const Result& query) {
+std::vector<Expr> select_value(const Query& query) {
   if (query.schema.size() != 1)
     throw ra::schema::Error(query.schema,
                             "only one column allowed for SELECT operator in this expression");
@@ -61,7 +61,7 @@ Result create_table_if_not_exists(std::string name, ra::Schema schema) {
   return no_rows(stmt::Create{std::move(name)});
 }
 
-Result create_as(std::string name, Result query) {
+Result create_as(std::string name, Query query) {
   tables::add({name, std::move(query.schema)});
   return no_rows(stmt::Create{std::move(name)}, std::move(query.params));
 }
@@ -106,32 +106,33 @@ Result insert_values(std::string table, const std::optional<std::vector<std::str
   assigns.reserve(target.size());
   for (std::size_t i = 0; i < target.size(); ++i)
     assigns.push_back({syntax::Column{target[i].name, std::nullopt}, std::move((*values)[i])});
-  return no_rows(stmt::Insert{std::nullopt, std::move(table)}, syntax::params_of_assigns({t}, assigns));
+  return no_rows(stmt::Insert{std::nullopt, std::move(table)},
+                 syntax::params_of_assigns({t}, std::move(assigns)));
 }
 
 Result insert_select(std::string table, const std::optional<std::vector<std::string>>& columns,
-                     Result query) {
+                     Query query) {
   ra::schema::compound(target_columns(tables::get(table), columns), query.schema);
   return no_rows(stmt::Insert{std::nullopt, std::move(table)}, std::move(query.params));
 }
 
-Result insert_set(std::string table, const std::vector<syntax::Assign>& assigns) {
-  sql::Params params = syntax::params_of_assigns({tables::get(table)}, assigns);
+Result insert_set(std::string table, std::vector<syntax::Assign> assigns) {
+  sql::Params params = syntax::params_of_assigns({tables::get(table)}, std::move(assigns));
   return no_rows(stmt::Insert{std::nullopt, std::move(table)}, std::move(params));
 }
 
-Result update_table(std::string table, const std::vector<syntax::Assign>& assigns,
+Result update_table(std::string table, std::vector<syntax::Assign> assigns,
                     const std::optional<Expr>& where, const std::vector<Expr>& order,
                     sql::Params limit) {
   syntax::Sources sources{tables::get(table)};
-  sql::Params params = syntax::params_of_assigns(sources, assigns);
+  sql::Params params = syntax::params_of_assigns(sources, std::move(assigns));
   append(params, syntax::get_params_opt(sources, syntax::sources_schema(sources), where));
   append(params, syntax::params_of_order(order, {}, sources));
   append(params, limit);
   return no_rows(stmt::Update{std::move(table)}, std::move(params));
 }
 
-Result update_sources(std::vector<syntax::Source> items, const std::vector<syntax::Assign>& assigns,
+Result update_sources(std::vector<syntax::Source> items, std::vector<syntax::Assign> assigns,
                       const std::optional<Expr>& where) {
   syntax::Sources sources;
   sql::Params params;
@@ -139,9 +140,18 @@ Result update_sources(std::vector<syntax::Source> items, const std::vector<synta
     append(params, s.params);
     sources.push_back(std::move(s.table));
   }
-  append(params, syntax::params_of_assigns(sources, assigns));
+  append(params, syntax::params_of_assigns(sources, std::move(assigns)));
   append(params, syntax::get_params_opt(sources, syntax::sources_schema(sources), where));
   return no_rows(stmt::Update{std::nullopt}, std::move(params));
+}
+
+std::vector<syntax::Assign> add_assign(std::vector<syntax::Assign> assigns, Expr target, Expr value) {
+  assigns.push_back({std::get<syntax::Column>(std::move(target.node->kind)), std::move(value)});
+  return assigns;
+}
+
+Result query_statement(Query query) {
+  return Result{std::move(query.schema), std::move(query.params), stmt::Select{query.single_row}};
 }
 
 Result delete_from(std::string table, const std::optional<Expr>& where) {
@@ -152,10 +162,10 @@ Result delete_from(std::string table, const std::optional<Expr>& where) {
 
 // ---- Queries -------------------------------------------------------------------------
 
-Core select_core(const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
-                 std::vector<syntax::Join> joins, const std::optional<Expr>& where,
-                 const std::vector<Expr>& group, const std::optional<Expr>& having) {
-  syntax::Joined j = syntax::join(std::move(first), std::move(joins));
+CoreBox select_core(const std::vector<syntax::ResultColumn>& columns, SourceBox first,
+                    std::vector<syntax::Join> joins, const std::optional<Expr>& where,
+                    const std::vector<Expr>& group, const std::optional<Expr>& having) {
+  syntax::Joined j = syntax::join(std::move(*first), std::move(joins));
   bool single = group.empty() && syntax::test_singlerow(columns);
   sql::Params params = syntax::params_of_columns(j.sources, j.schema, columns);
   append(params, j.params);
@@ -163,11 +173,13 @@ Core select_core(const std::vector<syntax::ResultColumn>& columns, syntax::Sourc
   append(params, syntax::get_params_l(j.sources, j.schema, group));
   append(params, syntax::get_params_opt(j.sources, j.schema, having));
   ra::Schema schema = syntax::infer_schema(columns, j.sources, j.schema);
-  return Core{std::move(schema), std::move(params), std::move(j.sources), single};
+  return std::make_unique<Core>(
+      Core{std::move(schema), std::move(params), std::move(j.sources), single});
 }
 
-Result select_stmt(Core first, const std::vector<Core>& parts, const std::vector<Expr>& order,
-                   std::optional<Limit> limit) {
+Query select_stmt(CoreBox first_box, const std::vector<Core>& parts, const std::vector<Expr>& order,
+                  std::optional<Limit> limit) {
+  Core& first = *first_box;
   if (config::debug > 0) {
     std::fprintf(stderr, "singlerow=%s other=%zu\n", first.single_row ? "true" : "false",
                  parts.size());
@@ -182,36 +194,58 @@ Result select_stmt(Core first, const std::vector<Core>& parts, const std::vector
   for (const Core& part : parts) append(params, part.params);
   append(params, order_params);
   append(params, limit->params);
-  return Result{std::move(first.schema), std::move(params), stmt::Select{one_row}};
+  return Query{std::move(first.schema), std::move(params), one_row};
 }
 
-Limit limit(const IntOrParam& count, const IntOrParam& offset) {
+std::vector<Core> add_part(std::vector<Core> parts, CoreBox part) {
+  parts.push_back(std::move(*part));
+  return parts;
+}
+
+Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset) {
+  struct Placeholder {
+    const sql::ParamId* id;
+    const char* unnamed;
+  };
+  std::vector<Placeholder> found;
+  if (const auto* id = std::get_if<sql::ParamId>(&count)) found.push_back({id, "limit"});
+  if (offset)
+    if (const auto* id = std::get_if<sql::ParamId>(&*offset)) found.push_back({id, "offset"});
+  // In text order: LIMIT offset, count puts the offset first.
+  if (found.size() == 2 && found[1].id->pos.start < found[0].id->pos.start) std::swap(found[0], found[1]);
   Limit out;
-  if (count.param && offset.param) {
-    const bool offset_first = offset.param->pos.start < count.param->pos.start;
-    const IntOrParam& a = offset_first ? offset : count;
-    const IntOrParam& b = offset_first ? count : offset;
-    out.params.push_back(limit_param(*a.param, offset_first ? "offset" : "limit"));
-    out.params.push_back(limit_param(*b.param, offset_first ? "limit" : "offset"));
-  } else if (count.param) {
-    out.params.push_back(limit_param(*count.param, "limit"));
-  } else if (offset.param) {
-    out.params.push_back(limit_param(*offset.param, "offset"));
-  }
-  out.one_row = !count.param && count.value == 1;
+  for (const Placeholder& p : found) out.params.push_back(limit_param(*p.id, p.unnamed));
+  const auto* n = std::get_if<std::uint64_t>(&count);
+  out.one_row = n && *n == 1;
   return out;
 }
 
-syntax::Source table_source(const std::string& name) { return {tables::get(name), {}}; }
-
-syntax::Source subquery_source(Core core) {
-  return {ra::Table{"", std::move(core.schema)}, std::move(core.params)};
+SourceBox table_source(const std::string& name) {
+  return std::make_unique<syntax::Source>(syntax::Source{tables::get(name), {}});
 }
 
-syntax::Source with_alias(syntax::Source s, std::optional<std::string> alias) {
-  if (alias) s.table.name = std::move(*alias);
+SourceBox subquery_source(CoreBox core) {
+  return std::make_unique<syntax::Source>(
+      syntax::Source{ra::Table{"", std::move(core->schema)}, std::move(core->params)});
+}
+
+SourceBox with_alias(SourceBox s, std::optional<std::string> alias) {
+  if (alias) s->table.name = std::move(*alias);
   return s;
 }
+
+std::vector<syntax::Join> add_join(std::vector<syntax::Join> joins, SourceBox source,
+                                   syntax::JoinCond cond) {
+  joins.push_back({std::move(*source), std::move(cond)});
+  return joins;
+}
+
+std::vector<syntax::Source> add_source(std::vector<syntax::Source> sources, SourceBox source) {
+  sources.push_back(std::move(*source));
+  return sources;
+}
+
+AlterActionBox alter_action(AlterAction a) { return std::make_unique<AlterAction>(std::move(a)); }
 
 // ---- Expressions ------------------------------------------------------------------------
 
@@ -246,19 +280,19 @@ Expr in_list(Expr a, std::vector<Expr> list) {
   return syntax::func({Type::Any, false}, std::move(list));
 }
 
-Expr in_query(Expr a, Result query) { return in_list(std::move(a), select_value(query)); }
+Expr in_query(Expr a, Query query) { return in_list(std::move(a), select_value(query)); }
 
 Expr in_table(Expr a, const std::string& table) {
   tables::check(table);
   return a;
 }
 
-Expr query_value(Result query) {
+Expr query_value(Query query) {
   std::vector<Expr> args = select_value(query);
   return syntax::func({query.schema.front().domain, false}, std::move(args));
 }
 
-Expr exists(Result query) { return syntax::func(bool_op, params_of(query)); }
+Expr exists(Query query) { return syntax::func(bool_op, params_of(query)); }
 
 Expr case_of(std::optional<Expr> operand, std::vector<CaseBranch> branches,
              std::optional<Expr> otherwise) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +21,17 @@ using Result = ::parser::ParseResult;
 using syntax::Expr;
 
 // ---- Values of the grammar's rules ---------------------------------------------
+//
+// Values larger than a few words travel through the parser's stack boxed:
+// every stack slot is as large as the largest value, and small slots keep
+// the parser fast.
+
+// A whole query: its result schema, parameters and single-row flag.
+struct Query {
+  ra::Schema schema;
+  sql::Params params;
+  bool single_row = false;
+};
 
 // One SELECT ... FROM ... block.
 struct Core {
@@ -28,6 +40,8 @@ struct Core {
   syntax::Sources sources;
   bool single_row = false;
 };
+using CoreBox = std::unique_ptr<Core>;
+using SourceBox = std::unique_ptr<syntax::Source>;
 
 // LIMIT's placeholders and whether it allows exactly one row.
 struct Limit {
@@ -35,11 +49,8 @@ struct Limit {
   bool one_row = false;
 };
 
-// A LIMIT or OFFSET argument: a placeholder, or an integer literal.
-struct IntOrParam {
-  std::optional<sql::ParamId> param;
-  std::uint64_t value = 0;
-};
+// A LIMIT or OFFSET argument: an integer literal, or a placeholder.
+using IntOrParam = std::variant<std::uint64_t, sql::ParamId>;
 
 struct AddColumn {
   ra::Attr attr;
@@ -50,6 +61,7 @@ struct DropColumn {
 };
 struct NoChange {};
 using AlterAction = std::variant<NoChange, AddColumn, DropColumn>;
+using AlterActionBox = std::unique_ptr<AlterAction>;
 
 struct CaseBranch {
   Expr when;
@@ -63,7 +75,7 @@ Result create_table(std::string name, ra::Schema schema);
 // Keeps a registered definition of that name in place.
 Result create_table_if_not_exists(std::string name, ra::Schema schema);
 // CREATE TABLE/VIEW name AS query: registers the query's schema.
-Result create_as(std::string name, Result query);
+Result create_as(std::string name, Query query);
 // Checks that the columns are in the table, exactly once each.
 Result create_index(std::string index, const std::string& table,
                     const std::vector<std::string>& columns);
@@ -78,28 +90,37 @@ Result alter_table(std::string name, const std::vector<AlterAction>& actions);
 Result insert_values(std::string table, const std::optional<std::vector<std::string>>& columns,
                      std::optional<std::vector<Expr>> values);
 Result insert_select(std::string table, const std::optional<std::vector<std::string>>& columns,
-                     Result query);
-Result insert_set(std::string table, const std::vector<syntax::Assign>& assigns);
-Result update_table(std::string table, const std::vector<syntax::Assign>& assigns,
+                     Query query);
+Result insert_set(std::string table, std::vector<syntax::Assign> assigns);
+Result update_table(std::string table, std::vector<syntax::Assign> assigns,
                     const std::optional<Expr>& where, const std::vector<Expr>& order,
                     sql::Params limit);
-Result update_sources(std::vector<syntax::Source> sources,
-                      const std::vector<syntax::Assign>& assigns, const std::optional<Expr>& where);
+Result update_sources(std::vector<syntax::Source> sources, std::vector<syntax::Assign> assigns,
+                      const std::optional<Expr>& where);
+// SET target = value appended to `assigns`; `target` is a column reference.
+std::vector<syntax::Assign> add_assign(std::vector<syntax::Assign> assigns, Expr target, Expr value);
+// A query as a statement.
+Result query_statement(Query query);
 Result delete_from(std::string table, const std::optional<Expr>& where);
 
 // ---- Queries -------------------------------------------------------------------------
 
-Core select_core(const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
-                 std::vector<syntax::Join> joins, const std::optional<Expr>& where,
-                 const std::vector<Expr>& group, const std::optional<Expr>& having);
+CoreBox select_core(const std::vector<syntax::ResultColumn>& columns, SourceBox first,
+                    std::vector<syntax::Join> joins, const std::optional<Expr>& where,
+                    const std::vector<Expr>& group, const std::optional<Expr>& having);
 // A whole query: the core, its compound parts, ORDER BY and LIMIT.
-Result select_stmt(Core first, const std::vector<Core>& parts, const std::vector<Expr>& order,
-                   std::optional<Limit> limit);
-Limit limit(const IntOrParam& count, const IntOrParam& offset);
+Query select_stmt(CoreBox first, const std::vector<Core>& parts, const std::vector<Expr>& order,
+                  std::optional<Limit> limit);
+std::vector<Core> add_part(std::vector<Core> parts, CoreBox part);
+Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset);
 // The registered table; "no such table NAME" when absent.
-syntax::Source table_source(const std::string& name);
-syntax::Source subquery_source(Core core);
-syntax::Source with_alias(syntax::Source s, std::optional<std::string> alias);
+SourceBox table_source(const std::string& name);
+SourceBox subquery_source(CoreBox core);
+SourceBox with_alias(SourceBox s, std::optional<std::string> alias);
+std::vector<syntax::Join> add_join(std::vector<syntax::Join> joins, SourceBox source,
+                                   syntax::JoinCond cond);
+std::vector<syntax::Source> add_source(std::vector<syntax::Source> sources, SourceBox source);
+AlterActionBox alter_action(AlterAction a);
 
 // ---- Expressions ------------------------------------------------------------------------
 
@@ -108,12 +129,12 @@ Expr between(Expr a, Expr low, Expr high);
 Expr like(Expr a, Expr pattern, std::optional<Expr> escape);
 Expr in_list(Expr a, std::vector<Expr> list);
 // a IN (query): the query must have one column.
-Expr in_query(Expr a, Result query);
+Expr in_query(Expr a, Query query);
 // a IN table: checks that the table is registered; the value is a itself.
 Expr in_table(Expr a, const std::string& table);
 // (query) as a value: one column, whose type the node takes.
-Expr query_value(Result query);
-Expr exists(Result query);
+Expr query_value(Query query);
+Expr exists(Query query);
 Expr case_of(std::optional<Expr> operand, std::vector<CaseBranch> branches,
              std::optional<Expr> otherwise);
 Expr call(syntax::Descriptor fn, std::vector<Expr> args);

@@ -119,8 +119,8 @@ class Error : public error::Exception {
 %precedence LIKE LIKE_OP IN NOT BETWEEN ESCAPE
 %precedence UNARY
 
-%type <parser_actions::Result> statement select_stmt
-%type <parser_actions::Core> select_core
+%type <parser_actions::Query> select_stmt
+%type <parser_actions::CoreBox> select_core
 %type <std::vector<parser_actions::Core>> compound_parts
 %type <ra::Schema> table_definition
 %type <std::vector<std::optional<ra::Attr>>> column_defs
@@ -131,15 +131,14 @@ class Error : public error::Exception {
 %type <std::string> table_name index_column
 %type <std::vector<std::string>> idents ident_sequence index_columns
 %type <std::vector<parser_actions::AlterAction>> alter_actions
-%type <parser_actions::AlterAction> alter_action
+%type <parser_actions::AlterActionBox> alter_action
 %type <ra::schema::Position> alter_pos
 %type <std::vector<syntax::ResultColumn>> columns
 %type <syntax::ResultColumn> column1
 %type <std::optional<std::string>> maybe_as
-%type <syntax::Source> source source1
+%type <parser_actions::SourceBox> source source1
 %type <std::vector<syntax::Source>> update_sources
 %type <std::vector<syntax::Join>> join_sources
-%type <syntax::Join> join_source
 %type <syntax::JoinCond> join_cond
 %type <std::optional<syntax::Expr>> where_opt having_opt case_operand_opt else_opt
 %type <std::vector<syntax::Expr>> group_opt order_opt order_items exprs func_params
@@ -148,9 +147,7 @@ class Error : public error::Exception {
 %type <sql::Params> update_limit_opt
 %type <parser_actions::IntOrParam> int_or_param
 %type <std::vector<syntax::Assign>> set_columns
-%type <syntax::Assign> set_column
-%type <syntax::Column> attr_name
-%type <syntax::Expr> expr between_low primary order_item
+%type <syntax::Expr> expr between_low primary order_item attr_name
 %type <sql::Type> literal_value
 %type <std::vector<parser_actions::CaseBranch>> case_branches
 %type <parser_actions::CaseBranch> case_branch
@@ -161,56 +158,56 @@ class Error : public error::Exception {
 %%
 
 input:
-    statement EOF  { ctx.result = $1; }
+    statement EOF
   ;
 
 statement:
     select_stmt
-      { $$ = $1; }
+      { ctx.result = pa::query_statement($1); }
   | CREATE TABLE IDENT table_definition
-      { $$ = pa::create_table($3, $4); }
+      { ctx.result = pa::create_table($3, $4); }
   | CREATE TABLE if_not_exists IDENT table_definition
-      { $$ = pa::create_table_if_not_exists($4, $5); }
+      { ctx.result = pa::create_table_if_not_exists($4, $5); }
   | CREATE temporary TABLE IDENT table_definition
-      { $$ = pa::create_table($4, $5); }
+      { ctx.result = pa::create_table($4, $5); }
   | CREATE temporary TABLE if_not_exists IDENT table_definition
-      { $$ = pa::create_table_if_not_exists($5, $6); }
+      { ctx.result = pa::create_table_if_not_exists($5, $6); }
   | CREATE TABLE IDENT AS select_stmt
-      { $$ = pa::create_as($3, $5); }
+      { ctx.result = pa::create_as($3, $5); }
   | CREATE VIEW IDENT AS select_stmt
-      { $$ = pa::create_as($3, $5); }
+      { ctx.result = pa::create_as($3, $5); }
   | CREATE unique_opt INDEX if_not_exists_opt table_name ON table_name LPAREN index_columns RPAREN
-      { $$ = pa::create_index($5, $7, $9); }
+      { ctx.result = pa::create_index($5, $7, $9); }
   | DROP TABLE IDENT
-      { $$ = pa::drop_table($3); }
+      { ctx.result = pa::drop_table($3); }
   | DROP TABLE if_exists IDENT
-      { $$ = pa::drop_table_if_exists($4); }
+      { ctx.result = pa::drop_table_if_exists($4); }
   | ALTER TABLE table_name alter_actions
-      { $$ = pa::alter_table($3, $4); }
+      { ctx.result = pa::alter_table($3, $4); }
   | insert_cmd IDENT VALUES
-      { $$ = pa::insert_values($2, std::nullopt, std::nullopt); }
+      { ctx.result = pa::insert_values($2, std::nullopt, std::nullopt); }
   | insert_cmd IDENT VALUES LPAREN exprs RPAREN
-      { $$ = pa::insert_values($2, std::nullopt, $5); }
+      { ctx.result = pa::insert_values($2, std::nullopt, $5); }
   | insert_cmd IDENT ident_sequence VALUES
-      { $$ = pa::insert_values($2, $3, std::nullopt); }
+      { ctx.result = pa::insert_values($2, $3, std::nullopt); }
   | insert_cmd IDENT ident_sequence VALUES LPAREN exprs RPAREN
-      { $$ = pa::insert_values($2, $3, $6); }
+      { ctx.result = pa::insert_values($2, $3, $6); }
   | insert_cmd IDENT select_stmt
-      { $$ = pa::insert_select($2, std::nullopt, $3); }
+      { ctx.result = pa::insert_select($2, std::nullopt, $3); }
   | insert_cmd IDENT LPAREN select_stmt RPAREN
-      { $$ = pa::insert_select($2, std::nullopt, $4); }
+      { ctx.result = pa::insert_select($2, std::nullopt, $4); }
   | insert_cmd IDENT ident_sequence select_stmt
-      { $$ = pa::insert_select($2, $3, $4); }
+      { ctx.result = pa::insert_select($2, $3, $4); }
   | insert_cmd IDENT ident_sequence LPAREN select_stmt RPAREN
-      { $$ = pa::insert_select($2, $3, $5); }
+      { ctx.result = pa::insert_select($2, $3, $5); }
   | insert_cmd IDENT SET set_columns
-      { $$ = pa::insert_set($2, $4); }
+      { ctx.result = pa::insert_set($2, $4); }
   | update_cmd IDENT SET set_columns where_opt order_opt update_limit_opt
-      { $$ = pa::update_table($2, $4, $5, $6, $7); }
+      { ctx.result = pa::update_table($2, $4, $5, $6, $7); }
   | update_cmd update_sources SET set_columns where_opt
-      { $$ = pa::update_sources($2, $4, $5); }
+      { ctx.result = pa::update_sources($2, $4, $5); }
   | DELETE FROM IDENT where_opt
-      { $$ = pa::delete_from($3, $4); }
+      { ctx.result = pa::delete_from($3, $4); }
   ;
 
 /* ---- Table definitions and schema changes ---- */
@@ -342,16 +339,16 @@ idents:
   ;
 
 alter_actions:
-    alter_action                      { $$.push_back($1); }
-  | alter_actions COMMA alter_action  { $$ = $1; $$.push_back($3); }
+    alter_action                      { $$.push_back(std::move(*$1)); }
+  | alter_actions COMMA alter_action  { $$ = $1; $$.push_back(std::move(*$3)); }
   ;
 
 alter_action:
-    ADD column_opt column_def alter_pos                      { $$ = pa::AddColumn{$3, $4}; }
-  | ADD column_opt LPAREN column_def RPAREN alter_pos        { $$ = pa::AddColumn{$4, $6}; }
-  | ADD index_type ident_opt LPAREN idents RPAREN            { $$ = pa::NoChange{}; }
-  | DROP INDEX IDENT                                         { $$ = pa::NoChange{}; }
-  | DROP column_opt IDENT drop_behavior_opt                  { $$ = pa::DropColumn{$3}; }
+    ADD column_opt column_def alter_pos                { $$ = pa::alter_action(pa::AddColumn{$3, $4}); }
+  | ADD column_opt LPAREN column_def RPAREN alter_pos  { $$ = pa::alter_action(pa::AddColumn{$4, $6}); }
+  | ADD index_type ident_opt LPAREN idents RPAREN      { $$ = pa::alter_action(pa::NoChange{}); }
+  | DROP INDEX IDENT                                   { $$ = pa::alter_action(pa::NoChange{}); }
+  | DROP column_opt IDENT drop_behavior_opt            { $$ = pa::alter_action(pa::DropColumn{$3}); }
   ;
 
 alter_pos:
@@ -372,7 +369,7 @@ select_stmt:
 
 compound_parts:
     %empty                                  {}
-  | compound_parts compound_op select_core  { $$ = $1; $$.push_back($3); }
+  | compound_parts compound_op select_core  { $$ = pa::add_part($1, $3); }
   ;
 
 compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
@@ -409,14 +406,14 @@ source1:
   ;
 
 join_sources:
-    %empty                    {}
-  | join_sources join_source  { $$ = $1; $$.push_back($2); }
-  ;
-
-join_source:
-    qualified_join source join_cond                      { $$ = syntax::Join{$2, $3}; }
-  | CROSS JOIN source                                    { $$ = syntax::Join{$3, syntax::Cross{}}; }
-  | NATURAL join_type1_opt join_type2_opt JOIN source    { $$ = syntax::Join{$5, syntax::Natural{}}; }
+    %empty
+      {}
+  | join_sources qualified_join source join_cond
+      { $$ = pa::add_join($1, $3, $4); }
+  | join_sources CROSS JOIN source
+      { $$ = pa::add_join($1, $4, syntax::Cross{}); }
+  | join_sources NATURAL join_type1_opt join_type2_opt JOIN source
+      { $$ = pa::add_join($1, $6, syntax::Natural{}); }
   ;
 
 qualified_join: COMMA | join_type1_opt join_type2_opt JOIN ;
@@ -462,14 +459,14 @@ limit_opt:
   ;
 
 limit_t:
-    LIMIT int_or_param                      { $$ = pa::limit($2, pa::IntOrParam{}); }
+    LIMIT int_or_param                      { $$ = pa::limit($2, std::nullopt); }
   | LIMIT int_or_param COMMA int_or_param   { $$ = pa::limit($4, $2); }
   | LIMIT int_or_param OFFSET int_or_param  { $$ = pa::limit($2, $4); }
   ;
 
 int_or_param:
-    INTEGER  { $$ = pa::IntOrParam{std::nullopt, $1}; }
-  | PARAM    { $$ = pa::IntOrParam{$1, 0}; }
+    INTEGER  { $$ = $1; }
+  | PARAM    { $$ = $1; }
   ;
 
 /* ---- Data changes ---- */
@@ -478,8 +475,8 @@ insert_cmd: INSERT INTO | INSERT OR conflict_algo INTO | REPLACE INTO ;
 update_cmd: UPDATE | UPDATE OR conflict_algo ;
 
 update_sources:
-    source                       { $$.push_back($1); }
-  | update_sources COMMA source  { $$ = $1; $$.push_back($3); }
+    source                       { $$ = pa::add_source({}, $1); }
+  | update_sources COMMA source  { $$ = pa::add_source($1, $3); }
   ;
 
 update_limit_opt:
@@ -488,20 +485,19 @@ update_limit_opt:
   ;
 
 set_columns:
-    set_column                    { $$.push_back($1); }
-  | set_columns COMMA set_column  { $$ = $1; $$.push_back($3); }
+    attr_name EQUAL expr                    { $$ = pa::add_assign({}, $1, $3); }
+  | set_columns COMMA attr_name EQUAL expr  { $$ = pa::add_assign($1, $3, $5); }
   ;
-
-set_column: attr_name EQUAL expr  { $$ = syntax::Assign{$1, $3}; } ;
 
 /* ---- Expressions ---- */
 
+// The most frequent operands, column names and placeholders, are spelled
+// out in expr and between_low as well: every rule reduced costs time.
 primary:
     LPAREN expr RPAREN                                { $$ = syntax::nested($2); }
-  | attr_name                                         { $$ = Expr{$1}; }
+  | IDENT DOT IDENT DOT IDENT                         { $$ = syntax::column($5, $3); }
   | literal_value                                     { $$ = syntax::value($1); }
   | datetime_value                                    { $$ = syntax::value(sql::Type::Datetime); }
-  | PARAM                                             { $$ = syntax::param($1); }
   | FUNCTION LPAREN func_params RPAREN                { $$ = pa::call($1, $3); }
   | LPAREN select_stmt RPAREN                         { $$ = pa::query_value($2); }
   | EXISTS LPAREN select_stmt RPAREN                  { $$ = pa::exists($3); }
@@ -511,6 +507,9 @@ primary:
 // NOT EXISTS is a unary NOT before EXISTS: both drop the NOT.
 expr:
     primary                                           { $$ = $1; }
+  | IDENT                                             { $$ = syntax::column($1); }
+  | IDENT DOT IDENT                                   { $$ = syntax::column($3, $1); }
+  | PARAM                                             { $$ = syntax::param($1); }
   | sign expr %prec UNARY                             { $$ = syntax::nested($2); }
   | NOT expr %prec AND                                { $$ = syntax::nested($2); }
   | expr CONCAT_OP expr                               { $$ = pa::binary(pa::text_op, $1, $3); }
@@ -533,6 +532,9 @@ expr:
 // bound: a reduce/reduce conflict that precedence cannot settle.)
 between_low:
     primary                                                { $$ = $1; }
+  | IDENT                                                  { $$ = syntax::column($1); }
+  | IDENT DOT IDENT                                        { $$ = syntax::column($3, $1); }
+  | PARAM                                                  { $$ = syntax::param($1); }
   | sign between_low %prec UNARY                           { $$ = syntax::nested($2); }
   | NOT between_low %prec AND                              { $$ = syntax::nested($2); }
   | between_low CONCAT_OP between_low                      { $$ = pa::binary(pa::text_op, $1, $3); }
@@ -552,9 +554,9 @@ between_low:
   ;
 
 attr_name:
-    IDENT                      { $$ = syntax::Column{$1, std::nullopt}; }
-  | IDENT DOT IDENT            { $$ = syntax::Column{$3, $1}; }
-  | IDENT DOT IDENT DOT IDENT  { $$ = syntax::Column{$5, $3}; }
+    IDENT                      { $$ = syntax::column($1); }
+  | IDENT DOT IDENT            { $$ = syntax::column($3, $1); }
+  | IDENT DOT IDENT DOT IDENT  { $$ = syntax::column($5, $3); }
   ;
 
 literal_value:

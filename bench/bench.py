@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Front-end benchmark: times `tamzo -gen xml` and `sqlite3 :memory:` on the
+same generated corpus and prints statements per second, MB per second and
+the ratio between the two.
+
+A group is one CREATE TABLE and eight statements against that table and
+the previous group's: a select by key, an aggregate, a join with ORDER BY
+and LIMIT, an IN subquery, a LIKE query with LIMIT and OFFSET, an INSERT,
+an UPDATE and a DELETE; about one statement in four carries a name
+annotation. SQLite gets every statement but the CREATE TABLEs prefixed
+with EXPLAIN QUERY PLAN, so it parses, resolves and compiles them without
+running them (the tables themselves must exist for name resolution).
+
+Everything is written to a temporary directory (or the one given with
+--dir), never into the repository.
+
+  bench/bench.py --tamzo build-rel/tamzo --groups 50000
+  bench/bench.py --tamzo build-rel/tamzo --groups 10000 --linearity
+  bench/bench.py --tamzo build-rel/tamzo --groups 1000 --tables 10
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+STATEMENTS_PER_GROUP = 9
+
+
+def group(i, table, previous, create):
+    """The statements of group i, as (text, annotation or None) pairs."""
+    t, p = table, previous
+    return [
+        (f"{create} {t} (id INTEGER PRIMARY KEY, name TEXT NOT NULL, email VARCHAR(255), "
+         f"score INT, created DATETIME, parent INT)", None),
+        (f"SELECT id, name, email, score FROM {t} WHERE id = @id", f"get_{i}"),
+        (f"SELECT count(*), max(score) FROM {t} WHERE created > ? AND parent = ?", None),
+        (f"SELECT a.name, b.name AS parent_name, a.score FROM {t} AS a JOIN {p} AS b "
+         f"ON a.parent = b.id WHERE a.score > @min ORDER BY a.name, a.score LIMIT 10", None),
+        (f"SELECT name, email FROM {t} WHERE parent IN (SELECT id FROM {p} WHERE score >= ?)",
+         f"children_{i}"),
+        (f"SELECT id, name FROM {t} WHERE name LIKE @pattern ORDER BY id LIMIT ? OFFSET ?", None),
+        (f"INSERT INTO {t} (name, email, score, created, parent) "
+         f"VALUES (@name, @email, @score, @created, @parent)", None),
+        (f"UPDATE {t} SET score = score + @delta, email = ? WHERE id = @id", f"bump_{i}"),
+        (f"DELETE FROM {t} WHERE created < ? AND score = 0", None),
+    ]
+
+
+def corpus(groups, tables):
+    """The corpus for tamzo and the same statements for sqlite3."""
+    ours, theirs = [], []
+    for i in range(groups):
+        if tables:
+            table, previous = f"t{i % tables}", f"t{(i - 1) % tables}"
+            create = "CREATE TABLE IF NOT EXISTS"
+        else:
+            table, previous = f"t{i}", f"t{i - 1}" if i > 0 else f"t{i}"
+            create = "CREATE TABLE"
+        for text, name in group(i, table, previous, create):
+            if name:
+                ours.append(f"-- @{name}\n")
+            ours.append(text + ";\n")
+            theirs.append(("" if text.startswith("CREATE") else "EXPLAIN QUERY PLAN ") + text + ";\n")
+    return "".join(ours), "".join(theirs)
+
+
+def best_time(command, stdin_path, runs):
+    best = None
+    for _ in range(runs):
+        with open(stdin_path, "rb") as stdin:
+            start = time.perf_counter()
+            done = subprocess.run(command, stdin=stdin, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.PIPE)
+            elapsed = time.perf_counter() - start
+        if done.returncode != 0 or done.stderr:
+            sys.exit(f"{' '.join(command)} failed:\n{done.stderr.decode(errors='replace')[:2000]}")
+        best = elapsed if best is None else min(best, elapsed)
+    return best
+
+
+def measure(args, workdir, groups):
+    ours, theirs = corpus(groups, args.tables)
+    sql = os.path.join(workdir, f"corpus-{groups}.sql")
+    lite = os.path.join(workdir, f"corpus-{groups}.sqlite.sql")
+    with open(sql, "w") as f:
+        f.write(ours)
+    with open(lite, "w") as f:
+        f.write(theirs)
+    statements = groups * STATEMENTS_PER_GROUP
+    megabytes = len(ours.encode()) / 1e6
+    tamzo = best_time([args.tamzo, "-gen", "xml", "-"], sql, args.runs)
+    print(f"groups: {groups}  statements: {statements}  corpus: {megabytes:.1f} MB")
+    print(f"tamzo -gen xml: {tamzo:.3f} s  {statements / tamzo:,.0f} statements/s  "
+          f"{megabytes / tamzo:.1f} MB/s")
+    if not args.no_sqlite:
+        sqlite = best_time([args.sqlite, ":memory:"], lite, args.runs)
+        print(f"sqlite3 EXPLAIN QUERY PLAN: {sqlite:.3f} s  {statements / sqlite:,.0f} statements/s  "
+              f"ratio sqlite3/tamzo: {sqlite / tamzo:.1f}")
+    return tamzo
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--tamzo", default="tamzo", help="the tamzo executable (a Release build)")
+    parser.add_argument("--sqlite", default="sqlite3", help="the sqlite3 executable")
+    parser.add_argument("--groups", type=int, default=50000, help="groups in the corpus")
+    parser.add_argument("--tables", type=int, default=0,
+                        help="reuse this many tables instead of one per group")
+    parser.add_argument("--runs", type=int, default=3, help="runs per measurement (best kept)")
+    parser.add_argument("--linearity", action="store_true",
+                        help="also time five times the corpus and print the time ratio")
+    parser.add_argument("--no-sqlite", action="store_true", help="time tamzo only")
+    parser.add_argument("--dir", help="where to write the corpus (default: a temporary directory)")
+    args = parser.parse_args()
+
+    workdir = args.dir or tempfile.mkdtemp(prefix="tamzo-bench-")
+    os.makedirs(workdir, exist_ok=True)
+    try:
+        base = measure(args, workdir, args.groups)
+        if args.linearity:
+            five = measure(args, workdir, args.groups * 5)
+            print(f"linearity: 5x corpus takes {five / base:.2f}x the time")
+    finally:
+        if not args.dir:
+            shutil.rmtree(workdir)
+
+
+if __name__ == "__main__":
+    main()
