@@ -1,0 +1,2 @@
+-- After Java, C++ also writes "?" for @id.
+SELECT str FROM t WHERE id = @id;

@@ -1,0 +1,1 @@
+-- Nothing but comments: the module is empty.

@@ -1,0 +1,2 @@
+CREATE TABLE test (id INT, str TEXT, name TEXT);
+SELECT str FROM test WHERE id=?;
