@@ -55,20 +55,8 @@ void out_private() { out_access("private:"); }
 
 void func_line(std::string_view ret, std::string_view name, const gen::Values& args,
                std::optional<std::string_view> tail) {
-  gen::print_indent();
-  if (!ret.empty()) {
-    gen::write(ret);
-    gen::write(" ");
-  }
-  gen::write(name);
-  gen::write("(");
-  gen::write(values::declare(args));
-  gen::write(")");
-  if (tail) {
-    gen::write(" ");
-    gen::write(*tail);
-  }
-  gen::write("\n");
+  gen::output("%s%s%s(%s)%s%s", ret, ret.empty() ? "" : " ", name, values::declare(args),
+              tail ? " " : "", tail ? *tail : "");
 }
 
 void output_value_defs(const gen::Values& values) {

@@ -23,21 +23,24 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// The characters of `text` that a string literal of the C family writes as
-// they are; `line_feed` is what stands for a line feed.
+// `text` as a string literal of the C family, with `line_feed` standing for
+// each line feed.
 std::string quote(std::string_view text, std::string_view line_feed) {
   std::string out;
   out.reserve(text.size() + 2);
   out += '"';
-  for (char c : text) {
-    switch (c) {
+  for (std::size_t at; (at = text.find_first_of("\n\r\"\\")) != std::string_view::npos;) {
+    out.append(text.substr(0, at));
+    switch (text[at]) {
       case '\n': out += line_feed; break;
       case '\r': break;
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      default: out += c;
+      default:  // a double quote or a backslash
+        out += '\\';
+        out += text[at];
     }
+    text.remove_prefix(at + 1);
   }
+  out.append(text);
   out += '"';
   return out;
 }

@@ -10,29 +10,26 @@ void format_to(std::string& out, std::string_view fmt, std::initializer_list<Arg
   for (const Arg& a : args) size += a.text.size() + 20;
   out.reserve(size);
   const Arg* next = args.begin();
-  for (std::size_t i = 0; i < fmt.size(); ++i) {
-    std::size_t percent = fmt.find('%', i);
-    if (percent == std::string_view::npos) {
-      out.append(fmt.substr(i));
-      break;
-    }
-    out.append(fmt.substr(i, percent - i));
-    i = percent;
+  const char* p = fmt.data();
+  const char* end = p + fmt.size();
+  while (p != end) {
+    const char* run = p;
+    while (p != end && *p != '%') ++p;
+    out.append(run, p);
+    if (p == end) break;
     std::size_t width = 0;
-    ++i;
-    if (i < fmt.size() && fmt[i] == '0') {
-      ++i;
-      while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9') width = width * 10 + (fmt[i++] - '0');
-    }
-    if (i >= fmt.size()) throw std::logic_error("format: dangling %");
-    if (fmt[i] == '%') {
+    if (++p != end && *p == '0')
+      for (++p; p != end && *p >= '0' && *p <= '9'; ++p) width = width * 10 + (*p - '0');
+    if (p == end) throw std::logic_error("format: dangling %");
+    char conversion = *p++;
+    if (conversion == '%') {
       out += '%';
       continue;
     }
     if (next == args.end()) throw std::logic_error("format: too few arguments");
-    if (fmt[i] == 's') {
+    if (conversion == 's') {
       out += next->text;
-    } else if (fmt[i] == 'u') {
+    } else if (conversion == 'u') {
       char digits[24];
       std::size_t n = std::to_chars(digits, digits + sizeof digits, next->number).ptr - digits;
       if (n < width) out.append(width - n, '0');

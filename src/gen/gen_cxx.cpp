@@ -13,7 +13,14 @@ using gen::format;
 using gen::output;
 using gen::Values;
 
-std::string lang_type(sql::Type t) { return format("typename Traits::%s", sql::to_string(t)); }
+// By sql::Type: Int, Text, Blob, Float, Bool, Datetime, Any.
+const std::string lang_types[] = {
+    "typename Traits::Int",   "typename Traits::Text",     "typename Traits::Blob",
+    "typename Traits::Float", "typename Traits::Bool",     "typename Traits::Datetime",
+    "typename Traits::Any",
+};
+
+std::string lang_type(sql::Type t) { return lang_types[static_cast<int>(t)]; }
 
 const gen::Translate translate(gen::sql_type_name, lang_type);
 
@@ -78,10 +85,10 @@ void output_schema_binder(const ra::Schema& schema) {
   brace::end_struct("output");
 }
 
-// Writes the params struct for a statement with slots; returns the binder's name.
-std::string output_params_binder(const sql::Params& params) {
+// Writes the params struct for a statement with slots, whose distinct values
+// are `v`; returns the binder's name.
+std::string output_params_binder(const sql::Params& params, const Values& v) {
   if (params.empty()) return "typename Traits::no_params";
-  Values v = const_refs(translate.unique_param_values(params));
   brace::out_private();
   struct_params("params", v, [&] {
     brace::func("", "params", v, value_inits(v), [] {});
@@ -111,10 +118,10 @@ std::string make_stmt(std::size_t index, stmt::Statement s) {
                 format(": stmt(db,TAMZO_STR(%s))", sql), [] {});
     bool has_output = !s.schema.empty();
     if (has_output) output_schema_binder(s.schema);
-    std::string params_binder = output_params_binder(s.params);
+    Values args = const_refs(translate.unique_param_values(s.params));
+    std::string params_binder = output_params_binder(s.params, args);
     brace::out_public();
     if (has_output) output("template<class T>");
-    Values args = const_refs(translate.unique_param_values(s.params));
     std::string arg_names = brace::values::inline_(args);
     if (has_output) args.push_back({"result", "T"});
     brace::func("bool", "operator()", args, std::nullopt, [&] {
