@@ -1,0 +1,66 @@
+// Typing and the debug rendering of expression trees, on trees built
+// directly.
+#include "schema/syntax.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/config.h"
+
+namespace {
+
+using sql::Type;
+
+syntax::Expr unnamed(std::size_t start) { return syntax::param(sql::ParamId{std::nullopt, {start, start + 1}}); }
+
+std::vector<syntax::Expr> args(syntax::Expr a, syntax::Expr b) {
+  std::vector<syntax::Expr> v;
+  v.push_back(std::move(a));
+  v.push_back(std::move(b));
+  return v;
+}
+
+TEST(Syntax, PlaceholdersTakeTheCommonTypeOfTheirSiblings) {
+  struct Case {
+    syntax::Expr expr;
+    const char* typed;
+  };
+  Case cases[] = {
+      {syntax::func({Type::Bool, false}, args(syntax::value(Type::Int), unnamed(5))),
+       "`Func ((Bool, false), [`Value Int; `Param ((None, (5, 6)), Int)])"},
+      {syntax::func({Type::Bool, false}, args(unnamed(0), unnamed(4))),
+       "`Func ((Bool, false), [`Param ((None, (0, 1)), Any); `Param ((None, (4, 5)), Any)])"},
+      {syntax::func({Type::Any, false}, args(unnamed(9), syntax::value(Type::Int))),
+       "`Func ((Int, false), [`Param ((None, (9, 10)), Int); `Value Int])"},
+      {syntax::func({Type::Any, false}, args(syntax::value(Type::Text), syntax::value(Type::Int))),
+       "`Func ((Any, false), [`Value Text; `Value Int])"},
+      // An inner call of type Any gives its parent nothing to go by.
+      {syntax::func({Type::Bool, false},
+                    args(syntax::value(Type::Int),
+                         syntax::func({Type::Any, false}, args(unnamed(20), unnamed(23))))),
+       "`Func ((Bool, false), [`Value Int;\n                       `Func ((Any, false), "
+       "[`Param ((None, (20, 21)), Any); `Param ((None, (23, 24)), Any)])])"},
+  };
+  for (Case& c : cases) EXPECT_EQ(syntax::to_string(syntax::assign_types(std::move(c.expr)).first), c.typed);
+}
+
+TEST(Syntax, DebugShowsTheTreeBeforeAndAfterTyping) {
+  std::vector<syntax::Expr> one;
+  one.push_back(unnamed(13));
+  syntax::Expr e = syntax::func({Type::Text, false}, std::move(one));
+  config::debug = 1;
+  testing::internal::CaptureStdout();
+  syntax::resolve_types({}, {}, e);
+  config::debug = 0;
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "`Func ((Text, false), [`Param ((None, (13, 14)), Any)])\n"
+            "`Func ((Text, false), [`Param ((None, (13, 14)), Any)])\n\n");
+}
+
+TEST(Syntax, NestingBeyondTheLimitFails) {
+  syntax::Expr e = syntax::value(Type::Int);
+  for (int i = 1; i < syntax::max_depth; ++i) e = syntax::nested(std::move(e));
+  e = syntax::func({Type::Int, false}, args(std::move(e), syntax::value(Type::Int)));
+  EXPECT_THROW(syntax::nested(std::move(e)), error::Failure);
+}
+
+}  // namespace

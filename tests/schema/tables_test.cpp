@@ -1,0 +1,90 @@
+// The table registry: order, lookups by exact name, and failures that leave
+// it unchanged.
+#include "schema/tables.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ra::Table table(std::string name, std::initializer_list<const char*> columns) {
+  ra::Table t{std::move(name), {}};
+  for (const char* c : columns) t.schema.push_back(ra::attr(c, sql::Type::Int));
+  return t;
+}
+
+std::string message_of(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const error::Exception& e) {
+    return e.description();
+  }
+  return "";
+}
+
+class Tables : public testing::Test {
+ protected:
+  void SetUp() override { tables::reset(); }
+  void TearDown() override { tables::reset(); }
+};
+
+TEST_F(Tables, PrintListsTheNewestFirst) {
+  for (const char* n : {"a", "b", "c"}) tables::add(table(n, {"x"}));
+  tables::drop("b");
+  testing::internal::CaptureStdout();
+  tables::print();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "(\"c\", [{name =\"x\"; domain =Int}])\n(\"a\", [{name =\"x\"; domain =Int}])\n");
+}
+
+TEST_F(Tables, NamesAreComparedExactly) {
+  tables::add(table("test", {"id"}));
+  EXPECT_EQ(tables::get("test").schema.size(), 1u);
+  EXPECT_EQ(message_of([] { tables::get("Test"); }), "Failure(\"no such table Test\")");
+  EXPECT_EQ(message_of([] { tables::get_from({table("t", {})}, "test"); }), "Failure(\"no such table test\")");
+  EXPECT_EQ(tables::get_from({table("t", {"a"}), table("t", {"b"})}, "t").schema.front().name, "a");
+}
+
+TEST_F(Tables, FailedChangesLeaveTheRegistryAlone) {
+  tables::add(table("t", {"i", "j"}));
+  EXPECT_EQ(message_of([] { tables::add(table("t", {"k"})); }), "Failure(\"table t already exists\")");
+  EXPECT_EQ(message_of([] { tables::drop("u"); }), "Failure(\"no such table u\")");
+  EXPECT_EQ(message_of([] { tables::alter_add("t", ra::attr("i", sql::Type::Text), {}); }),
+            "RA.Schema.Error(_, \"Already has column i\")");
+  EXPECT_EQ(message_of([] { tables::alter_drop("t", "x"); }), "RA.Schema.Error(_, \"missing attribute : x\")");
+  EXPECT_EQ(tables::get_schema("t"), table("t", {"i", "j"}).schema);
+  tables::alter_add("nosuch", ra::attr("c", sql::Type::Int), {});  // nothing to alter, no failure
+}
+
+TEST_F(Tables, AlterChangesOneTableInPlace) {
+  tables::add(table("a", {"i"}));
+  tables::add(table("b", {"i", "j", "k"}));
+  tables::alter_add("b", ra::attr("c", sql::Type::Int), {ra::schema::Position::Kind::After, "j"});
+  tables::alter_drop("b", "i");
+  EXPECT_EQ(tables::get_schema("b"), table("b", {"j", "c", "k"}).schema);
+  EXPECT_EQ(tables::get_schema("a"), table("a", {"i"}).schema);
+}
+
+TEST_F(Tables, DroppedNamesCanBeDefinedAgain) {
+  tables::add(table("t", {"i"}));
+  tables::drop("t");
+  EXPECT_FALSE(tables::exists("t"));
+  tables::add(table("t", {"j"}));
+  EXPECT_EQ(tables::get_schema("t"), table("t", {"j"}).schema);
+  tables::reset();
+  EXPECT_EQ(message_of([] { tables::check("t"); }), "Failure(\"no such table t\")");
+}
+
+// Many tables: each lookup goes through the index, and order stays intact.
+TEST_F(Tables, ManyTablesKeepTheirOrder) {
+  for (int i = 0; i < 1000; ++i) tables::add(table("t" + std::to_string(i), {"x"}));
+  for (int i = 0; i < 1000; i += 2) tables::drop("t" + std::to_string(i));
+  testing::internal::CaptureStdout();
+  tables::print();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.substr(0, 6), "(\"t999");
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 500);
+  EXPECT_TRUE(tables::exists("t1"));
+  EXPECT_FALSE(tables::exists("t2"));
+}
+
+}  // namespace

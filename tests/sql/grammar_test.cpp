@@ -1,0 +1,298 @@
+// The statement forms and the grouping decisions, through the driver: what
+// each statement yields (schema | parameters | kind), or the failure it
+// raises.
+#include <gtest/gtest.h>
+
+#include "schema/tables.h"
+#include "keyword_table.h"
+#include "statement_dump.h"
+
+namespace {
+
+using test_support::dump;
+using test_support::failure;
+
+class Grammar : public testing::Test {
+ protected:
+  void SetUp() override {
+    tables::reset();
+    for (const char* sql : {"CREATE TABLE test (id INT, str TEXT, name TEXT)",
+                            "CREATE TABLE test2 (id INT, str TEXT)", "CREATE TABLE t1 (i INT, j INT)",
+                            "CREATE TABLE t2 (k INT, j INT)"})
+      driver::parse_one_exn(sql, {});
+  }
+  void TearDown() override { tables::reset(); }
+};
+
+struct Case {
+  const char* sql;
+  const char* expected;
+};
+
+void check(const Case* begin, const Case* end) {
+  for (const Case* c = begin; c != end; ++c) {
+    SCOPED_TRACE(c->sql);
+    try {
+      EXPECT_EQ(dump(c->sql), c->expected);
+    } catch (const parser_utils::Error& e) {
+      ADD_FAILURE() << e.inner_description();
+    }
+  }
+}
+
+template <std::size_t N>
+void check(const Case (&cases)[N]) {
+  check(cases, cases + N);
+}
+
+void check_failures(std::initializer_list<Case> cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    EXPECT_EQ(failure(c.sql), c.expected);
+  }
+}
+
+TEST_F(Grammar, QueriesYieldTheirColumnsParametersAndSingleRowFlag) {
+  const Case cases[] = {
+      {"SELECT str FROM test WHERE id=?", "str:Text | ?:Int@30 | Select false"},
+      {"SELECT x,y+? AS z FROM (SELECT id AS y,CONCAT(str,name) AS x FROM test WHERE id=@id*2) "
+       "ORDER BY x,x+z LIMIT @lim",
+       "x:Text z:Int | ?:Int@11 @id:Int@80 @lim:Int@108 | Select false"},
+      {"select id from test x", "id:Int |  | Select false"},
+      {"SELECT * FROM t1 JOIN t2 USING (j)", "j:Int i:Int k:Int |  | Select false"},
+      {"SELECT * FROM t1 NATURAL JOIN t2", "j:Int i:Int k:Int |  | Select false"},
+      {"SELECT * FROM t1 CROSS JOIN t2", "i:Int j:Int k:Int j:Int |  | Select false"},
+      {"SELECT * FROM t1 LEFT OUTER JOIN t2 ON t1.j = t2.j", "i:Int j:Int k:Int j:Int |  | Select false"},
+      {"SELECT t2.* FROM t1, t2 ON t1.j = t2.j", "k:Int j:Int |  | Select false"},
+      {"SELECT max(id) FROM test", ":Int |  | Select true"},
+      {"SELECT max(id) FROM test GROUP BY str", ":Int |  | Select false"},
+      {"SELECT max(id) + 1 FROM test", ":Int |  | Select false"},
+      {"SELECT id FROM test LIMIT 1", "id:Int |  | Select true"},
+      {"SELECT id FROM test LIMIT 5, 1", "id:Int |  | Select true"},
+      {"SELECT id FROM test LIMIT 1 OFFSET ?", "id:Int | @offset:Int@35 | Select true"},
+      {"SELECT id FROM test LIMIT ?", "id:Int | @limit:Int@26 | Select false"},
+      {"SELECT id FROM test LIMIT ? OFFSET ?", "id:Int | @limit:Int@26 @offset:Int@35 | Select false"},
+      {"SELECT id FROM test LIMIT ?, ?", "id:Int | @offset:Int@26 @limit:Int@29 | Select false"},
+      {"SELECT id FROM test LIMIT @n OFFSET @m", "id:Int | @n:Int@26 @m:Int@36 | Select false"},
+      {"SELECT count(*) FROM test UNION SELECT count(*) FROM test2", ":Int |  | Select false"},
+      {"SELECT id AS a FROM test UNION ALL SELECT id FROM test2 EXCEPT SELECT id FROM test",
+       "a:Int |  | Select false"},
+      {"SELECT * FROM test AS a, test2 b WHERE a.id = b.id",
+       "id:Int str:Text name:Text id:Int str:Text |  | Select false"},
+      {"SELECT a FROM (SELECT id AS a FROM test)", "a:Int |  | Select false"},
+      {"SELECT DISTINCT str FROM test WHERE id = ? GROUP BY str HAVING count(id) > ?",
+       "str:Text | ?:Int@41 ?:Int@75 | Select false"},
+      {"SELECT CURRENT_TIMESTAMP, now(), DATE '2001-01-01' FROM test",
+       ":Datetime :Datetime :Datetime |  | Select false"},
+  };
+  check(cases);
+}
+
+TEST_F(Grammar, DataChangesTypeTheirPlaceholdersByTheirColumns) {
+  const Case cases[] = {
+      {"insert into test values",
+       " | @id:Int@25 @str:Text@29 @name:Text@34 | Insert (Some [{name =\"id\"; domain =Int}; "
+       "{name =\"str\"; domain =Text};\n {name =\"name\"; domain =Text}], \"test\")"},
+      {"insert into test (str,name) values",
+       " | @str:Text@36 @name:Text@41 | Insert (Some [{name =\"str\"; domain =Text}; "
+       "{name =\"name\"; domain =Text}], \"test\")"},
+      {"insert into test values (2,'hello' || ' world',@name)", " | @name:Text@47 | Insert (None, \"test\")"},
+      {"insert or replace into test values (2,?,?)", " | ?:Text@38 ?:Text@40 | Insert (None, \"test\")"},
+      {"replace into test values (2,?,?)", " | ?:Text@28 ?:Text@30 | Insert (None, \"test\")"},
+      {"INSERT INTO test (id, str) SELECT id, str FROM test2", " |  | Insert (None, \"test\")"},
+      {"INSERT INTO test (id, str) (SELECT id, str FROM test2 WHERE id = ?)",
+       " | ?:Int@65 | Insert (None, \"test\")"},
+      {"INSERT INTO test SET id = ?, str = ?", " | ?:Int@26 ?:Text@35 | Insert (None, \"test\")"},
+      {"UPDATE test SET str = ?, name = @n WHERE id = ? ORDER BY id LIMIT ?",
+       " | ?:Text@22 @n:Text@32 ?:Int@46 @limit:Int@66 | Update Some \"test\""},
+      {"UPDATE OR IGNORE test SET str = ?", " | ?:Text@32 | Update Some \"test\""},
+      {"UPDATE test AS x SET str = ?", " | ?:Text@27 | Update None"},
+      {"update test, (select * from test2 where id = ?) as x set str = x.str where test.id=x.id",
+       " | ?:Int@45 | Update None"},
+      {"update test, (select * from test2) as x set test.str = x.str where test.id=x.id",
+       " |  | Update None"},
+      {"DELETE FROM test WHERE id = ?", " | ?:Int@28 | Delete \"test\""},
+      {"DELETE FROM test", " |  | Delete \"test\""},
+  };
+  check(cases);
+}
+
+TEST_F(Grammar, DefinitionsChangeTheRegistry) {
+  const Case cases[] = {
+      {"CREATE TABLE t (id INT, str TEXT) ENGINE=InnoDB DEFAULT CHARSET=utf8", " |  | Create \"t\""},
+      {"SELECT * FROM t", "id:Int str:Text |  | Select false"},
+      {"CREATE TABLE ta (a, b TEXT, a TEXT)", " |  | Create \"ta\""},
+      {"SELECT * FROM ta", "a:Int b:Text a:Text |  | Select false"},
+      {"CREATE TABLE tc (id INT PRIMARY KEY AUTOINCREMENT, s VARCHAR(255) NOT NULL DEFAULT 'x' "
+       "COLLATE nocase, ts DATETIME DEFAULT CURRENT_TIMESTAMP, CHECK (id > 0), UNIQUE KEY u (value), "
+       "CONSTRAINT fk FOREIGN KEY (s) REFERENCES nosuch (x))",
+       " |  | Create \"tc\""},
+      {"SELECT * FROM tc", "id:Int s:Text ts:Datetime |  | Select false"},
+      {"CREATE TABLE ty (n NATIONAL CHARACTER VARYING CHARACTER SET utf8 COLLATE x (20), "
+       "d DOUBLE PRECISION, u INT(11) UNSIGNED, m DECIMAL(10,2), f INT1, b VARBINARY(8), o BOOL, "
+       "y YEAR, c BINARY VARYING, z CHAR(3) COLLATE y)",
+       " |  | Create \"ty\""},
+      {"SELECT * FROM ty",
+       "n:Text d:Float u:Int m:Int f:Float b:Blob o:Bool y:Datetime c:Blob z:Text |  | Select false"},
+      {"CREATE TABLE tl LIKE (t)", " |  | Create \"tl\""},
+      {"ALTER TABLE t ADD c INT AFTER id, DROP COLUMN str", " |  | Alter \"t\""},
+      {"ALTER TABLE db.t ADD (f TEXT) FIRST, ADD INDEX i (id), DROP INDEX i", " |  | Alter \"t\""},
+      {"SELECT * FROM t", "f:Text id:Int c:Int |  | Select false"},
+      {"SELECT * FROM tl", "id:Int str:Text |  | Select false"},
+      {"ALTER TABLE nosuch ADD c INT", " |  | Alter \"nosuch\""},
+      {"CREATE TABLE x AS SELECT id FROM test WHERE id > ?", " | ?:Int@49 | Create \"x\""},
+      {"CREATE VIEW v AS SELECT str FROM test", " |  | Create \"v\""},
+      {"SELECT * FROM v", "str:Text |  | Select false"},
+      {"CREATE GLOBAL TEMPORARY TABLE tt (a INT)", " |  | Create \"tt\""},
+      {"CREATE UNIQUE INDEX IF NOT EXISTS i ON test (id, name DESC)", " |  | CreateIndex \"i\""},
+      {"DROP TABLE tt", " |  | Drop \"tt\""},
+      {"CREATE TABLE tt (b TEXT)", " |  | Create \"tt\""},
+      {"SELECT * FROM tt", "b:Text |  | Select false"},
+  };
+  check(cases);
+}
+
+// IF EXISTS and IF NOT EXISTS mean what they say.
+TEST_F(Grammar, ConditionalDefinitionsSucceedWithoutChange) {
+  const Case cases[] = {
+      {"DROP TABLE IF EXISTS nosuch", " |  | Drop \"nosuch\""},
+      {"CREATE TABLE IF NOT EXISTS test (q INT)", " |  | Create \"test\""},
+      {"SELECT * FROM test", "id:Int str:Text name:Text |  | Select false"},
+      {"CREATE TEMPORARY TABLE IF NOT EXISTS fresh (q INT)", " |  | Create \"fresh\""},
+      {"DROP TABLE IF EXISTS fresh", " |  | Drop \"fresh\""},
+  };
+  check(cases);
+  EXPECT_FALSE(tables::exists("fresh"));
+}
+
+TEST_F(Grammar, OperatorsGroupAsTheirPlaceholdersShow) {
+  const Case cases[] = {
+      // The pattern of LIKE ends before AND; NOT takes the row of AND.
+      {"SELECT id FROM test WHERE name LIKE ? AND id = ?", "id:Int | ?:Text@36 ?:Int@47 | Select false"},
+      {"SELECT id FROM test WHERE id = ? AND name LIKE ?", "id:Int | ?:Int@31 ?:Text@47 | Select false"},
+      {"SELECT id FROM test WHERE NOT id = ? AND str = ?", "id:Int | ?:Int@35 ?:Text@47 | Select false"},
+      {"SELECT id FROM test WHERE name NOT GLOB ? ESCAPE ?", "id:Int | ?:Text@40 ?:Text@49 | Select false"},
+      // The lower bound of BETWEEN ends at its AND; a sign applies to one operand.
+      {"SELECT id FROM test WHERE id BETWEEN ? AND ?", "id:Int | ?:Int@37 ?:Int@43 | Select false"},
+      {"SELECT id FROM test WHERE id BETWEEN -1 AND ? AND str = ?",
+       "id:Int | ?:Int@44 ?:Text@56 | Select false"},
+      {"SELECT id FROM test WHERE id NOT BETWEEN ? + 1 AND 5", "id:Int | ?:Int@41 | Select false"},
+      // Comparisons bind looser than arithmetic, which binds looser than ||.
+      {"select test.name,other.name as other_name from test, test as other where "
+       "test.id=other.id + @delta",
+       "name:Text other_name:Text | @delta:Int@92 | Select false"},
+      {"select test.name from test where test.id + @x = ? or test.id - @x = ?",
+       "name:Text | @x:Int@43 ?:Int@48 @x:Int@63 ?:Int@68 | Select false"},
+      {"select str from test where id>=@id and id-@x<@id",
+       "str:Text | @id:Int@31 @x:Int@42 @id:Int@45 | Select false"},
+      {"SELECT id FROM test WHERE str = ? || name", "id:Int | ?:Text@32 | Select false"},
+      {"SELECT id FROM test WHERE ? = id < 1", "id:Int | ?:Bool@26 | Select false"},
+      {"SELECT id FROM test WHERE id < 1 < 2", "id:Int |  | Select false"},
+      {"SELECT id FROM test WHERE id = ? ISNULL", "id:Int | ?:Int@31 | Select false"},
+      {"SELECT id FROM test WHERE str ISNULL AND id = -?", "id:Int | ?:Int@47 | Select false"},
+      // IN takes only the operand before it.
+      {"SELECT id FROM test WHERE id IN (1, 2, ?)", "id:Int | ?:Int@39 | Select false"},
+      {"SELECT id FROM test WHERE ? = id IN (1, 2)", "id:Int | ?:Int@26 | Select false"},
+      {"SELECT id FROM test WHERE id NOT IN (SELECT id FROM test2 WHERE str = ?)",
+       "id:Int | ?:Text@70 | Select false"},
+      {"SELECT id FROM test WHERE id IN test2", "id:Int |  | Select false"},
+      {"SELECT id FROM test WHERE NOT EXISTS (SELECT * FROM test2 WHERE id = ?)",
+       "id:Int | ?:Int@69 | Select false"},
+      {"SELECT id FROM test WHERE id = ANY (SELECT id FROM test2)", "id:Int |  | Select false"},
+  };
+  check(cases);
+}
+
+TEST_F(Grammar, InferenceFollowsTheOperands) {
+  const Case cases[] = {
+      {"select str, case when id > @id then name when id < @id then 'qqq' else @def end as q from test",
+       "str:Text q:Any | @id:Int@27 @id:Int@51 @def:Any@71 | Select false"},
+      {"SELECT id FROM test WHERE ? = ?", "id:Int | ?:Any@26 ?:Any@30 | Select false"},
+      {"SELECT coalesce(?, 1) FROM test", ":Int | ?:Int@16 | Select false"},
+      {"SELECT id FROM test WHERE id = coalesce(?, ?)", "id:Int | ?:Any@40 ?:Any@43 | Select false"},
+      {"SELECT lower(?) FROM test", ":Text | ?:Any@13 | Select false"},
+      {"SELECT count(*), count() FROM test", ":Int :Int |  | Select true"},
+      {"SELECT * FROM t1 NATURAL JOIN t2 WHERE j > @x", "j:Int i:Int k:Int | @x:Int@43 | Select false"},
+      {"SELECT * FROM t1 NATURAL JOIN t2 WHERE t2.j > @x", "j:Int i:Int k:Int | @x:Int@46 | Select false"},
+      {"SELECT id FROM test WHERE test.id = 1 AND main.test.id = 1", "id:Int |  | Select false"},
+      {"SELECT id FROM test ORDER BY ? + id, str", "id:Int | ?:Int@29 | Select false"},
+      // A subquery used as a value has the type of its one column.
+      {"SELECT (SELECT str FROM test WHERE id = ?) FROM test2", ":Text | ?:Int@40 | Select false"},
+      {"SELECT id FROM test WHERE str = (SELECT str FROM test2 WHERE id = ?)",
+       "id:Int | ?:Int@66 | Select false"},
+      {"SELECT id FROM test WHERE str IN ( SELECT str FROM test2 )", "id:Int |  | Select false"},
+      {"SELECT id FROM test WHERE str = (SELECT max(str) FROM test2) || ?",
+       "id:Int | ?:Int@64 | Select false"},
+  };
+  check(cases);
+}
+
+TEST_F(Grammar, FailuresOfTheRulesAndOfInference) {
+  check_failures({
+      {"select id from test x y", "Sql_parser.Error"},
+      {"(SELECT id FROM test)", "Sql_parser.Error"},
+      {"SELECT 1", "Sql_parser.Error"},
+      {"SELECT * FROM (SELECT id FROM test UNION SELECT id FROM test2)", "Sql_parser.Error"},
+      {"SELECT substr(str, 1) FROM test", "Sql_parser.Error"},
+      {"SELECT id FROM test WHERE id = 1 = 2", "Sql_parser.Error"},
+      {"SELECT id FROM test WHERE id < 1 <> 2", "Sql_parser.Error"},
+      {"SELECT id FROM test WHERE name LIKE ? = 1", "Sql_parser.Error"},
+      {"SELECT id FROM test WHERE str IS NULL", "Sql_parser.Error"},
+      {"SELECT id FROM test WHERE str = NULL", "Sql_parser.Error"},
+      {"SELECT id FROM test WHERE (id, str) IN (SELECT id, str FROM test2)", "Sql_parser.Error"},
+      {"SELECT id FROM test WHERE id NOT IN test2", "Sql_parser.Error"},
+      {"INSERT INTO test VALUES (1, 'a', 'b'), (2, 'c', 'd')", "Sql_parser.Error"},
+      {"CREATE LOCAL TABLE u (a INT)", "Sql_parser.Error"},
+      {"CREATE TABLE u (x INT DEFAULT -1)", "Sql_parser.Error"},
+      {"CREATE TABLE u (x TEXT DEFAULT NULL)", "Sql_parser.Error"},
+      {"CREATE TABLE u (name VARCHAR(20) CHARACTER SET utf8)", "Sql_parser.Error"},
+      {"DELETE FROM test AS t", "Sql_parser.Error"},
+      {"SELECT a FROM test", "RA.Schema.Error(_, \"missing attribute : a\")"},
+      {"SELECT q.a FROM test", "Failure(\"no such table q\")"},
+      {"SELECT * FROM test WHERE id IN (SELECT id FROM test2 WHERE test2.str = test.str)",
+       "Failure(\"no such table test\")"},
+      {"SELECT id FROM test WHERE id IN (SELECT id, str FROM test2)",
+       "RA.Schema.Error(_, \"only one column allowed for SELECT operator in this expression\")"},
+      {"SELECT id FROM test, test2", "RA.Schema.Error(_, \"duplicate attribute : id\")"},
+      {"SELECT * FROM test AS a WHERE test.id = 1", "Failure(\"no such table test\")"},
+      {"SELECT id FROM test UNION SELECT str FROM test",
+       "RA.Schema.Error(_, \"[{name =\\\"id\\\"; domain =Int}] not equal to [{name =\\\"str\\\"; "
+       "domain =Text}]\")"},
+      {"SELECT * FROM t1 NATURAL JOIN test2",
+       "RA.Schema.Error(_, \"no common attributes for natural join of [i,j] and [id,str]\")"},
+      {"SELECT id FROM test WHERE id IN nosuch", "Failure(\"no such table nosuch\")"},
+      {"insert into test values (1,2)", "Failure(\"Expected 3 expressions in VALUES list, 2 provided\")"},
+      {"insert into test (str,name) values (1,'str','name')",
+       "Failure(\"Expected 2 expressions in VALUES list, 3 provided\")"},
+      {"INSERT INTO test SELECT id, str FROM test2",
+       "RA.Schema.Error(_, \"[{name =\\\"id\\\"; domain =Int}; {name =\\\"str\\\"; domain =Text};\\n "
+       "{name =\\\"name\\\"; domain =Text}] not equal to [{name =\\\"id\\\"; domain =Int}; "
+       "{name =\\\"str\\\"; domain =Text}]\")"},
+      {"INSERT INTO test (nope) VALUES", "RA.Schema.Error(_, \"missing attribute : nope\")"},
+      {"update test, (select * from test2) as x set test.name = x.name where test.id=x.id",
+       "RA.Schema.Error(_, \"missing attribute : name\")"},
+      {"update test, (select * from test2) as x set test.str = str where test.id=x.id",
+       "RA.Schema.Error(_, \"duplicate attribute : str\")"},
+      {"UPDATE nosuch SET a = 1", "Failure(\"no such table nosuch\")"},
+      {"CREATE TABLE test (a INT)", "Failure(\"table test already exists\")"},
+      {"CREATE TABLE u LIKE nosuch", "Failure(\"no such table nosuch\")"},
+      {"DROP TABLE nosuch", "Failure(\"no such table nosuch\")"},
+      {"CREATE INDEX i ON test (nope)", "RA.Schema.Error(_, \"missing attribute : nope\")"},
+      {"CREATE INDEX i ON nosuch (id)", "Failure(\"no such table nosuch\")"},
+      {"ALTER TABLE test ADD id INT", "RA.Schema.Error(_, \"Already has column id\")"},
+      {"ALTER TABLE test ADD c INT AFTER x",
+       "RA.Schema.Error(_, \"Can't insert column c after non-existing column x\")"},
+      {"ALTER TABLE test DROP x", "RA.Schema.Error(_, \"missing attribute : x\")"},
+  });
+}
+
+// Actions run as soon as their rule is recognised and are not undone.
+TEST_F(Grammar, EffectsBeforeAFailureStay) {
+  EXPECT_EQ(failure("DROP TABLE test2 x"), "Sql_parser.Error");
+  EXPECT_FALSE(tables::exists("test2"));
+  EXPECT_EQ(failure("ALTER TABLE test ADD a INT, ADD id INT"),
+            "RA.Schema.Error(_, \"Already has column id\")");
+  EXPECT_EQ(dump("SELECT * FROM test"), "id:Int str:Text name:Text a:Int |  | Select false");
+}
+
+}  // namespace

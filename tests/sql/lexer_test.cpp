@@ -1,0 +1,167 @@
+// Token rules of the lexer: longest match, keywords, quoting, comments,
+// placeholders, and the lexer mode.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "keyword_table.h"
+#include "sql/parser_state.h"
+
+namespace {
+
+using parser = sql_parser::parser;
+using K = parser::symbol_kind;
+
+// The kinds of every token of `text` up to the end of the text.
+std::vector<K::symbol_kind_type> kinds(std::string_view text) {
+  sql_lexer::Lexer lexer;
+  lexer.reset(text);
+  std::vector<K::symbol_kind_type> out;
+  for (;;) {
+    sql_lexer::Token t = lexer.rule_main();
+    if (t.kind() == K::S_YYEOF) return out;
+    out.push_back(t.kind());
+  }
+}
+
+// The payload text of the first token of `text`.
+std::string first_text(std::string_view text) {
+  sql_lexer::Lexer lexer;
+  lexer.reset(text);
+  return lexer.rule_main().value.as<std::string>();
+}
+
+sql::ParamId first_param(std::string_view text) {
+  sql_lexer::Lexer lexer;
+  lexer.reset(text);
+  return lexer.rule_main().value.as<sql::ParamId>();
+}
+
+TEST(Lexer, LongestMatchDecidesBetweenTokens) {
+  struct Case {
+    const char* text;
+    std::vector<K::symbol_kind_type> kinds;
+  };
+  const Case cases[] = {
+      {"a>=b", {K::S_IDENT, K::S_NUM_CMP_OP, K::S_IDENT}},
+      {"a<>b a!=b a==b", {K::S_IDENT, K::S_NUM_EQ_OP, K::S_IDENT, K::S_IDENT, K::S_NUM_EQ_OP, K::S_IDENT,
+                          K::S_IDENT, K::S_NUM_EQ_OP, K::S_IDENT}},
+      {"a||b a|b a<<b", {K::S_IDENT, K::S_CONCAT_OP, K::S_IDENT, K::S_IDENT, K::S_NUM_BINARY_OP,
+                         K::S_IDENT, K::S_IDENT, K::S_NUM_BINARY_OP, K::S_IDENT}},
+      {"= ! ~ + - * / % & < > <= >> ( ) , .",
+       {K::S_EQUAL, K::S_EXCL, K::S_TILDE, K::S_PLUS, K::S_MINUS, K::S_ASTERISK, K::S_NUM_DIV_OP,
+        K::S_NUM_DIV_OP, K::S_NUM_BINARY_OP, K::S_NUM_CMP_OP, K::S_NUM_CMP_OP, K::S_NUM_CMP_OP,
+        K::S_NUM_BINARY_OP, K::S_LPAREN, K::S_RPAREN, K::S_COMMA, K::S_DOT}},
+      {"a--b\nc", {K::S_IDENT, K::S_IDENT}},
+      {"a#b\nc //d", {K::S_IDENT, K::S_IDENT}},
+      {"/* x\n */ SELECT 1", {K::S_SELECT, K::S_INTEGER}},
+      {"1.5 1. 2", {K::S_FLOAT, K::S_INTEGER, K::S_DOT, K::S_INTEGER}},
+      {"-5", {K::S_MINUS, K::S_INTEGER}},
+      {"x'ab' X'' xy'a'", {K::S_BLOB, K::S_BLOB, K::S_IDENT, K::S_TEXT}},
+      {"count(*)", {K::S_FUNCTION, K::S_LPAREN, K::S_ASTERISK, K::S_RPAREN}},
+      {"SELECT Select select \"SELECT\"", {K::S_SELECT, K::S_SELECT, K::S_SELECT, K::S_IDENT}},
+      {"INT1 NUMERIC int8 dec zerofill", {K::S_T_FLOAT, K::S_T_INTEGER, K::S_T_FLOAT, K::S_T_INTEGER, K::S_IDENT}},
+      {"isnull NOTNULL left inner glob ignore now auto_increment year",
+       {K::S_TEST_NULL, K::S_TEST_NULL, K::S_JOIN_TYPE1, K::S_JOIN_TYPE2, K::S_LIKE_OP,
+        K::S_CONFLICT_ALGO, K::S_DATETIME_FUNC, K::S_AUTOINCREMENT, K::S_T_DATETIME}},
+      // Integer literals of any length: timestamps in milliseconds, 64-bit keys.
+      {"1073741824 123456789012345678901234567890", {K::S_INTEGER, K::S_INTEGER}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(kinds(c.text), c.kinds);
+  }
+}
+
+TEST(Lexer, PayloadsKeepOrFoldCase) {
+  EXPECT_EQ(first_text("MyTable"), "mytable");
+  EXPECT_EQ(first_text("[MyTable]"), "MyTable");
+  EXPECT_EQ(first_text("\"My\"\"Table\""), "My\"Table");
+  EXPECT_EQ(first_text("`My``Table`"), "My`Table");
+  EXPECT_EQ(first_text("'It''s \\ ok'"), "It's \\ ok");
+  EXPECT_EQ(first_text("x'0A'"), "0A");
+  EXPECT_EQ(first_text("[a]]b]"), "a");
+}
+
+TEST(Lexer, PlaceholdersCoverTheirPrefix) {
+  EXPECT_EQ(first_param("@Id"), (sql::ParamId{"Id", {0, 3}}));
+  EXPECT_EQ(first_param(":id"), (sql::ParamId{"id", {0, 3}}));
+  EXPECT_EQ(first_param("  ?"), (sql::ParamId{std::nullopt, {2, 3}}));
+}
+
+TEST(Lexer, MalformedInputIsLoggedAndFails) {
+  struct Case {
+    const char* text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"@1", "Lexer error : ruleMain\n"},       {": x", "Lexer error : ruleMain\n"},
+      {"a ; b", "Lexer error : ruleMain\n"},    {"_a", "Lexer error : ruleMain\n"},
+      {"\xc3\xa9", "Lexer error : ruleMain\n"}, {"[a]]", "Lexer error : ruleMain\n"},
+      {"'abc", "Lexer error : no terminating single quote\n"},
+      {"'a\nb'", "Lexer error : EOL before terminating single quote\n"},
+      {"\"abc", "Lexer error : no terminating quote\n"},
+      {"\"a\n\"", "Lexer error : EOL before terminating quote\n"},
+      {"`abc", "Lexer error : no terminating back quote\n"},
+      {"`a\n`", "Lexer error : EOL before terminating back quote\n"},
+      {"[abc", "Lexer error : no terminating bracket\n"},
+      {"[a\n]", "Lexer error : EOL before terminating bracket\n"},
+      {"x'ab", "Lexer error : no terminating single quote\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(kinds(c.text), sql_lexer::ParseError);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.logged);
+  }
+}
+
+TEST(Lexer, UnclosedBracketedCommentFails) {
+  try {
+    kinds("SELECT /* x\n");
+    FAIL();
+  } catch (const error::Failure& f) {
+    EXPECT_EQ(f.message(), "lexing: empty token");
+  }
+}
+
+// The failure position: line, column past the last lexeme, that lexeme and
+// the rest of the text.
+TEST(Lexer, PositionFollowsTheLastLexeme) {
+  sql_lexer::Lexer lexer;
+  lexer.reset("SELECT\n  'a''b' x");
+  lexer.rule_main();
+  lexer.rule_main();
+  parser_utils::Position p = lexer.position();
+  EXPECT_EQ(p.line, 2);
+  EXPECT_EQ(p.column, 8);
+  EXPECT_EQ(p.token, "'");
+  EXPECT_EQ(p.tail, " x");
+  lexer.rule_main();
+  lexer.rule_main();
+  p = lexer.position();
+  EXPECT_EQ(p.column, 10);
+  EXPECT_EQ(p.token, "");
+  EXPECT_EQ(p.tail, "");
+}
+
+TEST(Lexer, IgnoreModeHidesEveryTokenButTheEnd) {
+  sql_lexer::Lexer lexer;
+  lexer.reset("a (");
+  parser_state::mode_ignore();
+  EXPECT_EQ(sql_lexer::parse_rule(lexer).kind(), K::S_IGNORED);
+  EXPECT_EQ(sql_lexer::parse_rule(lexer).kind(), K::S_IGNORED);
+  EXPECT_EQ(sql_lexer::parse_rule(lexer).kind(), K::S_YYEOF);
+  parser_state::mode_normal();
+}
+
+TEST(Lexer, KeywordTableRefusesADuplicate) {
+  try {
+    sql_lexer::init();  // the table is built already, so "as" comes twice
+    FAIL();
+  } catch (const error::Failure& f) {
+    EXPECT_EQ(f.message(), "Lexeme as is already associated with keyword.");
+  }
+}
+
+}  // namespace
