@@ -110,6 +110,59 @@ void collect_params(const Expr& e, sql::Params& out) {
   }
 }
 
+// Resolution, typing and collection in one walk that builds no tree: what
+// get_params computes when no tree is to be shown. Returns the type of `e`
+// and appends its placeholders, typed, to `out`.
+sql::Type walk(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out);
+
+sql::Type walk_func(const Sources& sources, const ra::Schema& joined, const Func& f,
+                    sql::Params& out) {
+  // Where the arguments that are placeholders themselves land in `out`.
+  constexpr std::size_t few = 4;
+  std::size_t direct[few];
+  std::vector<std::size_t> more;
+  std::size_t n_direct = 0;
+  sql::Type common = sql::Type::Any;
+  bool agree = true;
+  for (const Expr& a : f.args) {
+    if (std::holds_alternative<Param>(a.node->kind)) {
+      if (n_direct < few) direct[n_direct] = out.size();
+      else more.push_back(out.size());
+      ++n_direct;
+    }
+    sql::Type t = walk(sources, joined, a, out);
+    if (t == sql::Type::Any) continue;
+    if (common == sql::Type::Any) common = t;
+    else if (t != common) agree = false;
+  }
+  if (!agree) common = sql::Type::Any;
+  for (std::size_t i = 0; i < n_direct; ++i) {
+    sql::Param& p = out[i < few ? direct[i] : more[i - few]];
+    if (p.type == sql::Type::Any) p.type = common;
+  }
+  return f.fn.result == sql::Type::Any ? common : f.fn.result;
+}
+
+sql::Type walk(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out) {
+  return std::visit(Overload{
+                        [](const Value& v) { return v.type; },
+                        [&](const Param& p) {
+                          out.push_back(p.param);
+                          return p.param.type;
+                        },
+                        [&](const Column& c) { return find_column(sources, joined, c).domain; },
+                        [&](const Func& f) { return walk_func(sources, joined, f, out); },
+                    },
+                    e.node->kind);
+}
+
+// The type resolve_types gives `e`.
+sql::Type type_of_expr(const Sources& sources, const ra::Schema& joined, const Expr& e) {
+  if (config::debug >= 1) return resolve_types(sources, joined, e).second;
+  sql::Params ignored;
+  return walk(sources, joined, e, ignored);
+}
+
 const Expr* bare_column(const ResultColumn& c) {
   const auto* ec = std::get_if<ExprColumn>(&c);
   return ec && std::holds_alternative<Column>(ec->expr.node->kind) ? &ec->expr : nullptr;
@@ -174,7 +227,11 @@ std::pair<Expr, sql::Type> resolve_types(const Sources& sources, const ra::Schem
 
 sql::Params get_params(const Sources& sources, const ra::Schema& joined, const Expr& e) {
   sql::Params out;
-  collect_params(resolve_types(sources, joined, e).first, out);
+  if (config::debug >= 1) {
+    collect_params(resolve_types(sources, joined, e).first, out);
+  } else {
+    walk(sources, joined, e, out);
+  }
   return out;
 }
 
@@ -211,7 +268,7 @@ ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources&
       const auto& ec = std::get<ExprColumn>(c);
       ra::Attr a = bare_column(c)
                        ? find_column(sources, joined, std::get<Column>(ec.expr.node->kind))
-                       : ra::attr("", resolve_types(sources, joined, ec.expr).second);
+                       : ra::attr("", type_of_expr(sources, joined, ec.expr));
       if (ec.alias) a.name = *ec.alias;
       out.push_back(std::move(a));
     }

@@ -467,10 +467,11 @@ void Lexer::bracketed_comment() {
 }
 
 Token parse_rule(Lexer& lexer) {
+  // The usual case returns the token itself, without a copy.
+  if (parser_state::mode() == parser_state::Mode::Normal) return lexer.rule_main();
   Token t = lexer.rule_main();
-  if (parser_state::mode() == parser_state::Mode::Ignoring && t.kind() != parser::symbol_kind::S_YYEOF)
-    return parser::make_IGNORED();
-  return t;
+  if (t.kind() == parser::symbol_kind::S_YYEOF) return t;
+  return parser::make_IGNORED();
 }
 
 }  // namespace sql_lexer
