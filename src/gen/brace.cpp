@@ -24,10 +24,7 @@ void open_curly() {
 
 void close_curly(std::string_view tail) {
   gen::dec_indent();
-  gen::print_indent();
-  gen::write("}");
-  gen::write(tail);
-  gen::write("\n");
+  gen::output("}%s", tail);
 }
 
 void start_struct(std::string_view name) {
@@ -36,7 +33,8 @@ void start_struct(std::string_view name) {
 }
 
 void end_struct(std::string_view name) {
-  close_curly(gen::format("; // struct %s", name));
+  gen::dec_indent();
+  gen::output("}; // struct %s", name);
   empty_line();
 }
 
@@ -74,7 +72,8 @@ void open_block(std::string_view kind, std::string_view name) {
 }
 
 void close_block(std::string_view kind, std::string_view name) {
-  close_curly(gen::format(" // %s %s", kind, name));
+  gen::dec_indent();
+  gen::output("} // %s %s", kind, name);
   empty_line();
 }
 

@@ -29,18 +29,20 @@ std::string quote(std::string_view text, std::string_view line_feed) {
   std::string out;
   out.reserve(text.size() + 2);
   out += '"';
-  for (std::size_t at; (at = text.find_first_of("\n\r\"\\")) != std::string_view::npos;) {
-    out.append(text.substr(0, at));
-    switch (text[at]) {
-      case '\n': out += line_feed; break;
-      case '\r': break;
-      default:  // a double quote or a backslash
-        out += '\\';
-        out += text[at];
+  std::size_t run = 0;  // start of the characters written as they are
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c != '\n' && c != '\r' && c != '"' && c != '\\') continue;
+    out.append(text.substr(run, i - run));
+    run = i + 1;
+    if (c == '\n') {
+      out += line_feed;
+    } else if (c != '\r') {
+      out += '\\';
+      out += c;
     }
-    text.remove_prefix(at + 1);
   }
-  out.append(text);
+  out.append(text.substr(run));
   out += '"';
   return out;
 }

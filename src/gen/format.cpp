@@ -15,7 +15,7 @@ void format_to(std::string& out, std::string_view fmt, std::initializer_list<Arg
   while (p != end) {
     const char* run = p;
     while (p != end && *p != '%') ++p;
-    out.append(run, p);
+    out.append(run, static_cast<std::size_t>(p - run));
     if (p == end) break;
     std::size_t width = 0;
     if (++p != end && *p == '0')

@@ -19,10 +19,30 @@ void Generator::generate_header(Backend& backend) const {
   backend.empty_line();
 }
 
+namespace {
+
+// Hands the output so far to standard output before each statement is read,
+// since reading it may write diagnostics and debug output.
+class FlushingStatements : public Statements {
+ public:
+  explicit FlushingStatements(Statements& inner) : inner_(inner) {}
+  std::optional<stmt::Statement> next() override {
+    flush();
+    return inner_.next();
+  }
+
+ private:
+  Statements& inner_;
+};
+
+}  // namespace
+
 void Generator::process(const std::string& name, Statements& statements) const {
   std::unique_ptr<Backend> backend = start_();
   generate_header(*backend);
-  backend->generate(name, statements);
+  FlushingStatements flushing(statements);
+  backend->generate(name, flushing);
+  flush();
 }
 
 // ---- Substitution -----------------------------------------------------------------
@@ -121,18 +141,26 @@ namespace {
 
 std::size_t indent_level = 0;
 
-// Single-threaded: stdout's lock is not needed.
-void put(std::string_view text) { fwrite_unlocked(text.data(), 1, text.size(), stdout); }
-void put_line_end() { putc_unlocked('\n', stdout); }
+// Printed text not yet handed to standard output; kept in big pieces because
+// a write per line would cost more than the formatting.
+std::string pending;
+constexpr std::size_t flush_size = 1 << 16;
 
-// The line being written: indentation, text and line end go out in one piece.
-std::string line_buffer;
+void put(std::string_view text) {
+  if (text.size() >= flush_size) {  // a whole document, say: not copied
+    flush();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return;
+  }
+  pending += text;
+  if (pending.size() >= flush_size) flush();
+}
 
 void put_line(std::string_view text) {
-  line_buffer.assign(indent_level, ' ');
-  line_buffer += text;
-  line_buffer += '\n';
-  put(line_buffer);
+  pending.append(indent_level, ' ');
+  pending += text;
+  pending += '\n';
+  if (pending.size() >= flush_size) flush();
 }
 
 }  // namespace
@@ -141,12 +169,7 @@ void inc_indent() { indent_level += 2; }
 void dec_indent() { indent_level -= 2; }
 std::string make_indent() { return std::string(indent_level, ' '); }
 
-void print_indent() {
-  static const std::string blanks(256, ' ');
-  std::size_t n = indent_level;
-  for (; n > blanks.size(); n -= blanks.size()) put(blanks);
-  put(std::string_view(blanks).substr(0, n));
-}
+void print_indent() { pending.append(indent_level, ' '); }
 
 void indent(std::string_view text) {
   print_indent();
@@ -158,10 +181,10 @@ void indent_endline(std::string_view text) { put_line(text); }
 void output(std::string_view line) { put_line(line); }
 
 void detail::output(std::string_view fmt, std::initializer_list<detail::Arg> args) {
-  line_buffer.assign(indent_level, ' ');
-  detail::format_to(line_buffer, fmt, args);
-  line_buffer += '\n';
-  put(line_buffer);
+  pending.append(indent_level, ' ');
+  detail::format_to(pending, fmt, args);
+  pending += '\n';
+  if (pending.size() >= flush_size) flush();
 }
 
 void output_lines(const std::vector<std::string>& lines) {
@@ -170,7 +193,13 @@ void output_lines(const std::vector<std::string>& lines) {
 
 void print(std::string_view line) {
   put(line);
-  put_line_end();
+  put("\n");
+  flush();
+}
+
+void flush() {
+  std::fwrite(pending.data(), 1, pending.size(), stdout);
+  pending.clear();
 }
 
 void write(std::string_view text) { put(text); }

@@ -101,6 +101,10 @@ void output(std::string_view fmt, const Args&... args) {
 void output_lines(const std::vector<std::string>& lines);
 void print(std::string_view line);           // text and line end, no indentation
 void write(std::string_view text);           // raw text
+// Hands what the printer holds to standard output. The printer does so by
+// itself when it holds enough, after `print`, at the end of each output, and
+// before a back end reads the next statement.
+void flush();
 template <class F>
 void indented(F&& action) {
   inc_indent();

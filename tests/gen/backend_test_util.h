@@ -64,6 +64,7 @@ std::string capture_stdout(F&& action) {
   int saved = dup(fileno(stdout));
   dup2(fileno(tmp), fileno(stdout));
   action();
+  gen::flush();
   std::fflush(stdout);
   dup2(saved, fileno(stdout));
   close(saved);
