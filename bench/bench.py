@@ -17,6 +17,12 @@ Everything is written to a temporary directory (or the one given with
   bench/bench.py --tamzo build-rel/tamzo --groups 50000
   bench/bench.py --tamzo build-rel/tamzo --groups 10000 --linearity
   bench/bench.py --tamzo build-rel/tamzo --groups 1000 --tables 10
+
+With --backends it times every back end on the corpus instead and reports
+each one's peak memory:
+
+  bench/bench.py --tamzo build-rel/tamzo --groups 50000 --backends
+  bench/bench.py --tamzo build-rel/tamzo --groups 44445 --tables 100 --backends
 """
 
 import argparse
@@ -55,7 +61,7 @@ def corpus(groups, tables):
     ours, theirs = [], []
     for i in range(groups):
         if tables:
-            table, previous = f"t{i % tables}", f"t{(i - 1) % tables}"
+            table, previous = f"t{i % tables}", f"t{(i - 1) % tables}" if i > 0 else "t0"
             create = "CREATE TABLE IF NOT EXISTS"
         else:
             table, previous = f"t{i}", f"t{i - 1}" if i > 0 else f"t{i}"
@@ -103,6 +109,47 @@ def measure(args, workdir, groups):
     return tamzo
 
 
+# ---- Every back end ----------------------------------------------------------
+# Java and OCaml write each statement as it arrives, so their peak memory must
+# not grow with the corpus; C++, C# and XML hold the whole input.
+
+BACKENDS = ["cxx", "java", "csharp", "caml", "xml"]
+
+
+GNU_TIME = "/usr/bin/time"
+
+
+def run_measured(command, stdin_path):
+    """Elapsed seconds and peak resident memory in MiB of one run. The memory
+    comes from GNU time: a child of this Python process would count the
+    memory it had before exec."""
+    with open(stdin_path, "rb") as stdin:
+        start = time.perf_counter()
+        done = subprocess.run([GNU_TIME, "-f", "%M"] + command, stdin=stdin,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        elapsed = time.perf_counter() - start
+    *diagnostics, peak = done.stderr.decode(errors="replace").rstrip("\n").split("\n")
+    if done.returncode != 0 or diagnostics:
+        sys.exit(f"{' '.join(command)} failed:\n{chr(10).join(diagnostics)[:2000]}")
+    return elapsed, int(peak) / 1024
+
+
+def measure_backends(args, workdir):
+    ours, _ = corpus(args.groups, args.tables)
+    sql = os.path.join(workdir, f"corpus-{args.groups}.sql")
+    with open(sql, "w") as f:
+        f.write(ours)
+    statements = args.groups * STATEMENTS_PER_GROUP
+    print(f"groups: {args.groups}  tables: {args.tables or args.groups}  statements: {statements}  "
+          f"corpus: {len(ours.encode()) / 1e6:.1f} MB")
+    for backend in BACKENDS:
+        runs = [run_measured([args.tamzo, "-gen", backend, "-"], sql) for _ in range(args.runs)]
+        elapsed = min(t for t, _ in runs)
+        memory = max(m for _, m in runs)
+        print(f"tamzo -gen {backend:6}: {elapsed:.3f} s  {statements / elapsed:,.0f} statements/s  "
+              f"peak memory {memory:.1f} MiB")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--tamzo", default="tamzo", help="the tamzo executable (a Release build)")
@@ -114,12 +161,17 @@ def main():
     parser.add_argument("--linearity", action="store_true",
                         help="also time five times the corpus and print the time ratio")
     parser.add_argument("--no-sqlite", action="store_true", help="time tamzo only")
+    parser.add_argument("--backends", action="store_true",
+                        help="time every back end and report its peak memory")
     parser.add_argument("--dir", help="where to write the corpus (default: a temporary directory)")
     args = parser.parse_args()
 
     workdir = args.dir or tempfile.mkdtemp(prefix="tamzo-bench-")
     os.makedirs(workdir, exist_ok=True)
     try:
+        if args.backends:
+            measure_backends(args, workdir)
+            return
         base = measure(args, workdir, args.groups)
         if args.linearity:
             five = measure(args, workdir, args.groups * 5)
