@@ -1,7 +1,5 @@
 #include "gen/gen_caml.h"
 
-#include <cctype>
-
 #include "gen/code.h"
 
 namespace gen_caml {
@@ -22,8 +20,12 @@ std::string make_comment(std::string_view text) {
   return format("(* %s *)", quote_comment_inline(text));
 }
 
-std::string with_first(std::string s, int (*change)(int)) {
-  if (!s.empty()) s[0] = static_cast<char>(change(static_cast<unsigned char>(s[0])));
+// `s` with its first character in upper or lower case (ASCII letters only).
+std::string with_first_case(std::string s, bool upper) {
+  if (s.empty()) return s;
+  char& c = s[0];
+  if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return s;
 }
 
@@ -76,7 +78,7 @@ ResultBinder output_schema_binder(const ra::Schema& schema, const stmt::Kind& ki
 
 void set_param(std::size_t index, const sql::Param& slot) {
   output("T.set_param_%s stmt %u %s;", translate.as_api_type(slot.type), index,
-                gen::param_name_to_string(slot.id, index));
+         gen::param_name_to_string(slot.id, index));
 }
 
 // Writes the parameter binder, if any; returns the text that passes it.
@@ -93,7 +95,7 @@ std::string output_params_binder(const sql::Params& params) {
 
 void generate_stmt(std::size_t index, stmt::Statement s) {
   code::use_identifiers(s);
-  std::string name = with_first(code::statement_name(s, index), std::tolower);
+  std::string name = with_first_case(code::statement_name(s, index), false);
   std::string args;
   for (const gen::Value& v : translate.unique_param_values(s.params)) {
     if (!args.empty()) args += ' ';
@@ -114,7 +116,7 @@ void generate_stmt(std::size_t index, stmt::Statement s) {
 class Backend : public gen::Backend {
  public:
   void generate(const std::string& name, gen::Statements& statements) override {
-    std::string module = with_first(name, std::toupper);
+    std::string module = with_first_case(name, true);
     output("module %s (T : Tamzo_traits.M) = struct", module);
     gen::write("\n");
     // Each statement is written before the next one is read.

@@ -70,7 +70,8 @@ void output_rows(const ra::Schema& schema, const Values& args) {
   if (schema.size() == 1) {
     brace::func(format("public IEnumerable<%s>", type_name(schema[0].domain)), "rows", args,
                 std::nullopt, [&] {
-                  foreach_reader(args, [&] { output("yield return %s;", get_column(schema[0], 0)); });
+                  foreach_reader(args,
+                                 [&] { output("yield return %s;", get_column(schema[0], 0)); });
                 });
     return;
   }
@@ -126,7 +127,8 @@ void func_execute(const stmt::Statement& s) {
     output("int count = 0;");
     foreach_reader(args, [&] {
       std::vector<std::string> getters;
-      for (std::size_t i = 0; i < s.schema.size(); ++i) getters.push_back(get_column(s.schema[i], i));
+      for (std::size_t i = 0; i < s.schema.size(); ++i)
+        getters.push_back(get_column(s.schema[i], i));
       output("result(%s);", brace::values::join(getters));
       output("count++;");
     });
@@ -181,7 +183,8 @@ class Backend : public gen::Backend {
     while (std::optional<stmt::Statement> s = statements.next()) all.push_back(std::move(*s));
     std::vector<std::string> names;
     names.reserve(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) names.push_back(generate_code(i, std::move(all[i])));
+    for (std::size_t i = 0; i < all.size(); ++i)
+      names.push_back(generate_code(i, std::move(all[i])));
     generate_all(names);
     brace::close_block("namespace", name);
   }

@@ -15,8 +15,8 @@ using gen::Values;
 
 // By sql::Type: Int, Text, Blob, Float, Bool, Datetime, Any.
 const std::string lang_types[] = {
-    "typename Traits::Int",   "typename Traits::Text",     "typename Traits::Blob",
-    "typename Traits::Float", "typename Traits::Bool",     "typename Traits::Datetime",
+    "typename Traits::Int",   "typename Traits::Text", "typename Traits::Blob",
+    "typename Traits::Float", "typename Traits::Bool", "typename Traits::Datetime",
     "typename Traits::Any",
 };
 
@@ -51,13 +51,13 @@ void struct_params(std::string_view name, const Values& values, F&& body) {
 }
 
 void column_action(std::string_view action, const ra::Attr& a, std::size_t index) {
-  output("Traits::%s_column_%s(row, %u, %s);", action, translate.as_api_type(a.domain),
-                index, gen::name_of(a, index));
+  output("Traits::%s_column_%s(row, %u, %s);", action, translate.as_api_type(a.domain), index,
+         gen::name_of(a, index));
 }
 
 void set_param(std::string_view target, std::size_t index, const sql::Param& slot) {
   output("Traits::set_param(%s, %s, %u);", target, gen::param_name_to_string(slot.id, index),
-                index);
+         index);
 }
 
 // get(row, result) reads every column and hands them to result; bind(row)

@@ -31,7 +31,7 @@ const gen::Translate translate(api_type, lang_type);
 
 void set_param(std::string_view name, std::size_t index, const sql::Param& slot) {
   output("pstmt_%s.set%s(%u, %s);", name, translate.as_api_type(slot.type), index + 1,
-                gen::param_name_to_string(slot.id, index));
+         gen::param_name_to_string(slot.id, index));
 }
 
 std::string get_column(const ra::Attr& a, std::size_t index) {
@@ -42,8 +42,7 @@ std::string get_column(const ra::Attr& a, std::size_t index) {
 std::string output_schema_binder(std::string_view name, const ra::Schema& schema) {
   std::string cb = format("%s_callback", name);
   brace::open_block("public static interface", cb);
-  output("public void callback(%s);",
-                brace::values::declare(translate.schema_values(schema)));
+  output("public void callback(%s);", brace::values::declare(translate.schema_values(schema)));
   brace::close_block("public static interface", cb);
   return cb;
 }
@@ -91,8 +90,7 @@ class Backend : public gen::Backend {
     brace::open_block("public class", name);
     output("Connection db;");
     brace::empty_line();
-    brace::func("public", name, {{"aDb", "Connection"}}, std::nullopt,
-                [] { output("db = aDb;"); });
+    brace::func("public", name, {{"aDb", "Connection"}}, std::nullopt, [] { output("db = aDb;"); });
     brace::empty_line();
     // Each statement is written before the next one is read.
     for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i)

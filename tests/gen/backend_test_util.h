@@ -20,7 +20,9 @@ namespace backend_test {
 inline sql::Params slots(const std::string& sql, std::initializer_list<sql::Type> types) {
   sql::Params out;
   auto type = types.begin();
-  auto is_name_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  auto is_name_char = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  };
   for (std::size_t i = 0; i < sql.size(); ++i) {
     char c = sql[i];
     if (c != '?' && c != '@' && c != ':') continue;

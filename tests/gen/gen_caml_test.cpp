@@ -13,11 +13,12 @@ using sql::Type;
 
 TEST(GenCaml, CreateAndSelect) {
   const std::string select = "SELECT str FROM test WHERE id=?";
-  EXPECT_EQ(body(gen_caml::start,
-                 {statement("CREATE TABLE test (id INT, str TEXT, name TEXT)", stmt::Create{"test"}),
-                  statement(select, stmt::Select{false}, {ra::attr("str", Type::Text)},
-                            slots(select, {Type::Int}))}),
-            R"--(module Tamzo (T : Tamzo_traits.M) = struct
+  EXPECT_EQ(
+      body(gen_caml::start,
+           {statement("CREATE TABLE test (id INT, str TEXT, name TEXT)", stmt::Create{"test"}),
+            statement(select, stmt::Select{false}, {ra::attr("str", Type::Text)},
+                      slots(select, {Type::Int}))}),
+      R"--(module Tamzo (T : Tamzo_traits.M) = struct
 
   let create_test db  =
     T.execute db "CREATE TABLE test (id INT, str TEXT, name TEXT)" (fun _ -> ()) 
@@ -62,10 +63,11 @@ end (* module MyDb *)
 }
 
 TEST(GenCaml, QueryWithoutParameters) {
-  std::string out = body(gen_caml::start, {statement("SELECT 1", stmt::Select{false},
-                                                     {ra::attr("", Type::Int)})});
+  std::string out = body(gen_caml::start,
+                         {statement("SELECT 1", stmt::Select{false}, {ra::attr("", Type::Int)})});
   EXPECT_NE(out.find("  let select_0 db  callback =\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("T.select db \"SELECT 1\" (fun _ -> ()) invoke_callback\n"), std::string::npos);
+  EXPECT_NE(out.find("T.select db \"SELECT 1\" (fun _ -> ()) invoke_callback\n"),
+            std::string::npos);
 }
 
 TEST(GenCaml, CommentCannotCloseOrNest) {

@@ -13,11 +13,12 @@ using sql::Type;
 
 TEST(GenCsharp, CreateAndSelect) {
   const std::string select = "SELECT str FROM test WHERE id=?";
-  EXPECT_EQ(body(gen_csharp::start,
-                 {statement("CREATE TABLE test (id INT, str TEXT, name TEXT)", stmt::Create{"test"}),
-                  statement(select, stmt::Select{false}, {ra::attr("str", Type::Text)},
-                            slots(select, {Type::Int}))}),
-            R"--(using System;
+  EXPECT_EQ(
+      body(gen_csharp::start,
+           {statement("CREATE TABLE test (id INT, str TEXT, name TEXT)", stmt::Create{"test"}),
+            statement(select, stmt::Select{false}, {ra::attr("str", Type::Text)},
+                      slots(select, {Type::Int}))}),
+      R"--(using System;
 using System.Data;
 using System.Collections.Generic;
 

@@ -161,8 +161,8 @@ std::vector<Case> cases() {
        {"\r"}},
       {"unnamed column and names that are no identifiers",
        statement("SELECT 1, 2", stmt::Select{false},
-                 {ra::attr("x; } evil(); struct y {", Type::Int), ra::attr("", Type::Float)},
-                 {}, "my stmt"),
+                 {ra::attr("x; } evil(); struct y {", Type::Int), ra::attr("", Type::Float)}, {},
+                 "my stmt"),
        {"struct my_stmt\n", "typename Traits::Int x____evil____struct_y__;",
         "Traits::get_column_Float(row, 1, _1);", "result(x____evil____struct_y__, _1);",
         "  my_stmt my_stmt;\n"},
@@ -173,8 +173,10 @@ std::vector<Case> cases() {
 TEST(GenCxx, Fragments) {
   for (Case& c : cases()) {
     std::string out = body(gen_cxx::start, {c.statement});
-    for (const std::string& p : c.present) EXPECT_NE(out.find(p), std::string::npos) << c.what << ": " << p << "\n" << out;
-    for (const std::string& a : c.absent) EXPECT_EQ(out.find(a), std::string::npos) << c.what << ": " << a;
+    for (const std::string& p : c.present)
+      EXPECT_NE(out.find(p), std::string::npos) << c.what << ": " << p << "\n" << out;
+    for (const std::string& a : c.absent)
+      EXPECT_EQ(out.find(a), std::string::npos) << c.what << ": " << a;
   }
 }
 

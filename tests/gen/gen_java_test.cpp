@@ -13,11 +13,12 @@ using sql::Type;
 
 TEST(GenJava, CreateAndSelect) {
   const std::string select = "SELECT str FROM test WHERE id=?";
-  EXPECT_EQ(body(gen_java::start,
-                 {statement("CREATE TABLE test (id INT, str TEXT, name TEXT)", stmt::Create{"test"}),
-                  statement(select, stmt::Select{false}, {ra::attr("str", Type::Text)},
-                            slots(select, {Type::Int}))}),
-            R"--(import java.sql.*;
+  EXPECT_EQ(
+      body(gen_java::start,
+           {statement("CREATE TABLE test (id INT, str TEXT, name TEXT)", stmt::Create{"test"}),
+            statement(select, stmt::Select{false}, {ra::attr("str", Type::Text)},
+                      slots(select, {Type::Int}))}),
+      R"--(import java.sql.*;
 
 public class tamzo
 {
@@ -84,8 +85,8 @@ TEST(GenJava, ForcesUnnamedPlaceholdersForGood) {
 }
 
 TEST(GenJava, MultiLineTextKeepsItsLineBreaks) {
-  std::string out = body(gen_java::start,
-                         {statement("SELECT 1 -- one\r\nFROM t\\", stmt::Other{})});
+  std::string out =
+      body(gen_java::start, {statement("SELECT 1 -- one\r\nFROM t\\", stmt::Other{})});
   EXPECT_NE(out.find("  pstmt_statement_0 = db.prepareStatement(\"SELECT 1 -- one\\n\" +\n"
                      "\"FROM t\\\\\");\n"
                      "    return pstmt_statement_0.executeUpdate();\n"),

@@ -47,8 +47,8 @@ struct test_traits {
   template <class T>
   static void set_param(statement&, const T&, int) {}
 
-#define TEST_TRAITS_COLUMN(type)                      \
-  static void get_column_##type(row, int, type&) {}   \
+#define TEST_TRAITS_COLUMN(type)                    \
+  static void get_column_##type(row, int, type&) {} \
   static void bind_column_##type(row, int, type&) {}
   TEST_TRAITS_COLUMN(Int)
   TEST_TRAITS_COLUMN(Text)

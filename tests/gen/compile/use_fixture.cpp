@@ -2,6 +2,7 @@
 // member templates (output binders, call operators) are compiled too.
 // The traits define TAMZO_STR, which the module uses.
 #include "traits.h"
+
 #include "generated.h"
 
 template struct tamzo<test_traits>;
