@@ -18,7 +18,8 @@ ParseResult parse_buf_exn(sql_lexer::Lexer& lexer) {
   ctx.lexer = &lexer;
   parser_state::mode_normal();
   try {
-    if (grammar.parse() != 0) throw sql_parser::Error();
+    // Syntax errors, like every other failure, arrive as exceptions.
+    grammar.parse();
   } catch (const error::Exception& e) {
     throw parser_utils::Error(std::current_exception(), e.description(), lexer.position());
   }
