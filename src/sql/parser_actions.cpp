@@ -229,8 +229,8 @@ SourceBox subquery_source(CoreBox core) {
       syntax::Source{ra::Table{"", std::move(core->schema)}, std::move(core->params)});
 }
 
-SourceBox with_alias(SourceBox s, std::optional<std::string> alias) {
-  if (alias) s->table.name = std::move(*alias);
+SourceBox with_alias(SourceBox s, std::string alias) {
+  s->table.name = std::move(alias);
   return s;
 }
 

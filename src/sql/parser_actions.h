@@ -116,7 +116,7 @@ Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset);
 // The registered table; "no such table NAME" when absent.
 SourceBox table_source(const std::string& name);
 SourceBox subquery_source(CoreBox core);
-SourceBox with_alias(SourceBox s, std::optional<std::string> alias);
+SourceBox with_alias(SourceBox s, std::string alias);
 std::vector<syntax::Join> add_join(std::vector<syntax::Join> joins, SourceBox source,
                                    syntax::JoinCond cond);
 std::vector<syntax::Source> add_source(std::vector<syntax::Source> sources, SourceBox source);

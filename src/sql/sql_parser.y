@@ -135,7 +135,7 @@ class Error : public error::Exception {
 %type <ra::schema::Position> alter_pos
 %type <std::vector<syntax::ResultColumn>> columns
 %type <syntax::ResultColumn> column1
-%type <std::optional<std::string>> maybe_as
+%type <std::string> alias
 %type <parser_actions::SourceBox> source source1
 %type <std::vector<syntax::Source>> update_sources
 %type <std::vector<syntax::Join>> join_sources
@@ -386,19 +386,24 @@ columns:
   | columns COMMA column1  { $$ = $1; $$.push_back($3); }
   ;
 
+// The alias is spelled out rather than optional: one rule fewer to reduce
+// per column.
 column1:
     ASTERISK            { $$ = syntax::All{}; }
   | IDENT DOT ASTERISK  { $$ = syntax::AllOf{$1}; }
-  | expr maybe_as       { $$ = syntax::ExprColumn{$1, $2}; }
+  | expr                { $$ = syntax::ExprColumn{$1, std::nullopt}; }
+  | expr alias          { $$ = syntax::ExprColumn{$1, $2}; }
   ;
 
-maybe_as:
-    %empty    { $$ = std::nullopt; }
-  | IDENT     { $$ = $1; }
+alias:
+    IDENT     { $$ = $1; }
   | AS IDENT  { $$ = $2; }
   ;
 
-source: source1 maybe_as  { $$ = pa::with_alias($1, $2); } ;
+source:
+    source1        { $$ = $1; }
+  | source1 alias  { $$ = pa::with_alias($1, $2); }
+  ;
 
 source1:
     IDENT                       { $$ = pa::table_source($1); }
@@ -517,7 +522,8 @@ expr:
   | expr between_op between_low AND expr %prec AND    { $$ = pa::between($1, $3, $5); }
   | expr AND expr                                     { $$ = pa::binary(pa::bool_op, $1, $3); }
   | expr OR expr                                      { $$ = pa::binary(pa::bool_op, $1, $3); }
-  | expr comparison_op anyall_opt expr %prec EQUAL    { $$ = pa::binary($2, $1, $4); }
+  | expr comparison_op expr %prec EQUAL               { $$ = pa::binary($2, $1, $3); }
+  | expr comparison_op anyall expr %prec EQUAL        { $$ = pa::binary($2, $1, $4); }
   | expr like_op expr %prec EQUAL                     { $$ = pa::like($1, $3, std::nullopt); }
   | expr like_op expr ESCAPE expr %prec EQUAL         { $$ = pa::like($1, $3, $5); }
   | expr in_op LPAREN exprs RPAREN                    { $$ = pa::in_list($1, $4); }
@@ -542,7 +548,8 @@ between_low:
   | between_low between_op between_low AND between_low %prec AND
       { $$ = pa::between($1, $3, $5); }
   | between_low OR between_low                             { $$ = pa::binary(pa::bool_op, $1, $3); }
-  | between_low comparison_op anyall_opt between_low %prec EQUAL
+  | between_low comparison_op between_low %prec EQUAL      { $$ = pa::binary($2, $1, $3); }
+  | between_low comparison_op anyall between_low %prec EQUAL
       { $$ = pa::binary($2, $1, $4); }
   | between_low like_op between_low %prec EQUAL            { $$ = pa::like($1, $3, std::nullopt); }
   | between_low like_op between_low ESCAPE between_low %prec EQUAL
@@ -602,7 +609,7 @@ comparison_op:
   | NUM_CMP_OP  { $$ = pa::bool_op; }
   ;
 
-anyall_opt: %empty | ANY | SOME | ALL ;
+anyall: ANY | SOME | ALL ;
 like_op: LIKE | LIKE_OP | NOT LIKE | NOT LIKE_OP ;
 between_op: BETWEEN | NOT BETWEEN ;
 in_op: IN | NOT IN ;
