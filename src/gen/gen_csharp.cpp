@@ -57,7 +57,7 @@ void output_params_binder(const Values& args) {
   output("_cmd.Prepare();");
 }
 
-// The body of the loop over execute_reader's rows.
+// The loop over the rows of execute_reader(args), with `body` inside it.
 template <class F>
 void foreach_reader(const Values& args, F&& body) {
   output("foreach (var reader in execute_reader(%s))", brace::values::inline_(args));
