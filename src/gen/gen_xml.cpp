@@ -1,26 +1,8 @@
 #include "gen/gen_xml.h"
 
-#include <variant>
-
 namespace gen_xml {
 
 namespace {
-
-struct Comment {
-  std::string text;
-};
-
-struct Node {
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> attrs;
-  std::vector<std::variant<Node, Comment>> children;
-};
-
-const gen::Translate translate(gen::sql_type_name, gen::sql_type_name);
-
-Node value(const std::string& name, const std::string& type) {
-  return Node{"value", {{"name", name}, {"type", type}}, {}};
-}
 
 // Appends `text` escaped for an attribute value.
 void xml_escape(std::string_view text, std::string& out) {
@@ -43,88 +25,92 @@ void xml_escape(std::string_view text, std::string& out) {
   out.append(text, plain, text.size() - plain);
 }
 
-// Every element starts on a line of its own, nested ones one blank deeper.
-void render(const Node& node, const std::string& prefix, std::string& out);
+// The writers below append rendered XML: every element and comment starts
+// on a line of its own, elements nested one blank deeper per level.
 
-void render(const Comment& c, const std::string&, std::string& out) {
+void comment(std::string_view text, std::string& out) {
   out += "\n<!-- ";
-  out += gen::replace_all(c.text, "--", "&mdash;");
+  out += gen::replace_all(std::string(text), "--", "&mdash;");
   out += " -->";
 }
 
-void render(const Node& node, const std::string& prefix, std::string& out) {
-  out += '\n';
-  out += prefix;
-  out += '<';
-  out += node.name;
-  for (const auto& [name, val] : node.attrs) {
-    out += ' ';
-    out += name;
-    out += "=\"";
-    xml_escape(val, out);
-    out += '"';
-  }
-  if (node.children.empty()) {
+void attribute(std::string_view name, std::string_view value, std::string& out) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  xml_escape(value, out);
+  out += '"';
+}
+
+// <value name="..." type="..."/>
+void value(std::string_view name, sql::Type type, std::string& out) {
+  out += "\n   <value";
+  attribute("name", name, out);
+  attribute("type", sql::to_string(type), out);
+  out += "/>";
+}
+
+// An element of value children, or an empty element when there are none.
+template <class Items, class Write>
+void value_list(std::string_view name, const Items& items, Write write_item, std::string& out) {
+  out += "\n  <";
+  out += name;
+  if (items.empty()) {
     out += "/>";
     return;
   }
   out += '>';
-  std::string inner = prefix + " ";
-  for (const auto& child : node.children)
-    std::visit([&](const auto& c) { render(c, inner, out); }, child);
-  out += '\n';
-  out += prefix;
-  out += "</";
-  out += node.name;
+  for (std::size_t i = 0; i < items.size(); ++i) write_item(items[i], i);
+  out += "\n  </";
+  out += name;
   out += '>';
 }
 
-Node value_list(const std::string& name, const gen::Values& values) {
-  Node list{name, {}, {}};
-  for (const gen::Value& v : values) list.children.push_back(value(v.name, v.type));
-  return list;
+// <stmt name=".." sql=".."> with the parameter slots under "in" and the
+// result columns under "out".
+void generate_code(std::size_t index, const stmt::Statement& s, std::string& out) {
+  out += "\n <stmt";
+  attribute("name", gen::choose_name(s.props, s.kind, index), out);
+  attribute("sql", gen::get_sql(s), out);
+  out += '>';
+  value_list("in", s.params, [&](const sql::Param& p, std::size_t i) {
+    value(gen::param_name_to_string(p.id, i), p.type, out);
+  }, out);
+  value_list("out", s.schema, [&](const ra::Attr& a, std::size_t i) {
+    value(gen::name_of(a, i), a.domain, out);
+  }, out);
+  out += "\n </stmt>";
 }
 
 // The document is held back until the last statement has arrived, so that
-// diagnostics all come before it. Statement elements are rendered as they
-// arrive: only their text is kept.
+// diagnostics all come before it; only its text is kept meanwhile.
 class Backend : public gen::Backend {
  public:
-  void comment(std::string_view text) override { header_.push_back(Comment{std::string(text)}); }
+  void comment(std::string_view text) override { header_.emplace_back(text); }
   void empty_line() override {}
 
   void generate(const std::string&, gen::Statements& statements) override {
     std::string body;
-    bool any = false;
-    for (std::size_t index = 0; std::optional<stmt::Statement> s = statements.next(); ++index) {
-      any = true;
-      render(generate_code(index, *s), " ", body);
-    }
+    for (std::size_t index = 0; std::optional<stmt::Statement> s = statements.next(); ++index)
+      generate_code(index, *s, body);
     std::string out = "<?xml version=\"1.0\"?>\n";
-    for (const Comment& c : header_) {
-      render(c, "", out);
+    for (const std::string& text : header_) {
+      gen_xml::comment(text, out);
       out += '\n';
     }
     gen::write(out);
-    if (any) {
+    if (body.empty()) {
+      gen::write("\n<tamzo/>\n");
+    } else {
       gen::write("\n<tamzo>");
       gen::write(body);
       gen::write("\n</tamzo>\n");
-    } else {
-      gen::write("\n<tamzo/>\n");
     }
     header_.clear();
   }
 
  private:
-  static Node generate_code(std::size_t index, const stmt::Statement& s) {
-    return Node{"stmt",
-                {{"name", gen::choose_name(s.props, s.kind, index)}, {"sql", gen::get_sql(s)}},
-                {value_list("in", translate.param_values(s.params)),
-                 value_list("out", translate.schema_values(s.schema))}};
-  }
-
-  std::vector<Comment> header_;
+  std::vector<std::string> header_;
 };
 
 }  // namespace
