@@ -60,12 +60,15 @@ void set_param(std::string_view target, std::size_t index, const sql::Param& slo
          index);
 }
 
+const Values get_args{{"row", "typename Traits::row"}, {"result", "T"}};
+const Values bind_args{{"row", "typename Traits::row"}};
+const Values stmt_member{{"stmt", "typename Traits::statement"}};
+const Values connection_arg{{"db", "typename Traits::connection"}};
+
 // get(row, result) reads every column and hands them to result; bind(row)
 // attaches every column.
 void mthd(std::string_view action, bool is_get, const ra::Schema& schema, const Values& values) {
-  Values args{{"row", "typename Traits::row"}};
-  if (is_get) args.push_back({"result", "T"});
-  brace::func("void", action, args, std::nullopt, [&] {
+  brace::func("void", action, is_get ? get_args : bind_args, std::nullopt, [&] {
     for (std::size_t i = 0; i < schema.size(); ++i) column_action(action, schema[i], i);
     if (is_get) output("result(%s);", brace::values::inline_(values));
   });
@@ -113,9 +116,8 @@ std::string make_stmt(std::size_t index, stmt::Statement s) {
   code::use_identifiers(s);
   std::string name = code::statement_name(s, index);
   std::string sql = code::c_string(gen::get_sql(s));
-  struct_params(name, {{"stmt", "typename Traits::statement"}}, [&] {
-    brace::func("", name, {{"db", "typename Traits::connection"}},
-                format(": stmt(db,TAMZO_STR(%s))", sql), [] {});
+  struct_params(name, stmt_member, [&] {
+    brace::func("", name, connection_arg, format(": stmt(db,TAMZO_STR(%s))", sql), [] {});
     bool has_output = !s.schema.empty();
     if (has_output) output_schema_binder(s.schema);
     Values args = const_refs(translate.unique_param_values(s.params));
@@ -143,7 +145,7 @@ void make_all(std::string_view name, const std::vector<std::string>& stmts) {
   }
   brace::empty_line();
   std::string tail = inits.empty() ? "" : ": " + brace::values::join(inits);
-  brace::func("", name, {{"db", "typename Traits::connection"}}, tail, [] {});
+  brace::func("", name, connection_arg, tail, [] {});
 }
 
 class Backend : public gen::Backend {
