@@ -149,8 +149,11 @@ TEST(GenCsharp, RowClassAndParameterSetOnce) {
       "static string sql = \"SELECT f, d FROM t WHERE id = @_0 OR id > @id OR id < @id\";",
       "public delegate void callback(Double f, DateTime d);",
       "execute_reader(Int64 _0, Int64 id)\n",
-      "        param_1.ParameterName = \"@id\";\n        param_1.DbType = DbType.Int64;\n"
-      "        _cmd.Parameters.Add(param_1);\n        _cmd.Prepare();\n",
+      R"(        param_1.ParameterName = "@id";
+        param_1.DbType = DbType.Int64;
+        _cmd.Parameters.Add(param_1);
+        _cmd.Prepare();
+)",
       "((IDbDataParameter)_cmd.Parameters[1]).Value = id;\n      IDataReader",
       "result(reader.GetDouble(0), reader.GetDateTime(1));",
       R"(    public class row
