@@ -1,23 +1,30 @@
 #include "gen/gen_xml.h"
 
+#include <array>
+
 namespace gen_xml {
 
 namespace {
+
+// The entity of each character that an attribute value cannot hold as it
+// is; "" for a carriage return, which is dropped; null for the others.
+constexpr auto entities = [] {
+  std::array<const char*, 256> e{};
+  e['\n'] = "&#x0A;";
+  e['\r'] = "";
+  e['"'] = "&quot;";
+  e['&'] = "&amp;";
+  e['<'] = "&lt;";
+  e['>'] = "&gt;";
+  return e;
+}();
 
 // Appends `text` escaped for an attribute value.
 void xml_escape(std::string_view text, std::string& out) {
   std::size_t plain = 0;  // start of the run not yet copied
   for (std::size_t i = 0; i < text.size(); ++i) {
-    std::string_view entity;
-    switch (text[i]) {
-      case '\n': entity = "&#x0A;"; break;
-      case '\r': entity = ""; break;
-      case '"': entity = "&quot;"; break;
-      case '&': entity = "&amp;"; break;
-      case '<': entity = "&lt;"; break;
-      case '>': entity = "&gt;"; break;
-      default: continue;
-    }
+    const char* entity = entities[static_cast<unsigned char>(text[i])];
+    if (!entity) continue;
     out.append(text, plain, i - plain);
     out += entity;
     plain = i + 1;
