@@ -6,9 +6,6 @@
 namespace gen::detail {
 
 void format_to(std::string& out, std::string_view fmt, std::initializer_list<Arg> args) {
-  std::size_t size = out.size() + fmt.size();
-  for (const Arg& a : args) size += a.text.size() + 20;
-  out.reserve(size);
   const Arg* next = args.begin();
   const char* p = fmt.data();
   const char* end = p + fmt.size();
@@ -44,6 +41,9 @@ void format_to(std::string& out, std::string_view fmt, std::initializer_list<Arg
 
 std::string format(std::string_view fmt, std::initializer_list<Arg> args) {
   std::string out;
+  std::size_t size = fmt.size();
+  for (const Arg& a : args) size += a.text.size() + 20;
+  out.reserve(size);
   format_to(out, fmt, args);
   return out;
 }

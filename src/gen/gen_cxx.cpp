@@ -35,7 +35,10 @@ std::string value_inits(const Values& v) {
   std::string out;
   for (const gen::Value& x : v) {
     out += out.empty() ? ": " : ",";
-    out += format("%s(%s)", x.name, x.name);
+    out += x.name;
+    out += '(';
+    out += x.name;
+    out += ')';
   }
   return out;
 }
@@ -137,14 +140,14 @@ std::string make_stmt(std::size_t index, stmt::Statement s) {
 }
 
 void make_all(std::string_view name, const std::vector<std::string>& stmts) {
-  std::vector<std::string> inits;
-  inits.reserve(stmts.size());
+  std::string tail;  // ": a(db), b(db)", or "" for no statements
   for (const std::string& s : stmts) {
     output("%s %s;", s, s);
-    inits.push_back(format("%s(db)", s));
+    tail += tail.empty() ? ": " : ", ";
+    tail += s;
+    tail += "(db)";
   }
   brace::empty_line();
-  std::string tail = inits.empty() ? "" : ": " + brace::values::join(inits);
   brace::func("", name, connection_arg, tail, [] {});
 }
 
