@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "schema/render.h"
 
@@ -67,7 +68,21 @@ Schema uniq(const Schema& s) {
   return out;
 }
 
-bool is_unique(const Schema& s) { return uniq(s).size() == s.size(); }
+bool is_unique(const Schema& s) {
+  // Unique when no named attribute has a namesake; as in uniq, a plain scan
+  // serves small schemas and an index the others.
+  constexpr std::size_t small = 32;
+  if (s.size() <= small) {
+    for (std::size_t i = 0; i < s.size(); ++i)
+      for (std::size_t j = i + 1; j < s.size() && !s[i].name.empty(); ++j)
+        if (s[j].name == s[i].name) return false;
+    return true;
+  }
+  std::unordered_set<std::string_view> seen;
+  for (const Attr& a : s)
+    if (!a.name.empty() && !seen.insert(a.name).second) return false;
+  return true;
+}
 
 bool check_unique(const Schema& s) {
   if (!is_unique(s)) throw Error(s, "duplicate attributes");

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <stdexcept>
 
 #include "driver/config.h"
 #include "schema/render.h"
-#include "schema/tables.h"
 
 namespace syntax {
 
@@ -25,12 +25,22 @@ void check_depth(int depth) {
                          " levels deep");
 }
 
-void append(sql::Params& to, const sql::Params& from) { to.insert(to.end(), from.begin(), from.end()); }
+void append(sql::Params& to, sql::Params from) {
+  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+// The columns of the first source named `name`; Failure("no such table NAME")
+// when there is none.
+const ra::Schema& source_schema(const Sources& sources, std::string_view name) {
+  for (const SourceTable& t : sources)
+    if (t.name == name) return t.schema();
+  throw error::Failure("no such table " + std::string(name));
+}
 
 // ---- Column resolution: one function per node kind -------------------------
 
 const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, const Column& c) {
-  const ra::Schema& s = c.qualifier ? tables::get_from(sources, *c.qualifier).schema : joined;
+  const ra::Schema& s = c.qualifier ? source_schema(sources, *c.qualifier) : joined;
   return ra::schema::find(s, c.name);
 }
 
@@ -115,16 +125,19 @@ void collect_params(const Expr& e, sql::Params& out) {
 // and appends its placeholders, typed, to `out`.
 sql::Type walk(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out);
 
-sql::Type walk_func(const Sources& sources, const ra::Schema& joined, const Func& f,
-                    sql::Params& out) {
+// The common type of `lead` and the arguments' types (Any when they
+// disagree), which the placeholders standing directly among the arguments
+// take; an Any `lead` takes no part.
+sql::Type walk_args(const Sources& sources, const ra::Schema& joined, sql::Type lead,
+                    std::span<const Expr> args, sql::Params& out) {
   // Where the arguments that are placeholders themselves land in `out`.
   constexpr std::size_t few = 4;
   std::size_t direct[few];
   std::vector<std::size_t> more;
   std::size_t n_direct = 0;
-  sql::Type common = sql::Type::Any;
+  sql::Type common = lead;
   bool agree = true;
-  for (const Expr& a : f.args) {
+  for (const Expr& a : args) {
     if (std::holds_alternative<Param>(a.node->kind)) {
       if (n_direct < few) direct[n_direct] = out.size();
       else more.push_back(out.size());
@@ -140,6 +153,12 @@ sql::Type walk_func(const Sources& sources, const ra::Schema& joined, const Func
     sql::Param& p = out[i < few ? direct[i] : more[i - few]];
     if (p.type == sql::Type::Any) p.type = common;
   }
+  return common;
+}
+
+sql::Type walk_func(const Sources& sources, const ra::Schema& joined, const Func& f,
+                    sql::Params& out) {
+  sql::Type common = walk_args(sources, joined, sql::Type::Any, f.args, out);
   return f.fn.result == sql::Type::Any ? common : f.fn.result;
 }
 
@@ -225,34 +244,28 @@ std::pair<Expr, sql::Type> resolve_types(const Sources& sources, const ra::Schem
   return typed;
 }
 
-sql::Params get_params(const Sources& sources, const ra::Schema& joined, const Expr& e) {
-  sql::Params out;
+void add_params(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out) {
   if (config::debug >= 1) {
     collect_params(resolve_types(sources, joined, e).first, out);
   } else {
     walk(sources, joined, e, out);
   }
-  return out;
 }
 
-sql::Params get_params_opt(const Sources& sources, const ra::Schema& joined,
-                           const std::optional<Expr>& e) {
-  return e ? get_params(sources, joined, *e) : sql::Params{};
+void add_params_opt(const Sources& sources, const ra::Schema& joined, const std::optional<Expr>& e,
+                    sql::Params& out) {
+  if (e) add_params(sources, joined, *e, out);
 }
 
-sql::Params get_params_l(const Sources& sources, const ra::Schema& joined,
-                         const std::vector<Expr>& es) {
-  sql::Params out;
-  for (const Expr& e : es) append(out, get_params(sources, joined, e));
-  return out;
+void add_params_l(const Sources& sources, const ra::Schema& joined, const std::vector<Expr>& es,
+                  sql::Params& out) {
+  for (const Expr& e : es) add_params(sources, joined, e, out);
 }
 
-sql::Params params_of_columns(const Sources& sources, const ra::Schema& joined,
-                              const std::vector<ResultColumn>& columns) {
-  sql::Params out;
+void add_params_of_columns(const Sources& sources, const ra::Schema& joined,
+                           const std::vector<ResultColumn>& columns, sql::Params& out) {
   for (const ResultColumn& c : columns)
-    if (const auto* ec = std::get_if<ExprColumn>(&c)) append(out, get_params(sources, joined, ec->expr));
-  return out;
+    if (const auto* ec = std::get_if<ExprColumn>(&c)) add_params(sources, joined, ec->expr, out);
 }
 
 ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
@@ -262,7 +275,7 @@ ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources&
     if (std::holds_alternative<All>(c)) {
       out.insert(out.end(), joined.begin(), joined.end());
     } else if (const auto* all_of = std::get_if<AllOf>(&c)) {
-      const ra::Schema& s = tables::get_from(sources, all_of->source).schema;
+      const ra::Schema& s = source_schema(sources, all_of->source);
       out.insert(out.end(), s.begin(), s.end());
     } else {
       const auto& ec = std::get<ExprColumn>(c);
@@ -285,69 +298,95 @@ bool test_singlerow(const std::vector<ResultColumn>& columns) {
 }
 
 Joined join(Source first, std::vector<Join> joins) {
-  Joined j{{std::move(first.table)}, std::move(first.params), {}};
-  j.schema = j.sources.front().schema;
+  Joined j{{}, std::move(first.params), {}};
+  j.sources.reserve(joins.size() + 1);
+  j.sources.push_back(std::move(first.table));
   for (Join& next : joins) {
-    const ra::Schema& right = next.source.table.schema;
+    const ra::Schema& left = j.schema();
+    const ra::Schema& right = next.source.table.schema();
     ra::Schema schema = std::visit(
         Overload{
-            [&](const Natural&) { return ra::schema::natural(j.schema, right); },
-            [&](const Using& u) { return ra::schema::join_using(u.names, j.schema, right); },
-            [&](const auto&) { return ra::schema::cross(j.schema, right); },
+            [&](const Natural&) { return ra::schema::natural(left, right); },
+            [&](const Using& u) { return ra::schema::join_using(u.names, left, right); },
+            [&](const auto&) { return ra::schema::cross(left, right); },
         },
         next.cond);
     j.sources.push_back(std::move(next.source.table));
-    j.schema = std::move(schema);
-    append(j.params, next.source.params);
-    if (const auto* s = std::get_if<Search>(&next.cond))
-      append(j.params, get_params(j.sources, j.schema, s->on));
+    j.combined = std::move(schema);
+    append(j.params, std::move(next.source.params));
+    if (const auto* s = std::get_if<Search>(&next.cond)) add_params(j.sources, j.schema(), s->on, j.params);
   }
   return j;
 }
 
 namespace {
 
-// The target columns and, per assignment, the check expression that types
-// its value next to the target's type.
-std::pair<std::vector<Column>, std::vector<Expr>> split_column_assignments(
-    const Sources& sources, std::vector<Assign> assigns) {
-  ra::Schema all = sources_schema(sources);
-  std::pair<std::vector<Column>, std::vector<Expr>> out;
+// The type of the assignment's target column, looked up in the named
+// source or in `unique`. Also checks, as building the check expression
+// (target, value) would, that the value leaves room for one more level.
+sql::Type target_type(const Sources& sources, const ra::Schema& unique, const Assign& a) {
+  const ra::Schema& target = a.target.qualifier ? source_schema(sources, *a.target.qualifier) : unique;
+  sql::Type t = ra::schema::find(target, a.target.name).domain;
+  check_depth(a.value.node->depth + 1);
+  return t;
+}
+
+// With -debug, the check expression of each assignment, which types its
+// value next to the target's type, is built so that it can be shown.
+void add_params_of_checks(const Sources& sources, const ra::Schema& unique,
+                          std::vector<Assign> assigns, sql::Params& out) {
+  std::vector<Expr> checks;
+  checks.reserve(assigns.size());
   for (Assign& a : assigns) {
-    const ra::Schema& target =
-        a.target.qualifier ? tables::get_from(sources, *a.target.qualifier).schema : all;
-    const ra::Attr& attr = ra::schema::find(target, a.target.name);
     std::vector<Expr> args;
     args.reserve(2);
-    args.push_back(value(attr.domain));
+    args.push_back(value(target_type(sources, unique, a)));
     args.push_back(std::move(a.value));
-    out.first.push_back(std::move(a.target));
-    out.second.push_back(func({sql::Type::Any, false}, std::move(args)));
+    checks.push_back(func({sql::Type::Any, false}, std::move(args)));
   }
-  return out;
+  ra::Schema storage;
+  add_params_l(sources, cross_all(sources, storage), checks, out);
 }
 
 }  // namespace
 
-sql::Params params_of_assigns(const Sources& sources, std::vector<Assign> assigns) {
-  return get_params_l(sources, cross_all(sources),
-                      split_column_assignments(sources, std::move(assigns)).second);
+void add_params_of_assigns(const Sources& sources, std::vector<Assign> assigns, sql::Params& out) {
+  ra::Schema storage;
+  const ra::Schema& unique = sources_schema(sources, storage);
+  if (config::debug >= 1) return add_params_of_checks(sources, unique, std::move(assigns), out);
+  // Without a tree to show, each value is walked as the check's second
+  // argument, after every target is known, as when the checks are built.
+  std::vector<sql::Type> targets;
+  targets.reserve(assigns.size());
+  for (const Assign& a : assigns) targets.push_back(target_type(sources, unique, a));
+  ra::Schema all_storage;
+  const ra::Schema& all = cross_all(sources, all_storage);
+  for (std::size_t i = 0; i < assigns.size(); ++i)
+    walk_args(sources, all, targets[i], std::span(&assigns[i].value, 1), out);
 }
 
-sql::Params params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
-                            const Sources& sources) {
-  if (orders.empty()) return {};
+void add_params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
+                         const Sources& sources, sql::Params& out) {
+  if (orders.empty()) return;
   ra::Schema visible = final_schema;
-  for (const ra::Table& t : sources) visible.insert(visible.end(), t.schema.begin(), t.schema.end());
-  return get_params_l(sources, ra::schema::uniq(visible), orders);
+  for (const SourceTable& t : sources)
+    visible.insert(visible.end(), t.schema().begin(), t.schema().end());
+  add_params_l(sources, ra::schema::uniq(visible), orders, out);
 }
 
-ra::Schema sources_schema(const Sources& sources) { return ra::schema::uniq(cross_all(sources)); }
+const ra::Schema& sources_schema(const Sources& sources, ra::Schema& storage) {
+  const ra::Schema& all = cross_all(sources, storage);
+  if (ra::schema::is_unique(all)) return all;
+  storage = ra::schema::uniq(all);
+  return storage;
+}
 
-ra::Schema cross_all(const Sources& sources) {
-  ra::Schema out;
-  for (const ra::Table& t : sources) out.insert(out.end(), t.schema.begin(), t.schema.end());
-  return out;
+const ra::Schema& cross_all(const Sources& sources, ra::Schema& storage) {
+  if (sources.size() == 1) return sources.front().schema();
+  storage.clear();
+  for (const SourceTable& t : sources)
+    storage.insert(storage.end(), t.schema().begin(), t.schema().end());
+  return storage;
 }
 
 std::string to_string(const Expr& e) {

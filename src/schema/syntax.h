@@ -84,13 +84,32 @@ struct ExprColumn {
 };
 using ResultColumn = std::variant<All, AllOf, ExprColumn>;
 
-// The tables of a statement's FROM clause, under the names the statement
-// gives them (alias, table name, or "" for a subquery without alias).
-using Sources = std::vector<ra::Table>;
+// One table of a statement's FROM clause, under the name the statement gives
+// it (alias, table name, or "" for a subquery without alias). A registered
+// table's columns are referred to, not copied: the registry does not change
+// while a statement uses its sources. A subquery's columns are held here.
+class SourceTable {
+ public:
+  explicit SourceTable(const ra::Table& registered)
+      : name(registered.name), columns_(&registered.schema) {}
+  SourceTable(std::string name, ra::Schema columns)
+      : name(std::move(name)),
+        owned_(std::make_unique<const ra::Schema>(std::move(columns))),
+        columns_(owned_.get()) {}
+
+  const ra::Schema& schema() const { return *columns_; }
+
+  std::string name;
+
+ private:
+  std::unique_ptr<const ra::Schema> owned_;  // stays put when the source moves
+  const ra::Schema* columns_;
+};
+using Sources = std::vector<SourceTable>;
 
 // One FROM item: its table and the parameters of its own text.
 struct Source {
-  ra::Table table;
+  SourceTable table;
   sql::Params params;
 };
 
@@ -115,7 +134,11 @@ struct Join {
 struct Joined {
   Sources sources;
   sql::Params params;
-  ra::Schema schema;
+  ra::Schema combined;  // the joined schema once there are two sources or more
+
+  const ra::Schema& schema() const {
+    return sources.size() == 1 ? sources.front().schema() : combined;
+  }
 };
 
 // SET c = e, or one VALUES item paired with its column.
@@ -136,14 +159,15 @@ std::pair<Expr, sql::Type> assign_types(Expr e);
 std::pair<Expr, sql::Type> resolve_types(const Sources& sources, const ra::Schema& joined,
                                          const Expr& e);
 
-// The placeholders of the typed expression, depth first, in text order.
-sql::Params get_params(const Sources& sources, const ra::Schema& joined, const Expr& e);
-sql::Params get_params_opt(const Sources& sources, const ra::Schema& joined,
-                           const std::optional<Expr>& e);
-sql::Params get_params_l(const Sources& sources, const ra::Schema& joined,
-                         const std::vector<Expr>& es);
-sql::Params params_of_columns(const Sources& sources, const ra::Schema& joined,
-                              const std::vector<ResultColumn>& columns);
+// The placeholders of the typed expression, depth first, in text order,
+// appended to `out`.
+void add_params(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out);
+void add_params_opt(const Sources& sources, const ra::Schema& joined, const std::optional<Expr>& e,
+                    sql::Params& out);
+void add_params_l(const Sources& sources, const ra::Schema& joined, const std::vector<Expr>& es,
+                  sql::Params& out);
+void add_params_of_columns(const Sources& sources, const ra::Schema& joined,
+                           const std::vector<ResultColumn>& columns, sql::Params& out);
 
 // The result schema of a SELECT list.
 ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
@@ -154,17 +178,21 @@ bool test_singlerow(const std::vector<ResultColumn>& columns);
 // Folds a FROM clause left to right.
 Joined join(Source first, std::vector<Join> joins);
 
-// The parameters of assignments: every value is typed next to its target
-// column, which is looked up in the named source or in sources_schema().
-sql::Params params_of_assigns(const Sources& sources, std::vector<Assign> assigns);
+// The parameters of assignments, appended to `out`: every value is typed
+// next to its target column, which is looked up in the named source or in
+// the unique columns of all sources.
+void add_params_of_assigns(const Sources& sources, std::vector<Assign> assigns, sql::Params& out);
 // The parameters of ORDER BY expressions, which may name result columns and
-// source columns alike.
-sql::Params params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
-                            const Sources& sources);
+// source columns alike, appended to `out`.
+void add_params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
+                         const Sources& sources, sql::Params& out);
 
-// uniq of the sources' schemas concatenated.
-ra::Schema sources_schema(const Sources& sources);
-ra::Schema cross_all(const Sources& sources);
+// The columns of all sources in order, uniq'ed: the single source's own
+// when they are unique already, otherwise built in `storage`.
+const ra::Schema& sources_schema(const Sources& sources, ra::Schema& storage);
+// The columns of all sources in order: the single source's own, otherwise
+// built in `storage`.
+const ra::Schema& cross_all(const Sources& sources, ra::Schema& storage);
 
 // `Func ((Text, false), [`Param ((None, (13, 14)), Any)]) for a resolved tree.
 std::string to_string(const Expr& e);

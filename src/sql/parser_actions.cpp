@@ -12,7 +12,9 @@ namespace {
 
 using sql::Type;
 
-void append(sql::Params& to, const sql::Params& from) { to.insert(to.end(), from.begin(), from.end()); }
+void append(sql::Params& to, sql::Params from) {
+  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
 
 Result no_rows(stmt::Kind kind, sql::Params params = {}) { return Result{{}, std::move(params), std::move(kind)}; }
 
@@ -35,6 +37,13 @@ std::vector<Expr> select_value(const Query& query) {
     throw ra::schema::Error(query.schema,
                             "only one column allowed for SELECT operator in this expression");
   return params_of(query);
+}
+
+// A registered table as the only source of a statement.
+syntax::Sources single(const ra::Table& t) {
+  syntax::Sources sources;
+  sources.emplace_back(t);
+  return sources;
 }
 
 sql::Param limit_param(const sql::ParamId& id, const char* unnamed) {
@@ -106,8 +115,9 @@ Result insert_values(std::string table, const std::optional<std::vector<std::str
   assigns.reserve(target.size());
   for (std::size_t i = 0; i < target.size(); ++i)
     assigns.push_back({syntax::Column{target[i].name, std::nullopt}, std::move((*values)[i])});
-  return no_rows(stmt::Insert{std::nullopt, std::move(table)},
-                 syntax::params_of_assigns({t}, std::move(assigns)));
+  sql::Params params;
+  syntax::add_params_of_assigns(single(t), std::move(assigns), params);
+  return no_rows(stmt::Insert{std::nullopt, std::move(table)}, std::move(params));
 }
 
 Result insert_select(std::string table, const std::optional<std::vector<std::string>>& columns,
@@ -117,18 +127,21 @@ Result insert_select(std::string table, const std::optional<std::vector<std::str
 }
 
 Result insert_set(std::string table, std::vector<syntax::Assign> assigns) {
-  sql::Params params = syntax::params_of_assigns({tables::get(table)}, std::move(assigns));
+  sql::Params params;
+  syntax::add_params_of_assigns(single(tables::get(table)), std::move(assigns), params);
   return no_rows(stmt::Insert{std::nullopt, std::move(table)}, std::move(params));
 }
 
 Result update_table(std::string table, std::vector<syntax::Assign> assigns,
                     const std::optional<Expr>& where, const std::vector<Expr>& order,
                     sql::Params limit) {
-  syntax::Sources sources{tables::get(table)};
-  sql::Params params = syntax::params_of_assigns(sources, std::move(assigns));
-  append(params, syntax::get_params_opt(sources, syntax::sources_schema(sources), where));
-  append(params, syntax::params_of_order(order, {}, sources));
-  append(params, limit);
+  syntax::Sources sources = single(tables::get(table));
+  sql::Params params;
+  syntax::add_params_of_assigns(sources, std::move(assigns), params);
+  ra::Schema storage;
+  syntax::add_params_opt(sources, syntax::sources_schema(sources, storage), where, params);
+  syntax::add_params_of_order(order, {}, sources, params);
+  append(params, std::move(limit));
   return no_rows(stmt::Update{std::move(table)}, std::move(params));
 }
 
@@ -136,12 +149,14 @@ Result update_sources(std::vector<syntax::Source> items, std::vector<syntax::Ass
                       const std::optional<Expr>& where) {
   syntax::Sources sources;
   sql::Params params;
+  sources.reserve(items.size());
   for (syntax::Source& s : items) {
-    append(params, s.params);
+    append(params, std::move(s.params));
     sources.push_back(std::move(s.table));
   }
-  append(params, syntax::params_of_assigns(sources, std::move(assigns)));
-  append(params, syntax::get_params_opt(sources, syntax::sources_schema(sources), where));
+  syntax::add_params_of_assigns(sources, std::move(assigns), params);
+  ra::Schema storage;
+  syntax::add_params_opt(sources, syntax::sources_schema(sources, storage), where, params);
   return no_rows(stmt::Update{std::nullopt}, std::move(params));
 }
 
@@ -156,7 +171,8 @@ Result query_statement(Query query) {
 
 Result delete_from(std::string table, const std::optional<Expr>& where) {
   const ra::Table& t = tables::get(table);
-  sql::Params params = syntax::get_params_opt({t}, t.schema, where);
+  sql::Params params;
+  syntax::add_params_opt(single(t), t.schema, where, params);
   return no_rows(stmt::Delete{std::move(table)}, std::move(params));
 }
 
@@ -167,17 +183,19 @@ CoreBox select_core(const std::vector<syntax::ResultColumn>& columns, SourceBox 
                     const std::vector<Expr>& group, const std::optional<Expr>& having) {
   syntax::Joined j = syntax::join(std::move(*first), std::move(joins));
   bool single = group.empty() && syntax::test_singlerow(columns);
-  sql::Params params = syntax::params_of_columns(j.sources, j.schema, columns);
-  append(params, j.params);
-  append(params, syntax::get_params_opt(j.sources, j.schema, where));
-  append(params, syntax::get_params_l(j.sources, j.schema, group));
-  append(params, syntax::get_params_opt(j.sources, j.schema, having));
-  ra::Schema schema = syntax::infer_schema(columns, j.sources, j.schema);
+  const ra::Schema& joined = j.schema();
+  sql::Params params;
+  syntax::add_params_of_columns(j.sources, joined, columns, params);
+  append(params, std::move(j.params));
+  syntax::add_params_opt(j.sources, joined, where, params);
+  syntax::add_params_l(j.sources, joined, group, params);
+  syntax::add_params_opt(j.sources, joined, having, params);
+  ra::Schema schema = syntax::infer_schema(columns, j.sources, joined);
   return std::make_unique<Core>(
       Core{std::move(schema), std::move(params), std::move(j.sources), single});
 }
 
-Query select_stmt(CoreBox first_box, const std::vector<Core>& parts, const std::vector<Expr>& order,
+Query select_stmt(CoreBox first_box, std::vector<Core> parts, const std::vector<Expr>& order,
                   std::optional<Limit> limit) {
   Core& first = *first_box;
   if (config::debug > 0) {
@@ -187,13 +205,14 @@ Query select_stmt(CoreBox first_box, const std::vector<Core>& parts, const std::
   }
   for (const Core& part : parts) ra::schema::compound(first.schema, part.schema);
   bool single = first.single_row && parts.empty();
-  sql::Params order_params = syntax::params_of_order(order, first.schema, first.sources);
+  sql::Params order_params;
+  syntax::add_params_of_order(order, first.schema, first.sources, order_params);
   if (!limit) limit = Limit{};
   bool one_row = limit->one_row || single;
   sql::Params params = std::move(first.params);
-  for (const Core& part : parts) append(params, part.params);
-  append(params, order_params);
-  append(params, limit->params);
+  for (Core& part : parts) append(params, std::move(part.params));
+  append(params, std::move(order_params));
+  append(params, std::move(limit->params));
   return Query{std::move(first.schema), std::move(params), one_row};
 }
 
@@ -221,12 +240,12 @@ Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset) {
 }
 
 SourceBox table_source(const std::string& name) {
-  return std::make_unique<syntax::Source>(syntax::Source{tables::get(name), {}});
+  return std::make_unique<syntax::Source>(syntax::Source{syntax::SourceTable(tables::get(name)), {}});
 }
 
 SourceBox subquery_source(CoreBox core) {
   return std::make_unique<syntax::Source>(
-      syntax::Source{ra::Table{"", std::move(core->schema)}, std::move(core->params)});
+      syntax::Source{syntax::SourceTable("", std::move(core->schema)), std::move(core->params)});
 }
 
 SourceBox with_alias(SourceBox s, std::string alias) {

@@ -109,7 +109,7 @@ CoreBox select_core(const std::vector<syntax::ResultColumn>& columns, SourceBox 
                     std::vector<syntax::Join> joins, const std::optional<Expr>& where,
                     const std::vector<Expr>& group, const std::optional<Expr>& having);
 // A whole query: the core, its compound parts, ORDER BY and LIMIT.
-Query select_stmt(CoreBox first, const std::vector<Core>& parts, const std::vector<Expr>& order,
+Query select_stmt(CoreBox first, std::vector<Core> parts, const std::vector<Expr>& order,
                   std::optional<Limit> limit);
 std::vector<Core> add_part(std::vector<Core> parts, CoreBox part);
 Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset);
