@@ -75,8 +75,9 @@ bool Splitter::have(std::size_t n) {
   while (buf_.size() - pos_ < n) {
     if (eof_) return false;
     if (pos_ > 0 && pos_ >= buf_.size() / 2) {
+      count_lines();
       buf_.erase(0, pos_);
-      pos_ = 0;
+      pos_ = counted_ = 0;
     }
     std::size_t old = buf_.size();
     buf_.resize(old + chunk);
@@ -109,10 +110,16 @@ std::size_t Splitter::find(std::string_view s, std::size_t from) {
   }
 }
 
-void Splitter::consume(std::size_t n) {
-  const char* p = buf_.data() + pos_;
-  for (std::size_t i = 0; i < n; ++i) line_ += p[i] == '\n';
-  pos_ += n;
+void Splitter::consume(std::size_t n) { pos_ += n; }
+
+void Splitter::count_lines() {
+  const char* p = buf_.data() + counted_;
+  const char* end = buf_.data() + pos_;
+  while (const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+    ++line_;
+    p = static_cast<const char*>(nl) + 1;
+  }
+  counted_ = pos_;
 }
 
 bool Splitter::comment_prefix_here() {
@@ -122,6 +129,7 @@ bool Splitter::comment_prefix_here() {
 }
 
 void Splitter::ignore_rest(const std::string& reason) {
+  count_lines();
   error::log(input_name_ + ":" + std::to_string(line_) +
              ": the rest of the input is ignored: " + reason);
   ended_ = true;

@@ -38,6 +38,8 @@ class Splitter {
   std::size_t find(std::string_view s, std::size_t from);
   char at(std::size_t i) const { return buf_[pos_ + i]; }
   void consume(std::size_t n);
+  // Brings line_ up to the current position.
+  void count_lines();
   bool comment_prefix_here();
   void skip_line_comment();
   void ignore_rest(const std::string& reason);
@@ -49,7 +51,10 @@ class Splitter {
   bool eof_ = false;
   bool ended_ = false;
   bool at_start_ = true;
-  unsigned line_ = 1;  // input line at the current position
+  // Input line at buf_[counted_]: lines are counted only when the buffer
+  // drops what was read and when a diagnostic needs them.
+  unsigned line_ = 1;
+  std::size_t counted_ = 0;
 };
 
 }  // namespace splitter

@@ -26,22 +26,28 @@ struct Entry {
 };
 
 // Open addressing over a power-of-two table, built once at start; lookups
-// hash the lower-cased lexeme without allocating.
+// take the lower-cased lexeme and its hash, computed as the lexeme is
+// scanned, without allocating.
 class KeywordTable {
  public:
   static constexpr std::size_t longest = 17;  // "current_timestamp"
+  static constexpr std::uint32_t hash_start = 2166136261u;
+
+  static std::uint32_t hash_step(std::uint32_t h, char c) {
+    return (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  }
 
   void add(std::string lexeme, Keyword k) {
     for (char& c : lexeme) c = lower(c);
-    std::size_t i = slot(lexeme);
+    std::size_t i = slot(lexeme, hash(lexeme));
     if (slots_[i].keyword.kind != tok::TOK_YYEMPTY)
       throw error::Failure("Lexeme " + lexeme + " is already associated with keyword.");
     slots_[i] = Entry{std::move(lexeme), k};
   }
 
-  // `lowered` is already in lower case.
-  const Keyword* find(std::string_view lowered) const {
-    const Entry& e = slots_[slot(lowered)];
+  // `lowered` is already in lower case; `h` is its hash.
+  const Keyword* find(std::string_view lowered, std::uint32_t h) const {
+    const Entry& e = slots_[slot(lowered, h)];
     return e.keyword.kind == tok::TOK_YYEMPTY ? nullptr : &e.keyword;
   }
 
@@ -50,10 +56,14 @@ class KeywordTable {
  private:
   static constexpr std::size_t size = 1024;
 
-  // The slot holding `key`, or the empty slot where it would go.
-  std::size_t slot(std::string_view key) const {
-    std::uint32_t h = 2166136261u;
-    for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  static std::uint32_t hash(std::string_view key) {
+    std::uint32_t h = hash_start;
+    for (char c : key) h = hash_step(h, c);
+    return h;
+  }
+
+  // The slot holding `key` of hash `h`, or the empty slot where it would go.
+  std::size_t slot(std::string_view key, std::uint32_t h) const {
     std::size_t i = h & (size - 1);
     while (slots_[i].keyword.kind != tok::TOK_YYEMPTY && slots_[i].lexeme != key) i = (i + 1) & (size - 1);
     return i;
@@ -199,6 +209,17 @@ Token make_keyword(const Keyword& k) {
 }
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Per byte: its lower-case form when it may continue an identifier (letter,
+// digit, '_'), otherwise 0; one look-up both classifies and folds.
+constexpr std::array<char, 256> folded = [] {
+  std::array<char, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    if (c >= 'A' && c <= 'Z') t[c] = static_cast<char>(c - 'A' + 'a');
+    else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') t[c] = static_cast<char>(c);
+  }
+  return t;
+}();
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_ident_char(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
 
@@ -371,14 +392,19 @@ Token Lexer::rule_main() {
 }
 
 Token Lexer::identifier_or_keyword() {
-  const char* p = cur_ + 1;
-  while (p < end_ && is_ident_char(*p)) ++p;
-  match(static_cast<std::size_t>(p - cur_));
-  std::size_t n = static_cast<std::size_t>(cur_ - lexeme_);
+  // One pass scans the word, folds it to lower case and hashes it.
+  char lowered[KeywordTable::longest];
+  std::uint32_t h = KeywordTable::hash_start;
+  std::size_t n = 0;
+  for (const char* p = cur_; p < end_; ++p, ++n) {
+    char c = folded[static_cast<unsigned char>(*p)];
+    if (c == 0) break;
+    if (n < KeywordTable::longest) lowered[n] = c;
+    h = KeywordTable::hash_step(h, c);
+  }
+  match(n);
   if (n <= KeywordTable::longest) {
-    char lowered[KeywordTable::longest];
-    for (std::size_t i = 0; i < n; ++i) lowered[i] = KeywordTable::lower(lexeme_[i]);
-    if (const Keyword* k = keywords.find(std::string_view(lowered, n))) return make_keyword(*k);
+    if (const Keyword* k = keywords.find(std::string_view(lowered, n), h)) return make_keyword(*k);
     return parser::make_IDENT(std::string(lowered, n));
   }
   std::string name(lexeme_, n);
