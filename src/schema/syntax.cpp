@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <span>
 #include <stdexcept>
 
@@ -46,7 +47,13 @@ const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, co
 
 Expr resolve(const Sources& sources, const ra::Schema& joined, const Expr& e);
 
-Expr make(Node n) { return Expr{std::make_unique<Node>(std::move(n))}; }
+Expr make(Node&& n) { return Expr{std::make_unique<Node>(std::move(n))}; }
+
+// Nodes given back, linked through their first bytes.
+struct FreeNode {
+  FreeNode* next;
+};
+FreeNode* free_nodes = nullptr;
 
 Expr resolve_func(const Sources& sources, const ra::Schema& joined, const Func& f, int depth) {
   Func out{f.fn, {}};
@@ -199,6 +206,17 @@ std::string render_func(const Func& f) {
 }
 
 }  // namespace
+
+void* Node::operator new(std::size_t size) {
+  if (!free_nodes) return ::operator new(size);
+  FreeNode* n = free_nodes;
+  free_nodes = n->next;
+  return n;
+}
+
+void Node::operator delete(void* p, std::size_t) {
+  free_nodes = new (p) FreeNode{free_nodes};
+}
 
 Expr value(sql::Type t) { return make({Value{t}, 0}); }
 

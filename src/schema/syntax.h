@@ -61,6 +61,11 @@ struct Func {
 struct Node {
   std::variant<Value, Param, Column, Func> kind;
   int depth = 0;  // nesting below this node, parentheses and unary operators included
+
+  // Nodes, all of one size, are made and dropped many times per statement:
+  // freed ones are kept for reuse instead of going back to the heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
 };
 
 Expr value(sql::Type t);
