@@ -134,7 +134,6 @@ class Error : public error::Exception {
 %type <parser_actions::AlterActionBox> alter_action
 %type <ra::schema::Position> alter_pos
 %type <std::vector<syntax::ResultColumn>> columns
-%type <syntax::ResultColumn> column1
 %type <std::string> alias
 %type <parser_actions::SourceBox> source source1
 %type <std::vector<syntax::Source>> update_sources
@@ -151,7 +150,6 @@ class Error : public error::Exception {
 %type <sql::Type> literal_value
 %type <std::vector<parser_actions::CaseBranch>> case_branches
 %type <parser_actions::CaseBranch> case_branch
-%type <syntax::Descriptor> numeric_bin_op comparison_op
 
 %start input
 
@@ -374,25 +372,29 @@ compound_parts:
 
 compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
 
+// DISTINCT and ALL are spelled out rather than optional: no empty rule to
+// reduce per query.
 select_core:
-    SELECT select_type_opt columns FROM source join_sources where_opt group_opt having_opt
+    SELECT columns FROM source join_sources where_opt group_opt having_opt
+      { $$ = pa::select_core($2, $4, $5, $6, $7, $8); }
+  | SELECT DISTINCT columns FROM source join_sources where_opt group_opt having_opt
+      { $$ = pa::select_core($3, $5, $6, $7, $8, $9); }
+  | SELECT ALL columns FROM source join_sources where_opt group_opt having_opt
       { $$ = pa::select_core($3, $5, $6, $7, $8, $9); }
   ;
 
-select_type_opt: %empty | DISTINCT | ALL ;
-
+// Each form of a result column, with its alias spelled out rather than
+// optional, is spelled out in the list: no rule of its own to reduce per
+// column.
 columns:
-    column1                { $$.push_back($1); }
-  | columns COMMA column1  { $$ = $1; $$.push_back($3); }
-  ;
-
-// The alias is spelled out rather than optional: one rule fewer to reduce
-// per column.
-column1:
-    ASTERISK            { $$ = syntax::All{}; }
-  | IDENT DOT ASTERISK  { $$ = syntax::AllOf{$1}; }
-  | expr                { $$ = syntax::ExprColumn{$1, std::nullopt}; }
-  | expr alias          { $$ = syntax::ExprColumn{$1, $2}; }
+    ASTERISK                          { $$.push_back(syntax::All{}); }
+  | IDENT DOT ASTERISK                { $$.push_back(syntax::AllOf{$1}); }
+  | expr                              { $$.push_back(syntax::ExprColumn{$1, std::nullopt}); }
+  | expr alias                        { $$.push_back(syntax::ExprColumn{$1, $2}); }
+  | columns COMMA ASTERISK            { $$ = $1; $$.push_back(syntax::All{}); }
+  | columns COMMA IDENT DOT ASTERISK  { $$ = $1; $$.push_back(syntax::AllOf{$3}); }
+  | columns COMMA expr                { $$ = $1; $$.push_back(syntax::ExprColumn{$3, std::nullopt}); }
+  | columns COMMA expr alias          { $$ = $1; $$.push_back(syntax::ExprColumn{$3, $4}); }
   ;
 
 alias:
@@ -497,7 +499,8 @@ set_columns:
 /* ---- Expressions ---- */
 
 // The most frequent operands, column names and placeholders, are spelled
-// out in expr and between_low as well: every rule reduced costs time.
+// out in expr and between_low as well, and so is every binary operator:
+// every rule reduced costs time.
 primary:
     LPAREN expr RPAREN                                { $$ = syntax::nested($2); }
   | IDENT DOT IDENT DOT IDENT                         { $$ = syntax::column($5, $3); }
@@ -518,12 +521,20 @@ expr:
   | sign expr %prec UNARY                             { $$ = syntax::nested($2); }
   | NOT expr %prec AND                                { $$ = syntax::nested($2); }
   | expr CONCAT_OP expr                               { $$ = pa::binary(pa::text_op, $1, $3); }
-  | expr numeric_bin_op expr %prec PLUS               { $$ = pa::binary($2, $1, $3); }
+  | expr PLUS expr %prec PLUS                     { $$ = pa::binary(pa::numeric_op, $1, $3); }
+  | expr MINUS expr %prec PLUS                    { $$ = pa::binary(pa::numeric_op, $1, $3); }
+  | expr ASTERISK expr %prec PLUS                 { $$ = pa::binary(pa::numeric_op, $1, $3); }
+  | expr NUM_DIV_OP expr %prec PLUS               { $$ = pa::binary(pa::numeric_op, $1, $3); }
+  | expr NUM_BINARY_OP expr %prec PLUS            { $$ = pa::binary(pa::numeric_op, $1, $3); }
   | expr between_op between_low AND expr %prec AND    { $$ = pa::between($1, $3, $5); }
   | expr AND expr                                     { $$ = pa::binary(pa::bool_op, $1, $3); }
   | expr OR expr                                      { $$ = pa::binary(pa::bool_op, $1, $3); }
-  | expr comparison_op expr %prec EQUAL               { $$ = pa::binary($2, $1, $3); }
-  | expr comparison_op anyall expr %prec EQUAL        { $$ = pa::binary($2, $1, $4); }
+  | expr EQUAL expr %prec EQUAL                   { $$ = pa::binary(pa::bool_op, $1, $3); }
+  | expr NUM_EQ_OP expr %prec EQUAL               { $$ = pa::binary(pa::bool_op, $1, $3); }
+  | expr NUM_CMP_OP expr %prec EQUAL              { $$ = pa::binary(pa::bool_op, $1, $3); }
+  | expr EQUAL anyall expr %prec EQUAL            { $$ = pa::binary(pa::bool_op, $1, $4); }
+  | expr NUM_EQ_OP anyall expr %prec EQUAL        { $$ = pa::binary(pa::bool_op, $1, $4); }
+  | expr NUM_CMP_OP anyall expr %prec EQUAL       { $$ = pa::binary(pa::bool_op, $1, $4); }
   | expr like_op expr %prec EQUAL                     { $$ = pa::like($1, $3, std::nullopt); }
   | expr like_op expr ESCAPE expr %prec EQUAL         { $$ = pa::like($1, $3, $5); }
   | expr in_op LPAREN exprs RPAREN                    { $$ = pa::in_list($1, $4); }
@@ -544,13 +555,20 @@ between_low:
   | sign between_low %prec UNARY                           { $$ = syntax::nested($2); }
   | NOT between_low %prec AND                              { $$ = syntax::nested($2); }
   | between_low CONCAT_OP between_low                      { $$ = pa::binary(pa::text_op, $1, $3); }
-  | between_low numeric_bin_op between_low %prec PLUS      { $$ = pa::binary($2, $1, $3); }
+  | between_low PLUS between_low %prec PLUS                  { $$ = pa::binary(pa::numeric_op, $1, $3); }
+  | between_low MINUS between_low %prec PLUS                 { $$ = pa::binary(pa::numeric_op, $1, $3); }
+  | between_low ASTERISK between_low %prec PLUS              { $$ = pa::binary(pa::numeric_op, $1, $3); }
+  | between_low NUM_DIV_OP between_low %prec PLUS            { $$ = pa::binary(pa::numeric_op, $1, $3); }
+  | between_low NUM_BINARY_OP between_low %prec PLUS         { $$ = pa::binary(pa::numeric_op, $1, $3); }
   | between_low between_op between_low AND between_low %prec AND
       { $$ = pa::between($1, $3, $5); }
   | between_low OR between_low                             { $$ = pa::binary(pa::bool_op, $1, $3); }
-  | between_low comparison_op between_low %prec EQUAL      { $$ = pa::binary($2, $1, $3); }
-  | between_low comparison_op anyall between_low %prec EQUAL
-      { $$ = pa::binary($2, $1, $4); }
+  | between_low EQUAL between_low %prec EQUAL                { $$ = pa::binary(pa::bool_op, $1, $3); }
+  | between_low NUM_EQ_OP between_low %prec EQUAL            { $$ = pa::binary(pa::bool_op, $1, $3); }
+  | between_low NUM_CMP_OP between_low %prec EQUAL           { $$ = pa::binary(pa::bool_op, $1, $3); }
+  | between_low EQUAL anyall between_low %prec EQUAL         { $$ = pa::binary(pa::bool_op, $1, $4); }
+  | between_low NUM_EQ_OP anyall between_low %prec EQUAL     { $$ = pa::binary(pa::bool_op, $1, $4); }
+  | between_low NUM_CMP_OP anyall between_low %prec EQUAL    { $$ = pa::binary(pa::bool_op, $1, $4); }
   | between_low like_op between_low %prec EQUAL            { $$ = pa::like($1, $3, std::nullopt); }
   | between_low like_op between_low ESCAPE between_low %prec EQUAL
       { $$ = pa::like($1, $3, $5); }
@@ -594,20 +612,6 @@ exprs:
   ;
 
 sign: PLUS | MINUS | TILDE | EXCL ;
-
-numeric_bin_op:
-    PLUS           { $$ = pa::numeric_op; }
-  | MINUS          { $$ = pa::numeric_op; }
-  | ASTERISK       { $$ = pa::numeric_op; }
-  | NUM_DIV_OP     { $$ = pa::numeric_op; }
-  | NUM_BINARY_OP  { $$ = pa::numeric_op; }
-  ;
-
-comparison_op:
-    EQUAL       { $$ = pa::bool_op; }
-  | NUM_EQ_OP   { $$ = pa::bool_op; }
-  | NUM_CMP_OP  { $$ = pa::bool_op; }
-  ;
 
 anyall: ANY | SOME | ALL ;
 like_op: LIKE | LIKE_OP | NOT LIKE | NOT LIKE_OP ;
