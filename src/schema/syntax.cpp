@@ -289,6 +289,7 @@ void add_params_of_columns(const Sources& sources, const ra::Schema& joined,
 ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
                         const ra::Schema& joined) {
   ra::Schema out;
+  out.reserve(columns.size());
   for (const ResultColumn& c : columns) {
     if (std::holds_alternative<All>(c)) {
       out.insert(out.end(), joined.begin(), joined.end());

@@ -39,6 +39,14 @@ std::vector<Expr> select_value(const Query& query) {
   return params_of(query);
 }
 
+// An empty parameter list with room for the placeholders of a typical
+// statement, so that collecting them does not grow it step by step.
+sql::Params room_for_params() {
+  sql::Params params;
+  params.reserve(8);
+  return params;
+}
+
 // A registered table as the only source of a statement.
 syntax::Sources single(const ra::Table& t) {
   syntax::Sources sources;
@@ -115,7 +123,7 @@ Result insert_values(std::string table, const std::optional<std::vector<std::str
   assigns.reserve(target.size());
   for (std::size_t i = 0; i < target.size(); ++i)
     assigns.push_back({syntax::Column{target[i].name, std::nullopt}, std::move((*values)[i])});
-  sql::Params params;
+  sql::Params params = room_for_params();
   syntax::add_params_of_assigns(single(t), std::move(assigns), params);
   return no_rows(stmt::Insert{std::nullopt, std::move(table)}, std::move(params));
 }
@@ -127,7 +135,7 @@ Result insert_select(std::string table, const std::optional<std::vector<std::str
 }
 
 Result insert_set(std::string table, std::vector<syntax::Assign> assigns) {
-  sql::Params params;
+  sql::Params params = room_for_params();
   syntax::add_params_of_assigns(single(tables::get(table)), std::move(assigns), params);
   return no_rows(stmt::Insert{std::nullopt, std::move(table)}, std::move(params));
 }
@@ -136,7 +144,7 @@ Result update_table(std::string table, std::vector<syntax::Assign> assigns,
                     const std::optional<Expr>& where, const std::vector<Expr>& order,
                     sql::Params limit) {
   syntax::Sources sources = single(tables::get(table));
-  sql::Params params;
+  sql::Params params = room_for_params();
   syntax::add_params_of_assigns(sources, std::move(assigns), params);
   ra::Schema storage;
   syntax::add_params_opt(sources, syntax::sources_schema(sources, storage), where, params);
@@ -148,7 +156,7 @@ Result update_table(std::string table, std::vector<syntax::Assign> assigns,
 Result update_sources(std::vector<syntax::Source> items, std::vector<syntax::Assign> assigns,
                       const std::optional<Expr>& where) {
   syntax::Sources sources;
-  sql::Params params;
+  sql::Params params = room_for_params();
   sources.reserve(items.size());
   for (syntax::Source& s : items) {
     append(params, std::move(s.params));
@@ -171,7 +179,7 @@ Result query_statement(Query query) {
 
 Result delete_from(std::string table, const std::optional<Expr>& where) {
   const ra::Table& t = tables::get(table);
-  sql::Params params;
+  sql::Params params = room_for_params();
   syntax::add_params_opt(single(t), t.schema, where, params);
   return no_rows(stmt::Delete{std::move(table)}, std::move(params));
 }
@@ -184,7 +192,7 @@ CoreBox select_core(const std::vector<syntax::ResultColumn>& columns, SourceBox 
   syntax::Joined j = syntax::join(std::move(*first), std::move(joins));
   bool single = group.empty() && syntax::test_singlerow(columns);
   const ra::Schema& joined = j.schema();
-  sql::Params params;
+  sql::Params params = room_for_params();
   syntax::add_params_of_columns(j.sources, joined, columns, params);
   append(params, std::move(j.params));
   syntax::add_params_opt(j.sources, joined, where, params);
