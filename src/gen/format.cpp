@@ -1,50 +1,73 @@
 #include "gen/format.h"
 
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 namespace gen::detail {
 
-void format_to(std::string& out, std::string_view fmt, std::initializer_list<Arg> args) {
+namespace {
+
+char* copy(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// Writes `number` in decimal, padded with zeros to `width` digits.
+char* write_number(char* out, unsigned long long number, std::size_t width) {
+  char digits[max_number_width];
+  std::size_t n = std::to_chars(digits, digits + sizeof digits, number).ptr - digits;
+  if (n < width) {
+    std::memset(out, '0', width - n);
+    out += width - n;
+  }
+  return copy(out, {digits, n});
+}
+
+}  // namespace
+
+std::size_t format_bound(std::string_view fmt, std::initializer_list<Arg> args) {
+  std::size_t size = fmt.size();
+  for (const Arg& a : args) size += a.text.size() + max_number_width;
+  return size;
+}
+
+char* format_into(char* out, std::string_view fmt, std::initializer_list<Arg> args) {
   const Arg* next = args.begin();
-  const char* p = fmt.data();
-  const char* end = p + fmt.size();
-  while (p != end) {
-    const char* run = p;
-    while (p != end && *p != '%') ++p;
-    out.append(run, static_cast<std::size_t>(p - run));
-    if (p == end) break;
+  // Each turn copies the text up to the next '%' as one piece, then the
+  // conversion after it.
+  for (std::size_t at; (at = fmt.find('%')) != std::string_view::npos;) {
+    out = copy(out, fmt.substr(0, at));
+    fmt.remove_prefix(at + 1);
     std::size_t width = 0;
-    if (++p != end && *p == '0')
-      for (++p; p != end && *p >= '0' && *p <= '9'; ++p) width = width * 10 + (*p - '0');
-    if (p == end) throw std::logic_error("format: dangling %");
-    char conversion = *p++;
+    if (!fmt.empty() && fmt[0] == '0')
+      for (fmt.remove_prefix(1); !fmt.empty() && fmt[0] >= '0' && fmt[0] <= '9'; fmt.remove_prefix(1))
+        width = width * 10 + (fmt[0] - '0');
+    if (fmt.empty()) throw std::logic_error("format: dangling %");
+    char conversion = fmt[0];
+    fmt.remove_prefix(1);
     if (conversion == '%') {
-      out += '%';
+      *out++ = '%';
       continue;
     }
     if (next == args.end()) throw std::logic_error("format: too few arguments");
     if (conversion == 's') {
-      out += next->text;
+      out = copy(out, next->text);
     } else if (conversion == 'u') {
-      char digits[24];
-      std::size_t n = std::to_chars(digits, digits + sizeof digits, next->number).ptr - digits;
-      if (n < width) out.append(width - n, '0');
-      out.append(digits, n);
+      if (width > max_number_width) throw std::logic_error("format: padding too wide");
+      out = write_number(out, next->number, width);
     } else {
       throw std::logic_error("format: unknown conversion");
     }
     ++next;
   }
   if (next != args.end()) throw std::logic_error("format: too many arguments");
+  return copy(out, fmt);
 }
 
 std::string format(std::string_view fmt, std::initializer_list<Arg> args) {
-  std::string out;
-  std::size_t size = fmt.size();
-  for (const Arg& a : args) size += a.text.size() + 20;
-  out.reserve(size);
-  format_to(out, fmt, args);
+  std::string out(format_bound(fmt, args), '\0');
+  out.resize(format_into(out.data(), fmt, args) - out.data());
   return out;
 }
 

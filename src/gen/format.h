@@ -26,14 +26,22 @@ Arg arg(N n) { return Arg{{}, n}; }
 template <std::signed_integral N>
 Arg arg(N n) { return Arg{{}, static_cast<unsigned long long>(n)}; }
 
-// Appends the formatted text to `out`.
-void format_to(std::string& out, std::string_view fmt, std::initializer_list<Arg> args);
+// The most characters a %u conversion writes: the digits of the largest
+// number, which is also the widest padding allowed.
+constexpr std::size_t max_number_width = 20;
+
+// At least the size of the formatted text, computed without reading `fmt`.
+std::size_t format_bound(std::string_view fmt, std::initializer_list<Arg> args);
+// Writes the formatted text at `out`, which has room for format_bound
+// characters; returns the end of what it wrote.
+char* format_into(char* out, std::string_view fmt, std::initializer_list<Arg> args);
 std::string format(std::string_view fmt, std::initializer_list<Arg> args);
 
 }  // namespace detail
 
 // format("%s_%u", "select", 3) == "select_3". A conversion without an
-// argument left, or an argument without a conversion, is a programming error.
+// argument left, an argument without a conversion, or a padding wider than
+// max_number_width is a programming error.
 template <class... Args>
 std::string format(std::string_view fmt, const Args&... args) {
   return detail::format(fmt, {detail::arg(args)...});

@@ -1,6 +1,8 @@
 #include "gen/gen.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "driver/config.h"
@@ -141,26 +143,73 @@ namespace {
 
 std::size_t indent_level = 0;
 
-// Printed text not yet handed to standard output; kept in big pieces because
-// a write per line would cost more than the formatting.
-std::string pending;
 constexpr std::size_t flush_size = 1 << 16;
+
+// Printed text not yet handed to standard output; kept in big pieces because
+// a write per line would cost more than the formatting. Writers fill it in
+// place: they ask for room for a whole line or piece, which costs one check,
+// then copy into it.
+class Pending {
+ public:
+  // The place for `n` more characters.
+  char* room(std::size_t n) {
+    if (static_cast<std::size_t>(limit_ - end_) < n) make_room(n);
+    return end_;
+  }
+  // Keeps what was written up to `end`; hands the text to standard output once
+  // it is big enough.
+  void commit(char* end) {
+    end_ = end;
+    if (static_cast<std::size_t>(end_ - data_.get()) >= flush_size) flush();
+  }
+  void flush() {
+    std::fwrite(data_.get(), 1, static_cast<std::size_t>(end_ - data_.get()), stdout);
+    end_ = data_.get();
+  }
+
+ private:
+  // Flushes, and grows the buffer if `n` characters would still not fit.
+  void make_room(std::size_t n) {
+    flush();
+    std::size_t capacity = static_cast<std::size_t>(limit_ - data_.get());
+    if (capacity >= n) return;
+    capacity = std::max(n, 2 * flush_size);
+    data_ = std::make_unique_for_overwrite<char[]>(capacity);
+    end_ = data_.get();
+    limit_ = end_ + capacity;
+  }
+
+  std::unique_ptr<char[]> data_;
+  char* end_ = nullptr;
+  char* limit_ = nullptr;
+};
+
+Pending pending;
+
+char* put_indent(char* out) {
+  std::memset(out, ' ', indent_level);
+  return out + indent_level;
+}
+
+char* copy(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
 
 void put(std::string_view text) {
   if (text.size() >= flush_size) {  // a whole document, say: not copied
-    flush();
+    pending.flush();
     std::fwrite(text.data(), 1, text.size(), stdout);
     return;
   }
-  pending += text;
-  if (pending.size() >= flush_size) flush();
+  pending.commit(copy(pending.room(text.size()), text));
 }
 
 void put_line(std::string_view text) {
-  pending.append(indent_level, ' ');
-  pending += text;
-  pending += '\n';
-  if (pending.size() >= flush_size) flush();
+  char* out = put_indent(pending.room(indent_level + text.size() + 1));
+  out = copy(out, text);
+  *out++ = '\n';
+  pending.commit(out);
 }
 
 }  // namespace
@@ -169,7 +218,7 @@ void inc_indent() { indent_level += 2; }
 void dec_indent() { indent_level -= 2; }
 std::string make_indent() { return std::string(indent_level, ' '); }
 
-void print_indent() { pending.append(indent_level, ' '); }
+void print_indent() { pending.commit(put_indent(pending.room(indent_level))); }
 
 void indent(std::string_view text) {
   print_indent();
@@ -181,10 +230,10 @@ void indent_endline(std::string_view text) { put_line(text); }
 void output(std::string_view line) { put_line(line); }
 
 void detail::output(std::string_view fmt, std::initializer_list<detail::Arg> args) {
-  pending.append(indent_level, ' ');
-  detail::format_to(pending, fmt, args);
-  pending += '\n';
-  if (pending.size() >= flush_size) flush();
+  char* out = pending.room(indent_level + detail::format_bound(fmt, args) + 1);
+  out = detail::format_into(put_indent(out), fmt, args);
+  *out++ = '\n';
+  pending.commit(out);
 }
 
 void output_lines(const std::vector<std::string>& lines) {
@@ -197,10 +246,7 @@ void print(std::string_view line) {
   flush();
 }
 
-void flush() {
-  std::fwrite(pending.data(), 1, pending.size(), stdout);
-  pending.clear();
-}
+void flush() { pending.flush(); }
 
 void write(std::string_view text) { put(text); }
 

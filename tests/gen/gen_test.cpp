@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <stdexcept>
 
 namespace {
 
@@ -84,6 +85,37 @@ TEST(Text, FormatAndReplaceAll) {
   EXPECT_EQ(gen::format("%04u-%02u", 7, 5), "0007-05");
   EXPECT_EQ(gen::replace_all("a---b----c", "--", "&mdash;"), "a&mdash;-b&mdash;&mdash;c");
   EXPECT_EQ(gen::replace_all("x *) (* y", "*)", "* )"), "x * ) (* y");
+}
+
+TEST(Text, FormatCopiesTextAroundConversions) {
+  struct Case {
+    std::string got, want;
+  };
+  const Case cases[] = {
+      {gen::format(""), ""},
+      {gen::format("no conversion"), "no conversion"},
+      {gen::format("%s", "whole"), "whole"},
+      {gen::format("%s%s", "a", "b"), "ab"},
+      {gen::format("[%s]", ""), "[]"},
+      {gen::format("100%%"), "100%"},
+      {gen::format("%%%s%%", "x"), "%x%"},
+      {gen::format("%u", 0u), "0"},
+      {gen::format("%02u", 123u), "123"},
+      {gen::format("%010u", 42u), "0000000042"},
+      {gen::format("%020u", 42u), "00000000000000000042"},
+      {gen::format("%u", 18446744073709551615ull), "18446744073709551615"},
+      {gen::format("a%sb%uc", "-", 7), "a-b7c"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(Text, FormatRejectsMismatchedConversions) {
+  EXPECT_THROW(gen::format("%"), std::logic_error);
+  EXPECT_THROW(gen::format("%05"), std::logic_error);
+  EXPECT_THROW(gen::format("%s"), std::logic_error);
+  EXPECT_THROW(gen::format("x", "y"), std::logic_error);
+  EXPECT_THROW(gen::format("%d", 1), std::logic_error);
+  EXPECT_THROW(gen::format("%021u", 1), std::logic_error);
 }
 
 TEST(Time, StampIsUtcToTheMinute) {
