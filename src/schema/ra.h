@@ -19,7 +19,7 @@ struct Attr {
   bool operator==(const Attr&) const = default;
 };
 
-inline Attr attr(std::string name, sql::Type domain) { return Attr{std::move(name), domain}; }
+inline Attr attr(std::string_view name, sql::Type domain) { return Attr{std::string(name), domain}; }
 
 // Ordered; several attributes may share a name.
 using Schema = std::vector<Attr>;

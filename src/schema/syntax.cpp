@@ -224,8 +224,8 @@ Expr param(sql::ParamId id) { return param(sql::Param{std::move(id), sql::Type::
 
 Expr param(sql::Param p) { return make({Param{std::move(p)}, 0}); }
 
-Expr column(std::string name, std::optional<std::string> qualifier) {
-  return make({Column{std::move(name), std::move(qualifier)}, 0});
+Expr column(std::string_view name, std::optional<std::string_view> qualifier) {
+  return make({Column{name, qualifier}, 0});
 }
 
 Expr func(Descriptor fn, std::vector<Expr> args) {

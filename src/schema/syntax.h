@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -47,10 +48,10 @@ struct Value {
 struct Param {
   sql::Param param;
 };
-// A column reference c or q.c.
+// A column reference c or q.c; the names view the statement's tokens.
 struct Column {
-  std::string name;
-  std::optional<std::string> qualifier;
+  std::string_view name;
+  std::optional<std::string_view> qualifier;
 };
 // Any construct combining operands.
 struct Func {
@@ -71,7 +72,7 @@ struct Node {
 Expr value(sql::Type t);
 Expr param(sql::ParamId id);
 Expr param(sql::Param p);
-Expr column(std::string name, std::optional<std::string> qualifier = std::nullopt);
+Expr column(std::string_view name, std::optional<std::string_view> qualifier = std::nullopt);
 // Fails with Failure("expression nested more than 1000 levels deep") when the
 // new node would pass max_depth.
 Expr func(Descriptor fn, std::vector<Expr> args);
@@ -81,11 +82,11 @@ Expr nested(Expr e);
 // One item of a SELECT list: *, q.* or an expression with an optional alias.
 struct All {};
 struct AllOf {
-  std::string source;
+  std::string_view source;
 };
 struct ExprColumn {
   Expr expr;
-  std::optional<std::string> alias;
+  std::optional<std::string_view> alias;
 };
 using ResultColumn = std::variant<All, AllOf, ExprColumn>;
 
@@ -97,14 +98,14 @@ class SourceTable {
  public:
   explicit SourceTable(const ra::Table& registered)
       : name(registered.name), columns_(&registered.schema) {}
-  SourceTable(std::string name, ra::Schema columns)
-      : name(std::move(name)),
+  SourceTable(std::string_view name, ra::Schema columns)
+      : name(name),
         owned_(std::make_unique<const ra::Schema>(std::move(columns))),
         columns_(owned_.get()) {}
 
   const ra::Schema& schema() const { return *columns_; }
 
-  std::string name;
+  std::string_view name;  // views the registry or the statement's tokens
 
  private:
   std::unique_ptr<const ra::Schema> owned_;  // stays put when the source moves

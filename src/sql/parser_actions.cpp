@@ -68,38 +68,38 @@ const syntax::Descriptor bool_op{Type::Bool, false};
 
 // ---- Statements ------------------------------------------------------------------
 
-Result create_table(std::string name, ra::Schema schema) {
-  tables::add({name, std::move(schema)});
-  return no_rows(stmt::Create{std::move(name)});
+Result create_table(std::string_view name, ra::Schema schema) {
+  tables::add({std::string(name), std::move(schema)});
+  return no_rows(stmt::Create{std::string(name)});
 }
 
-Result create_table_if_not_exists(std::string name, ra::Schema schema) {
-  if (!tables::exists(name)) tables::add({name, std::move(schema)});
-  return no_rows(stmt::Create{std::move(name)});
+Result create_table_if_not_exists(std::string_view name, ra::Schema schema) {
+  if (!tables::exists(name)) tables::add({std::string(name), std::move(schema)});
+  return no_rows(stmt::Create{std::string(name)});
 }
 
-Result create_as(std::string name, Query query) {
-  tables::add({name, std::move(query.schema)});
-  return no_rows(stmt::Create{std::move(name)}, std::move(query.params));
+Result create_as(std::string_view name, Query query) {
+  tables::add({std::string(name), std::move(query.schema)});
+  return no_rows(stmt::Create{std::string(name)}, std::move(query.params));
 }
 
-Result create_index(std::string index, const std::string& table,
+Result create_index(std::string_view index, std::string_view table,
                     const std::vector<std::string>& columns) {
   ra::schema::project(columns, tables::get(table).schema);
-  return no_rows(stmt::CreateIndex{std::move(index)});
+  return no_rows(stmt::CreateIndex{std::string(index)});
 }
 
-Result drop_table(std::string name) {
+Result drop_table(std::string_view name) {
   tables::drop(name);
-  return no_rows(stmt::Drop{std::move(name)});
+  return no_rows(stmt::Drop{std::string(name)});
 }
 
-Result drop_table_if_exists(std::string name) {
+Result drop_table_if_exists(std::string_view name) {
   if (tables::exists(name)) tables::drop(name);
-  return no_rows(stmt::Drop{std::move(name)});
+  return no_rows(stmt::Drop{std::string(name)});
 }
 
-Result alter_table(std::string name, const std::vector<AlterAction>& actions) {
+Result alter_table(std::string_view name, const std::vector<AlterAction>& actions) {
   for (const AlterAction& a : actions) {
     if (const auto* add = std::get_if<AddColumn>(&a)) {
       tables::alter_add(name, add->attr, add->pos);
@@ -107,14 +107,14 @@ Result alter_table(std::string name, const std::vector<AlterAction>& actions) {
       tables::alter_drop(name, drop->name);
     }
   }
-  return no_rows(stmt::Alter{std::move(name)});
+  return no_rows(stmt::Alter{std::string(name)});
 }
 
-Result insert_values(std::string table, const std::optional<std::vector<std::string>>& columns,
+Result insert_values(std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      std::optional<std::vector<Expr>> values) {
   const ra::Table& t = tables::get(table);
   ra::Schema target = target_columns(t, columns);
-  if (!values) return no_rows(stmt::Insert{std::move(target), std::move(table)});
+  if (!values) return no_rows(stmt::Insert{std::move(target), std::string(table)});
   if (values->size() != target.size())
     throw error::Failure("Expected " + std::to_string(target.size()) +
                          " expressions in VALUES list, " + std::to_string(values->size()) +
@@ -125,22 +125,22 @@ Result insert_values(std::string table, const std::optional<std::vector<std::str
     assigns.push_back({syntax::Column{target[i].name, std::nullopt}, std::move((*values)[i])});
   sql::Params params = room_for_params();
   syntax::add_params_of_assigns(single(t), std::move(assigns), params);
-  return no_rows(stmt::Insert{std::nullopt, std::move(table)}, std::move(params));
+  return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
 }
 
-Result insert_select(std::string table, const std::optional<std::vector<std::string>>& columns,
+Result insert_select(std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      Query query) {
   ra::schema::compound(target_columns(tables::get(table), columns), query.schema);
-  return no_rows(stmt::Insert{std::nullopt, std::move(table)}, std::move(query.params));
+  return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(query.params));
 }
 
-Result insert_set(std::string table, std::vector<syntax::Assign> assigns) {
+Result insert_set(std::string_view table, std::vector<syntax::Assign> assigns) {
   sql::Params params = room_for_params();
   syntax::add_params_of_assigns(single(tables::get(table)), std::move(assigns), params);
-  return no_rows(stmt::Insert{std::nullopt, std::move(table)}, std::move(params));
+  return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
 }
 
-Result update_table(std::string table, std::vector<syntax::Assign> assigns,
+Result update_table(std::string_view table, std::vector<syntax::Assign> assigns,
                     const std::optional<Expr>& where, const std::vector<Expr>& order,
                     sql::Params limit) {
   syntax::Sources sources = single(tables::get(table));
@@ -150,7 +150,7 @@ Result update_table(std::string table, std::vector<syntax::Assign> assigns,
   syntax::add_params_opt(sources, syntax::sources_schema(sources, storage), where, params);
   syntax::add_params_of_order(order, {}, sources, params);
   append(params, std::move(limit));
-  return no_rows(stmt::Update{std::move(table)}, std::move(params));
+  return no_rows(stmt::Update{std::string(table)}, std::move(params));
 }
 
 Result update_sources(std::vector<syntax::Source> items, std::vector<syntax::Assign> assigns,
@@ -177,11 +177,11 @@ Result query_statement(Query query) {
   return Result{std::move(query.schema), std::move(query.params), stmt::Select{query.single_row}};
 }
 
-Result delete_from(std::string table, const std::optional<Expr>& where) {
+Result delete_from(std::string_view table, const std::optional<Expr>& where) {
   const ra::Table& t = tables::get(table);
   sql::Params params = room_for_params();
   syntax::add_params_opt(single(t), t.schema, where, params);
-  return no_rows(stmt::Delete{std::move(table)}, std::move(params));
+  return no_rows(stmt::Delete{std::string(table)}, std::move(params));
 }
 
 // ---- Queries -------------------------------------------------------------------------
@@ -247,7 +247,7 @@ Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset) {
   return out;
 }
 
-SourceBox table_source(const std::string& name) {
+SourceBox table_source(std::string_view name) {
   return std::make_unique<syntax::Source>(syntax::Source{syntax::SourceTable(tables::get(name)), {}});
 }
 
@@ -256,8 +256,8 @@ SourceBox subquery_source(CoreBox core) {
       syntax::Source{syntax::SourceTable("", std::move(core->schema)), std::move(core->params)});
 }
 
-SourceBox with_alias(SourceBox s, std::string alias) {
-  s->table.name = std::move(alias);
+SourceBox with_alias(SourceBox s, std::string_view alias) {
+  s->table.name = alias;
   return s;
 }
 
@@ -309,7 +309,7 @@ Expr in_list(Expr a, std::vector<Expr> list) {
 
 Expr in_query(Expr a, Query query) { return in_list(std::move(a), select_value(query)); }
 
-Expr in_table(Expr a, const std::string& table) {
+Expr in_table(Expr a, std::string_view table) {
   tables::check(table);
   return a;
 }
@@ -347,6 +347,6 @@ ra::Schema finish_column_list(std::vector<std::optional<ra::Attr>> items) {
   return out;
 }
 
-ra::Schema table_like(const std::string& name) { return tables::get(name).schema; }
+ra::Schema table_like(std::string_view name) { return tables::get(name).schema; }
 
 }  // namespace parser_actions

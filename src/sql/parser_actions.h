@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -57,7 +58,7 @@ struct AddColumn {
   ra::schema::Position pos;
 };
 struct DropColumn {
-  std::string name;
+  std::string_view name;
 };
 struct NoChange {};
 using AlterAction = std::variant<NoChange, AddColumn, DropColumn>;
@@ -71,28 +72,28 @@ struct CaseBranch {
 // ---- Statements ------------------------------------------------------------------
 
 // Registers the table; "table NAME already exists" when the name is taken.
-Result create_table(std::string name, ra::Schema schema);
+Result create_table(std::string_view name, ra::Schema schema);
 // Keeps a registered definition of that name in place.
-Result create_table_if_not_exists(std::string name, ra::Schema schema);
+Result create_table_if_not_exists(std::string_view name, ra::Schema schema);
 // CREATE TABLE/VIEW name AS query: registers the query's schema.
-Result create_as(std::string name, Query query);
+Result create_as(std::string_view name, Query query);
 // Checks that the columns are in the table, exactly once each.
-Result create_index(std::string index, const std::string& table,
+Result create_index(std::string_view index, std::string_view table,
                     const std::vector<std::string>& columns);
 // "no such table NAME" when it is not registered.
-Result drop_table(std::string name);
+Result drop_table(std::string_view name);
 // Leaves the registry alone when nothing of that name is registered.
-Result drop_table_if_exists(std::string name);
+Result drop_table_if_exists(std::string_view name);
 // Applies the actions in order; a failing one leaves the earlier ones done.
-Result alter_table(std::string name, const std::vector<AlterAction>& actions);
+Result alter_table(std::string_view name, const std::vector<AlterAction>& actions);
 
 // INSERT ... VALUES, with or without a value list.
-Result insert_values(std::string table, const std::optional<std::vector<std::string>>& columns,
+Result insert_values(std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      std::optional<std::vector<Expr>> values);
-Result insert_select(std::string table, const std::optional<std::vector<std::string>>& columns,
+Result insert_select(std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      Query query);
-Result insert_set(std::string table, std::vector<syntax::Assign> assigns);
-Result update_table(std::string table, std::vector<syntax::Assign> assigns,
+Result insert_set(std::string_view table, std::vector<syntax::Assign> assigns);
+Result update_table(std::string_view table, std::vector<syntax::Assign> assigns,
                     const std::optional<Expr>& where, const std::vector<Expr>& order,
                     sql::Params limit);
 Result update_sources(std::vector<syntax::Source> sources, std::vector<syntax::Assign> assigns,
@@ -101,7 +102,7 @@ Result update_sources(std::vector<syntax::Source> sources, std::vector<syntax::A
 std::vector<syntax::Assign> add_assign(std::vector<syntax::Assign> assigns, Expr target, Expr value);
 // A query as a statement.
 Result query_statement(Query query);
-Result delete_from(std::string table, const std::optional<Expr>& where);
+Result delete_from(std::string_view table, const std::optional<Expr>& where);
 
 // ---- Queries -------------------------------------------------------------------------
 
@@ -114,9 +115,9 @@ Query select_stmt(CoreBox first, std::vector<Core> parts, const std::vector<Expr
 std::vector<Core> add_part(std::vector<Core> parts, CoreBox part);
 Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset);
 // The registered table; "no such table NAME" when absent.
-SourceBox table_source(const std::string& name);
+SourceBox table_source(std::string_view name);
 SourceBox subquery_source(CoreBox core);
-SourceBox with_alias(SourceBox s, std::string alias);
+SourceBox with_alias(SourceBox s, std::string_view alias);
 std::vector<syntax::Join> add_join(std::vector<syntax::Join> joins, SourceBox source,
                                    syntax::JoinCond cond);
 std::vector<syntax::Source> add_source(std::vector<syntax::Source> sources, SourceBox source);
@@ -131,7 +132,7 @@ Expr in_list(Expr a, std::vector<Expr> list);
 // a IN (query): the query must have one column.
 Expr in_query(Expr a, Query query);
 // a IN table: checks that the table is registered; the value is a itself.
-Expr in_table(Expr a, const std::string& table);
+Expr in_table(Expr a, std::string_view table);
 // (query) as a value: one column, whose type the node takes.
 Expr query_value(Query query);
 Expr exists(Query query);
@@ -149,6 +150,6 @@ extern const syntax::Descriptor bool_op;     // AND, OR, comparisons
 // the columns, dropping the table constraints.
 ra::Schema finish_column_list(std::vector<std::optional<ra::Attr>> items);
 // The current schema of the registered table.
-ra::Schema table_like(const std::string& name);
+ra::Schema table_like(std::string_view name);
 
 }  // namespace parser_actions

@@ -235,7 +235,10 @@ void Lexer::reset(std::string_view text) {
   cur_ = lexeme_ = line_start_ = begin_;
   line_ = 1;
   paren_depth_ = 0;
+  kept_.clear();
 }
+
+std::string_view Lexer::keep(std::string s) { return kept_.emplace_back(std::move(s)); }
 
 parser_utils::Position Lexer::position() const {
   return {line_, static_cast<int>(cur_ - line_start_), std::string(lexeme_, cur_),
@@ -396,20 +399,22 @@ Token Lexer::identifier_or_keyword() {
   char lowered[KeywordTable::longest];
   std::uint32_t h = KeywordTable::hash_start;
   std::size_t n = 0;
+  bool as_written = true;
   for (const char* p = cur_; p < end_; ++p, ++n) {
     char c = folded[static_cast<unsigned char>(*p)];
     if (c == 0) break;
+    as_written = as_written && c == *p;
     if (n < KeywordTable::longest) lowered[n] = c;
     h = KeywordTable::hash_step(h, c);
   }
   match(n);
-  if (n <= KeywordTable::longest) {
+  if (n <= KeywordTable::longest)
     if (const Keyword* k = keywords.find(std::string_view(lowered, n), h)) return make_keyword(*k);
-    return parser::make_IDENT(std::string(lowered, n));
-  }
+  // A name already in lower case is viewed where it stands.
+  if (as_written) return parser::make_IDENT(std::string_view(lexeme_, n));
   std::string name(lexeme_, n);
   for (char& ch : name) ch = KeywordTable::lower(ch);
-  return parser::make_IDENT(std::move(name));
+  return parser::make_IDENT(keep(std::move(name)));
 }
 
 Token Lexer::number() {
@@ -436,7 +441,10 @@ Token Lexer::placeholder() {
                                          {offset(lexeme_), offset(cur_)}});
 }
 
-std::string Lexer::quoted(char close, bool doubled, std::string_view what) {
+std::string_view Lexer::quoted(char close, bool doubled, std::string_view what) {
+  // Viewed where it stands unless a doubled quote has to be undone.
+  const char* start = cur_;
+  bool as_written = true;
   std::string text;
   for (;;) {
     if (at_end()) {
@@ -451,17 +459,20 @@ std::string Lexer::quoted(char close, bool doubled, std::string_view what) {
     }
     if (c == close) {
       if (doubled && cur_ + 1 < end_ && cur_[1] == close) {
+        if (as_written) text.assign(start, cur_);
+        as_written = false;
         match(2);
         text += close;
         continue;
       }
+      const char* stop = cur_;
       match(1);
-      return text;
+      return as_written ? std::string_view(start, static_cast<std::size_t>(stop - start)) : keep(std::move(text));
     }
     const char* p = cur_ + 1;
     while (p < end_ && *p != close && *p != '\n') ++p;
     match(static_cast<std::size_t>(p - cur_));
-    text.append(lexeme_, cur_);
+    if (!as_written) text.append(lexeme_, cur_);
   }
 }
 

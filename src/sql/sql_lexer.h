@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,8 @@ constexpr int max_paren_depth = 1000;
 class Lexer {
  public:
   // Starts over on `text`, which must outlive the lexing: offset 0, line 1.
+  // The texts of identifier, string and blob tokens view `text` or the
+  // lexer's own store, and stay valid until the next reset.
   void reset(std::string_view text);
 
   // The next token (ruleMain). Fails with ParseError on malformed input and
@@ -57,7 +60,9 @@ class Lexer {
   Token placeholder();
   // The text up to the closing `close` (no doubling when `doubled` is false),
   // failing with "EOL before terminating WHAT" or "no terminating WHAT".
-  std::string quoted(char close, bool doubled, std::string_view what);
+  std::string_view quoted(char close, bool doubled, std::string_view what);
+  // `s` copied into the store of rewritten texts, which never moves them.
+  std::string_view keep(std::string s);
   void line_comment();
   void bracketed_comment();
 
@@ -68,6 +73,7 @@ class Lexer {
   int line_ = 1;
   const char* line_start_ = nullptr;
   int paren_depth_ = 0;
+  std::deque<std::string> kept_;  // texts that are not as written: folded or undoubled
 };
 
 // The token source of the grammar: rule_main, with every token but the end

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -72,7 +73,8 @@ class Error : public error::Exception {
 %param { ParseContext& ctx }
 
 %token EOF 0 "end of statement"
-%token <std::string> TEXT "string" IDENT "identifier" BLOB "binary literal"
+// Texts view the statement or the lexer's store, valid for the whole parse.
+%token <std::string_view> TEXT "string" IDENT "identifier" BLOB "binary literal"
 %token <sql::ParamId> PARAM "placeholder"
 %token <std::uint64_t> INTEGER "integer"
 %token <syntax::Descriptor> FUNCTION "function name"
@@ -128,13 +130,13 @@ class Error : public error::Exception {
 %type <ra::Attr> column_def
 %type <sql::Type> sql_type sql_type_flavor
 %type <std::optional<sql::Type>> sql_type_opt
-%type <std::string> table_name index_column
+%type <std::string_view> table_name index_column
 %type <std::vector<std::string>> idents ident_sequence index_columns
 %type <std::vector<parser_actions::AlterAction>> alter_actions
 %type <parser_actions::AlterActionBox> alter_action
 %type <ra::schema::Position> alter_pos
 %type <std::vector<syntax::ResultColumn>> columns
-%type <std::string> alias
+%type <std::string_view> alias
 %type <parser_actions::SourceBox> source source1
 %type <std::vector<syntax::Source>> update_sources
 %type <std::vector<syntax::Join>> join_sources
@@ -222,8 +224,8 @@ table_name:
   ;
 
 index_columns:
-    index_column                      { $$.push_back($1); }
-  | index_columns COMMA index_column  { $$ = $1; $$.push_back($3); }
+    index_column                      { $$.emplace_back($1); }
+  | index_columns COMMA index_column  { $$ = $1; $$.emplace_back($3); }
   ;
 
 index_column: IDENT collate_opt order_type_opt  { $$ = $1; } ;
@@ -332,8 +334,8 @@ ident_sequence_opt: %empty | ident_sequence ;
 ident_sequence: LPAREN idents RPAREN  { $$ = $2; } ;
 
 idents:
-    IDENT               { $$.push_back($1); }
-  | idents COMMA IDENT  { $$ = $1; $$.push_back($3); }
+    IDENT               { $$.emplace_back($1); }
+  | idents COMMA IDENT  { $$ = $1; $$.emplace_back($3); }
   ;
 
 alter_actions:
@@ -351,7 +353,7 @@ alter_action:
 
 alter_pos:
     %empty       { $$ = {ra::schema::Position::Kind::Last, {}}; }
-  | AFTER IDENT  { $$ = {ra::schema::Position::Kind::After, $2}; }
+  | AFTER IDENT  { $$ = {ra::schema::Position::Kind::After, std::string($2)}; }
   | FIRST        { $$ = {ra::schema::Position::Kind::First, {}}; }
   ;
 

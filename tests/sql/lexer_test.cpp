@@ -28,7 +28,7 @@ std::vector<K::symbol_kind_type> kinds(std::string_view text) {
 std::string first_text(std::string_view text) {
   sql_lexer::Lexer lexer;
   lexer.reset(text);
-  return lexer.rule_main().value.as<std::string>();
+  return std::string(lexer.rule_main().value.as<std::string_view>());
 }
 
 sql::ParamId first_param(std::string_view text) {
