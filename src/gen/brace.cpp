@@ -51,10 +51,29 @@ void out_access(std::string_view label) {
 void out_public() { out_access("public:"); }
 void out_private() { out_access("private:"); }
 
+namespace {
+
+// Appends "type name" of each value, joined by ", ".
+void append_declared(std::string& out, const gen::Values& v) {
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += v[i].type;
+    out += ' ';
+    out += v[i].name;
+  }
+}
+
+}  // namespace
+
 void func_line(std::string_view ret, std::string_view name, const gen::Values& args,
                std::optional<std::string_view> tail) {
-  gen::output("%s%s%s(%s)%s%s", ret, ret.empty() ? "" : " ", name, values::declare(args),
-              tail ? " " : "", tail ? *tail : "");
+  // Kept from call to call, so that the argument list costs no allocation;
+  // its text is printed before the next call.
+  static std::string declared;
+  declared.clear();
+  append_declared(declared, args);
+  gen::output("%s%s%s(%s)%s%s", ret, ret.empty() ? "" : " ", name, declared, tail ? " " : "",
+              tail ? *tail : "");
 }
 
 void output_value_defs(const gen::Values& values) {
@@ -95,16 +114,18 @@ std::string join(const std::vector<std::string>& texts) {
   return out;
 }
 
-std::string inline_(const gen::Values& v) { return join(names(v)); }
-
-std::string declare(const gen::Values& v) {
+std::string inline_(const gen::Values& v) {
   std::string out;
   for (std::size_t i = 0; i < v.size(); ++i) {
     if (i > 0) out += ", ";
-    out += v[i].type;
-    out += ' ';
     out += v[i].name;
   }
+  return out;
+}
+
+std::string declare(const gen::Values& v) {
+  std::string out;
+  append_declared(out, v);
   return out;
 }
 

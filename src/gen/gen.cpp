@@ -277,7 +277,8 @@ std::string time_string() {
 Values Translate::schema_values(const ra::Schema& s) const {
   Values out;
   out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) out.push_back({name_of(s[i], i), lang_(s[i].domain)});
+  for (std::size_t i = 0; i < s.size(); ++i)
+    out.push_back({name_of(s[i], i), std::string(lang_(s[i].domain))});
   return out;
 }
 
@@ -285,20 +286,20 @@ Values Translate::param_values(const sql::Params& p) const {
   Values out;
   out.reserve(p.size());
   for (std::size_t i = 0; i < p.size(); ++i)
-    out.push_back({param_name_to_string(p[i].id, i), lang_(p[i].type)});
+    out.push_back({param_name_to_string(p[i].id, i), std::string(lang_(p[i].type))});
   return out;
 }
 
 Values Translate::unique_param_values(const sql::Params& p) const {
   Values out;
-  for (Value& v : param_values(p)) {
-    bool seen = false;
-    for (const Value& kept : out) seen = seen || kept == v;
-    if (!seen) out.push_back(std::move(v));
+  out.reserve(p.size());
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    Value v{param_name_to_string(p[i].id, i), std::string(lang_(p[i].type))};
+    if (std::find(out.begin(), out.end(), v) == out.end()) out.push_back(std::move(v));
   }
   return out;
 }
 
-std::string sql_type_name(sql::Type t) { return std::string(sql::to_string(t)); }
+std::string_view sql_type_name(sql::Type t) { return sql::to_string(t); }
 
 }  // namespace gen

@@ -132,14 +132,15 @@ struct Value {
 };
 using Values = std::vector<Value>;
 
-using TypeName = std::string (*)(sql::Type);
+// Views a name that lives as long as the program (a table of the back end).
+using TypeName = std::string_view (*)(sql::Type);
 
 // Value lists in a back end's type naming.
 class Translate {
  public:
   Translate(TypeName api, TypeName lang) : api_(api), lang_(lang) {}
-  std::string as_api_type(sql::Type t) const { return api_(t); }
-  std::string as_lang_type(sql::Type t) const { return lang_(t); }
+  std::string_view as_api_type(sql::Type t) const { return api_(t); }
+  std::string_view as_lang_type(sql::Type t) const { return lang_(t); }
   Values schema_values(const ra::Schema& s) const;
   Values param_values(const sql::Params& p) const;  // one per slot
   // param_values without repeats of an earlier (name, type) pair.
@@ -151,6 +152,6 @@ class Translate {
 };
 
 // The SQL type's own name, for back ends that use it on both sides.
-std::string sql_type_name(sql::Type t);
+std::string_view sql_type_name(sql::Type t);
 
 }  // namespace gen

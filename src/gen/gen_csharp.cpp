@@ -18,7 +18,7 @@ using gen::Values;
 constexpr const char* type_names[] = {"Int64",   "String",   "String", "Double",
                                       "Boolean", "DateTime", "String"};
 
-std::string type_name(sql::Type t) { return type_names[static_cast<int>(t)]; }
+std::string_view type_name(sql::Type t) { return type_names[static_cast<int>(t)]; }
 
 const gen::Translate translate(type_name, type_name);
 

@@ -14,21 +14,27 @@ using gen::output;
 using gen::Values;
 
 // By sql::Type: Int, Text, Blob, Float, Bool, Datetime, Any.
-const std::string lang_types[] = {
+constexpr std::string_view lang_types[] = {
     "typename Traits::Int",   "typename Traits::Text", "typename Traits::Blob",
     "typename Traits::Float", "typename Traits::Bool", "typename Traits::Datetime",
     "typename Traits::Any",
 };
 
-std::string lang_type(sql::Type t) { return lang_types[static_cast<int>(t)]; }
+std::string_view lang_type(sql::Type t) { return lang_types[static_cast<int>(t)]; }
 
 const gen::Translate translate(gen::sql_type_name, lang_type);
 
-// Arguments are passed by const reference.
-Values const_refs(Values v) {
-  for (gen::Value& x : v) x.type += " const&";
-  return v;
-}
+// Arguments are passed by const reference: the language types with
+// " const&", made once.
+const std::vector<std::string> arg_types = [] {
+  std::vector<std::string> out;
+  for (std::string_view t : lang_types) out.push_back(std::string(t) + " const&");
+  return out;
+}();
+
+std::string_view arg_type(sql::Type t) { return arg_types[static_cast<int>(t)]; }
+
+const gen::Translate arg_translate(gen::sql_type_name, arg_type);
 
 // ": a(a),b(b)", or "" for no values.
 std::string value_inits(const Values& v) {
@@ -102,8 +108,8 @@ std::string output_params_binder(const sql::Params& params, const Values& v) {
     brace::comment("binding slots in a query (one param may be bound several times)");
     output("enum { count = %u };", params.size());
     brace::empty_line();
-    std::vector<std::string> taken = brace::values::names(v);
-    taken.insert(taken.begin(), "params");
+    std::vector<std::string> taken{"params"};
+    for (const gen::Value& x : v) taken.push_back(x.name);
     std::string target = brace::freshname("target", taken);
     output("template <class T>");
     brace::func("void", "set_params", {{target, "T&"}}, std::nullopt, [&] {
@@ -123,7 +129,7 @@ std::string make_stmt(std::size_t index, stmt::Statement s) {
     brace::func("", name, connection_arg, format(": stmt(db,TAMZO_STR(%s))", sql), [] {});
     bool has_output = !s.schema.empty();
     if (has_output) output_schema_binder(s.schema);
-    Values args = const_refs(translate.unique_param_values(s.params));
+    Values args = arg_translate.unique_param_values(s.params);
     std::string params_binder = output_params_binder(s.params, args);
     brace::out_public();
     if (has_output) output("template<class T>");

@@ -24,8 +24,8 @@ constexpr TypeNames type_names[] = {
     {"boolean", "Boolean"}, {"Timestamp", "Timestamp"}, {"String", "String"},
 };
 
-std::string lang_type(sql::Type t) { return type_names[static_cast<int>(t)].lang; }
-std::string api_type(sql::Type t) { return type_names[static_cast<int>(t)].api; }
+std::string_view lang_type(sql::Type t) { return type_names[static_cast<int>(t)].lang; }
+std::string_view api_type(sql::Type t) { return type_names[static_cast<int>(t)].api; }
 
 const gen::Translate translate(api_type, lang_type);
 
