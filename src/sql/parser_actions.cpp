@@ -188,23 +188,23 @@ Result delete_from(std::string_view table, const std::optional<Expr>& where) {
 
 CoreBox select_core(const std::vector<syntax::ResultColumn>& columns, SourceBox first,
                     std::vector<syntax::Join> joins, const std::optional<Expr>& where,
-                    const std::vector<Expr>& group, const std::optional<Expr>& having) {
+                    const Grouping& grouping) {
   syntax::Joined j = syntax::join(std::move(*first), std::move(joins));
-  bool single = group.empty() && syntax::test_singlerow(columns);
+  bool single = grouping.group.empty() && syntax::test_singlerow(columns);
   const ra::Schema& joined = j.schema();
   sql::Params params = room_for_params();
   syntax::add_params_of_columns(j.sources, joined, columns, params);
   append(params, std::move(j.params));
   syntax::add_params_opt(j.sources, joined, where, params);
-  syntax::add_params_l(j.sources, joined, group, params);
-  syntax::add_params_opt(j.sources, joined, having, params);
+  syntax::add_params_l(j.sources, joined, grouping.group, params);
+  syntax::add_params_opt(j.sources, joined, grouping.having, params);
   ra::Schema schema = syntax::infer_schema(columns, j.sources, joined);
   return std::make_unique<Core>(
       Core{std::move(schema), std::move(params), std::move(j.sources), single});
 }
 
-Query select_stmt(CoreBox first_box, std::vector<Core> parts, const std::vector<Expr>& order,
-                  std::optional<Limit> limit) {
+Query select_stmt(CoreBox first_box, std::vector<Core> parts, Ordering ordering) {
+  std::optional<Limit>& limit = ordering.limit;
   Core& first = *first_box;
   if (config::debug > 0) {
     std::fprintf(stderr, "singlerow=%s other=%zu\n", first.single_row ? "true" : "false",
@@ -214,7 +214,7 @@ Query select_stmt(CoreBox first_box, std::vector<Core> parts, const std::vector<
   for (const Core& part : parts) ra::schema::compound(first.schema, part.schema);
   bool single = first.single_row && parts.empty();
   sql::Params order_params;
-  syntax::add_params_of_order(order, first.schema, first.sources, order_params);
+  syntax::add_params_of_order(ordering.order, first.schema, first.sources, order_params);
   if (!limit) limit = Limit{};
   bool one_row = limit->one_row || single;
   sql::Params params = std::move(first.params);

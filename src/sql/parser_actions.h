@@ -50,6 +50,18 @@ struct Limit {
   bool one_row = false;
 };
 
+// GROUP BY's expressions and HAVING's condition.
+struct Grouping {
+  std::vector<Expr> group;
+  std::optional<Expr> having;
+};
+
+// ORDER BY's expressions and the LIMIT clause.
+struct Ordering {
+  std::vector<Expr> order;
+  std::optional<Limit> limit;
+};
+
 // A LIMIT or OFFSET argument: an integer literal, or a placeholder.
 using IntOrParam = std::variant<std::uint64_t, sql::ParamId>;
 
@@ -108,10 +120,9 @@ Result delete_from(std::string_view table, const std::optional<Expr>& where);
 
 CoreBox select_core(const std::vector<syntax::ResultColumn>& columns, SourceBox first,
                     std::vector<syntax::Join> joins, const std::optional<Expr>& where,
-                    const std::vector<Expr>& group, const std::optional<Expr>& having);
+                    const Grouping& grouping);
 // A whole query: the core, its compound parts, ORDER BY and LIMIT.
-Query select_stmt(CoreBox first, std::vector<Core> parts, const std::vector<Expr>& order,
-                  std::optional<Limit> limit);
+Query select_stmt(CoreBox first, std::vector<Core> parts, Ordering ordering);
 std::vector<Core> add_part(std::vector<Core> parts, CoreBox part);
 Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset);
 // The registered table; "no such table NAME" when absent.

@@ -141,14 +141,15 @@ class Error : public error::Exception {
 %type <std::vector<syntax::Source>> update_sources
 %type <std::vector<syntax::Join>> join_sources
 %type <syntax::JoinCond> join_cond
-%type <std::optional<syntax::Expr>> where_opt having_opt case_operand_opt else_opt
-%type <std::vector<syntax::Expr>> group_opt order_opt order_items exprs func_params
-%type <std::optional<parser_actions::Limit>> limit_opt
+%type <std::optional<syntax::Expr>> where_opt case_operand_opt else_opt
+%type <std::vector<syntax::Expr>> order_opt order_items exprs func_params
+%type <parser_actions::Grouping> grouping
+%type <parser_actions::Ordering> ordering
 %type <parser_actions::Limit> limit_t
 %type <sql::Params> update_limit_opt
 %type <parser_actions::IntOrParam> int_or_param
 %type <std::vector<syntax::Assign>> set_columns
-%type <syntax::Expr> expr between_low primary order_item attr_name
+%type <syntax::Expr> expr between_low primary attr_name
 %type <sql::Type> literal_value
 %type <std::vector<parser_actions::CaseBranch>> case_branches
 %type <parser_actions::CaseBranch> case_branch
@@ -363,13 +364,23 @@ drop_behavior_opt: %empty | CASCADE | RESTRICT ;
 
 /* ---- Queries ---- */
 
+// The compound parts are spelled out rather than optional, and ORDER BY and
+// LIMIT come as one optional clause: fewer empty rules to reduce per query.
 select_stmt:
-    select_core compound_parts order_opt limit_opt  { $$ = pa::select_stmt($1, $2, $3, $4); }
+    select_core ordering                 { $$ = pa::select_stmt($1, {}, $2); }
+  | select_core compound_parts ordering  { $$ = pa::select_stmt($1, $2, $3); }
   ;
 
 compound_parts:
-    %empty                                  {}
+    compound_op select_core                 { $$ = pa::add_part({}, $2); }
   | compound_parts compound_op select_core  { $$ = pa::add_part($1, $3); }
+  ;
+
+ordering:
+    %empty                        {}
+  | ORDER BY order_items          { $$ = pa::Ordering{$3, std::nullopt}; }
+  | limit_t                       { $$ = pa::Ordering{{}, $1}; }
+  | ORDER BY order_items limit_t  { $$ = pa::Ordering{$3, $4}; }
   ;
 
 compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
@@ -377,12 +388,12 @@ compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
 // DISTINCT and ALL are spelled out rather than optional: no empty rule to
 // reduce per query.
 select_core:
-    SELECT columns FROM source join_sources where_opt group_opt having_opt
-      { $$ = pa::select_core($2, $4, $5, $6, $7, $8); }
-  | SELECT DISTINCT columns FROM source join_sources where_opt group_opt having_opt
-      { $$ = pa::select_core($3, $5, $6, $7, $8, $9); }
-  | SELECT ALL columns FROM source join_sources where_opt group_opt having_opt
-      { $$ = pa::select_core($3, $5, $6, $7, $8, $9); }
+    SELECT columns FROM source join_sources where_opt grouping
+      { $$ = pa::select_core($2, $4, $5, $6, $7); }
+  | SELECT DISTINCT columns FROM source join_sources where_opt grouping
+      { $$ = pa::select_core($3, $5, $6, $7, $8); }
+  | SELECT ALL columns FROM source join_sources where_opt grouping
+      { $$ = pa::select_core($3, $5, $6, $7, $8); }
   ;
 
 // Each form of a result column, with its alias spelled out rather than
@@ -440,14 +451,13 @@ where_opt:
   | WHERE expr  { $$ = $2; }
   ;
 
-group_opt:
-    %empty         {}
-  | GROUP BY exprs { $$ = $3; }
-  ;
-
-having_opt:
-    %empty       { $$ = std::nullopt; }
-  | HAVING expr  { $$ = $2; }
+// GROUP BY and HAVING, each optional, as one clause: one empty rule to
+// reduce per query rather than two.
+grouping:
+    %empty                      {}
+  | GROUP BY exprs              { $$ = pa::Grouping{$3, std::nullopt}; }
+  | HAVING expr                 { $$ = pa::Grouping{{}, $2}; }
+  | GROUP BY exprs HAVING expr  { $$ = pa::Grouping{$3, $5}; }
   ;
 
 order_opt:
@@ -455,16 +465,15 @@ order_opt:
   | ORDER BY order_items { $$ = $3; }
   ;
 
+// The direction of each item is spelled out rather than optional: no rules
+// of their own to reduce per item.
 order_items:
-    order_item                    { $$.push_back($1); }
-  | order_items COMMA order_item  { $$ = $1; $$.push_back($3); }
-  ;
-
-order_item: expr order_type_opt  { $$ = $1; } ;
-
-limit_opt:
-    %empty   { $$ = std::nullopt; }
-  | limit_t  { $$ = $1; }
+    expr                          { $$.push_back($1); }
+  | expr ASC                      { $$.push_back($1); }
+  | expr DESC                     { $$.push_back($1); }
+  | order_items COMMA expr        { $$ = $1; $$.push_back($3); }
+  | order_items COMMA expr ASC    { $$ = $1; $$.push_back($3); }
+  | order_items COMMA expr DESC   { $$ = $1; $$.push_back($3); }
   ;
 
 limit_t:
