@@ -81,6 +81,16 @@ struct CaseBranch {
   Expr then;
 };
 
+// A list of one item with room for several more: a statement's lists are
+// mostly short, and growing one step at a time would move every item again.
+template <class T, class U>
+std::vector<T> list_of(U&& first) {
+  std::vector<T> list;
+  list.reserve(8);
+  list.emplace_back(std::forward<U>(first));
+  return list;
+}
+
 // ---- Statements ------------------------------------------------------------------
 
 // Registers the table; "table NAME already exists" when the name is taken.

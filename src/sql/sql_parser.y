@@ -250,7 +250,7 @@ table_definition:
 ignored: %empty | ignored IGNORED ;
 
 column_defs:
-    column_def1                    { $$.push_back($1); }
+    column_def1                    { $$ = pa::list_of<std::optional<ra::Attr>>($1); }
   | column_defs COMMA column_def1  { $$ = $1; $$.push_back($3); }
   ;
 
@@ -335,7 +335,7 @@ ident_sequence_opt: %empty | ident_sequence ;
 ident_sequence: LPAREN idents RPAREN  { $$ = $2; } ;
 
 idents:
-    IDENT               { $$.emplace_back($1); }
+    IDENT               { $$ = pa::list_of<std::string>($1); }
   | idents COMMA IDENT  { $$ = $1; $$.emplace_back($3); }
   ;
 
@@ -400,10 +400,10 @@ select_core:
 // optional, is spelled out in the list: no rule of its own to reduce per
 // column.
 columns:
-    ASTERISK                          { $$.push_back(syntax::All{}); }
-  | IDENT DOT ASTERISK                { $$.push_back(syntax::AllOf{$1}); }
-  | expr                              { $$.push_back(syntax::ExprColumn{$1, std::nullopt}); }
-  | expr alias                        { $$.push_back(syntax::ExprColumn{$1, $2}); }
+    ASTERISK              { $$ = pa::list_of<syntax::ResultColumn>(syntax::All{}); }
+  | IDENT DOT ASTERISK    { $$ = pa::list_of<syntax::ResultColumn>(syntax::AllOf{$1}); }
+  | expr                  { $$ = pa::list_of<syntax::ResultColumn>(syntax::ExprColumn{$1, std::nullopt}); }
+  | expr alias            { $$ = pa::list_of<syntax::ResultColumn>(syntax::ExprColumn{$1, $2}); }
   | columns COMMA ASTERISK            { $$ = $1; $$.push_back(syntax::All{}); }
   | columns COMMA IDENT DOT ASTERISK  { $$ = $1; $$.push_back(syntax::AllOf{$3}); }
   | columns COMMA expr                { $$ = $1; $$.push_back(syntax::ExprColumn{$3, std::nullopt}); }
@@ -468,9 +468,9 @@ order_opt:
 // The direction of each item is spelled out rather than optional: no rules
 // of their own to reduce per item.
 order_items:
-    expr                          { $$.push_back($1); }
-  | expr ASC                      { $$.push_back($1); }
-  | expr DESC                     { $$.push_back($1); }
+    expr                          { $$ = pa::list_of<Expr>($1); }
+  | expr ASC                      { $$ = pa::list_of<Expr>($1); }
+  | expr DESC                     { $$ = pa::list_of<Expr>($1); }
   | order_items COMMA expr        { $$ = $1; $$.push_back($3); }
   | order_items COMMA expr ASC    { $$ = $1; $$.push_back($3); }
   | order_items COMMA expr DESC   { $$ = $1; $$.push_back($3); }
@@ -618,7 +618,7 @@ func_params:
   ;
 
 exprs:
-    expr              { $$.push_back($1); }
+    expr              { $$ = pa::list_of<Expr>($1); }
   | exprs COMMA expr  { $$ = $1; $$.push_back($3); }
   ;
 
