@@ -34,18 +34,20 @@ std::size_t format_bound(std::string_view fmt, std::initializer_list<Arg> args) 
 
 char* format_into(char* out, std::string_view fmt, std::initializer_list<Arg> args) {
   const Arg* next = args.begin();
-  // Each turn copies the text up to the next '%' as one piece, then the
-  // conversion after it.
-  for (std::size_t at; (at = fmt.find('%')) != std::string_view::npos;) {
-    out = copy(out, fmt.substr(0, at));
-    fmt.remove_prefix(at + 1);
+  const char* p = fmt.data();
+  const char* end = p + fmt.size();
+  while (p != end) {
+    // The text between conversions is mostly a few characters: copied as it
+    // is scanned, it costs less than a search and a copy call per piece.
+    if (*p != '%') {
+      *out++ = *p++;
+      continue;
+    }
     std::size_t width = 0;
-    if (!fmt.empty() && fmt[0] == '0')
-      for (fmt.remove_prefix(1); !fmt.empty() && fmt[0] >= '0' && fmt[0] <= '9'; fmt.remove_prefix(1))
-        width = width * 10 + (fmt[0] - '0');
-    if (fmt.empty()) throw std::logic_error("format: dangling %");
-    char conversion = fmt[0];
-    fmt.remove_prefix(1);
+    if (++p != end && *p == '0')
+      for (++p; p != end && *p >= '0' && *p <= '9'; ++p) width = width * 10 + (*p - '0');
+    if (p == end) throw std::logic_error("format: dangling %");
+    char conversion = *p++;
     if (conversion == '%') {
       *out++ = '%';
       continue;
@@ -62,7 +64,7 @@ char* format_into(char* out, std::string_view fmt, std::initializer_list<Arg> ar
     ++next;
   }
   if (next != args.end()) throw std::logic_error("format: too many arguments");
-  return copy(out, fmt);
+  return out;
 }
 
 std::string format(std::string_view fmt, std::initializer_list<Arg> args) {
