@@ -126,10 +126,8 @@ class Error : public error::Exception {
 %type <std::vector<parser_actions::Core>> compound_parts
 %type <ra::Schema> table_definition
 %type <std::vector<std::optional<ra::Attr>>> column_defs
-%type <std::optional<ra::Attr>> column_def1
 %type <ra::Attr> column_def
 %type <sql::Type> sql_type sql_type_flavor
-%type <std::optional<sql::Type>> sql_type_opt
 %type <std::string_view> table_name index_column
 %type <std::vector<std::string>> idents ident_sequence index_columns
 %type <std::vector<parser_actions::AlterAction>> alter_actions
@@ -249,28 +247,31 @@ table_definition:
 
 ignored: %empty | ignored IGNORED ;
 
+// Columns, and table constraints as nothing; both forms are spelled out
+// in the list: no rule of their own to reduce per item.
 column_defs:
-    column_def1                    { $$ = pa::list_of<std::optional<ra::Attr>>($1); }
-  | column_defs COMMA column_def1  { $$ = $1; $$.push_back($3); }
-  ;
-
-column_def1:
-    column_def                               { $$ = $1; }
-  | constraint_name_opt table_constraint_1   { $$ = std::nullopt; }
+    column_def
+      { $$ = pa::list_of<std::optional<ra::Attr>>($1); }
+  | constraint_name_opt table_constraint_1
+      { $$ = pa::list_of<std::optional<ra::Attr>>(std::nullopt); }
+  | column_defs COMMA column_def
+      { $$ = $1; $$.push_back($3); }
+  | column_defs COMMA constraint_name_opt table_constraint_1
+      { $$ = $1; $$.push_back(std::nullopt); }
   ;
 
 constraint_name_opt: %empty | CONSTRAINT IDENT ;
 
+// The type and the constraints are spelled out rather than optional: no
+// empty rules to reduce per column.
 column_def:
-    IDENT sql_type_opt column_def_extras  { $$ = ra::attr($1, $2.value_or(sql::Type::Int)); }
+    IDENT                             { $$ = ra::attr($1, sql::Type::Int); }
+  | IDENT column_def_extras           { $$ = ra::attr($1, sql::Type::Int); }
+  | IDENT sql_type                    { $$ = ra::attr($1, $2); }
+  | IDENT sql_type column_def_extras  { $$ = ra::attr($1, $2); }
   ;
 
-sql_type_opt:
-    %empty    { $$ = std::nullopt; }
-  | sql_type  { $$ = $1; }
-  ;
-
-column_def_extras: %empty | column_def_extras column_def_extra ;
+column_def_extras: column_def_extra | column_def_extras column_def_extra ;
 
 column_def_extra:
     PRIMARY KEY
@@ -286,16 +287,23 @@ column_def_extra:
 
 default_value: literal_value | datetime_value ;
 
+// UNSIGNED and ZEROFILL are spelled out rather than optional, and the
+// optional parts of a text type are taken together: fewer empty rules to
+// reduce per column.
 sql_type:
     sql_type_flavor                                             { $$ = $1; }
-  | sql_type_flavor LPAREN INTEGER RPAREN unsigned_opt           { $$ = $1; }
-  | sql_type_flavor LPAREN INTEGER COMMA INTEGER RPAREN          { $$ = $1; }
+  | sql_type_flavor LPAREN INTEGER RPAREN                       { $$ = $1; }
+  | sql_type_flavor LPAREN INTEGER RPAREN UNSIGNED              { $$ = $1; }
+  | sql_type_flavor LPAREN INTEGER COMMA INTEGER RPAREN         { $$ = $1; }
   ;
 
 sql_type_flavor:
-    T_INTEGER unsigned_opt zerofill_opt                          { $$ = sql::Type::Int; }
+    T_INTEGER                                                    { $$ = sql::Type::Int; }
+  | T_INTEGER UNSIGNED                                           { $$ = sql::Type::Int; }
+  | T_INTEGER ZEROFILL                                           { $$ = sql::Type::Int; }
+  | T_INTEGER UNSIGNED ZEROFILL                                  { $$ = sql::Type::Int; }
   | binary                                                       { $$ = sql::Type::Blob; }
-  | national_opt text varying_opt charset_opt collate_opt        { $$ = sql::Type::Text; }
+  | text text_options collate_opt                                { $$ = sql::Type::Text; }
   | T_FLOAT precision_opt                                        { $$ = sql::Type::Float; }
   | T_BOOLEAN                                                    { $$ = sql::Type::Bool; }
   | T_DATETIME                                                   { $$ = sql::Type::Datetime; }
@@ -304,14 +312,10 @@ sql_type_flavor:
   | TIMESTAMP                                                    { $$ = sql::Type::Datetime; }
   ;
 
-unsigned_opt: %empty | UNSIGNED ;
-zerofill_opt: %empty | ZEROFILL ;
 precision_opt: %empty | PRECISION ;
-national_opt: %empty | NATIONAL ;
-varying_opt: %empty | VARYING ;
 binary: T_BLOB | BINARY | BINARY VARYING ;
-text: T_TEXT | CHARACTER ;
-charset_opt: %empty | charset ;
+text: T_TEXT | CHARACTER | NATIONAL T_TEXT | NATIONAL CHARACTER ;
+text_options: %empty | VARYING | charset | VARYING charset ;
 charset:
     CHARSET BINARY
   | CHARSET IDENT
