@@ -278,7 +278,7 @@ Values Translate::schema_values(const ra::Schema& s) const {
   Values out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i)
-    out.push_back({name_of(s[i], i), std::string(lang_(s[i].domain))});
+    out.push_back({name_of(s[i], i), lang_(s[i].domain)});
   return out;
 }
 
@@ -286,7 +286,7 @@ Values Translate::param_values(const sql::Params& p) const {
   Values out;
   out.reserve(p.size());
   for (std::size_t i = 0; i < p.size(); ++i)
-    out.push_back({param_name_to_string(p[i].id, i), std::string(lang_(p[i].type))});
+    out.push_back({param_name_to_string(p[i].id, i), lang_(p[i].type)});
   return out;
 }
 
@@ -294,7 +294,7 @@ Values Translate::unique_param_values(const sql::Params& p) const {
   Values out;
   out.reserve(p.size());
   for (std::size_t i = 0; i < p.size(); ++i) {
-    Value v{param_name_to_string(p[i].id, i), std::string(lang_(p[i].type))};
+    Value v{param_name_to_string(p[i].id, i), lang_(p[i].type)};
     if (std::find(out.begin(), out.end(), v) == out.end()) out.push_back(std::move(v));
   }
   return out;

@@ -125,9 +125,11 @@ std::string time_string();
 
 // ---- Value lists ---------------------------------------------------------------
 
+// The type views a type table of a back end or a text that the caller keeps
+// while the list is in use: types are few and long, names many and short.
 struct Value {
   std::string name;
-  std::string type;
+  std::string_view type;
   bool operator==(const Value&) const = default;
 };
 using Values = std::vector<Value>;

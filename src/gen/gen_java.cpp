@@ -55,7 +55,11 @@ void generate_code(std::size_t index, stmt::Statement s) {
   output("PreparedStatement pstmt_%s;", name);
   brace::empty_line();
   bool has_callback = !s.schema.empty();
-  if (has_callback) args.push_back({"result", output_schema_binder(name, s.schema)});
+  std::string callback;  // the type of the result argument, kept while `args` is used
+  if (has_callback) {
+    callback = output_schema_binder(name, s.schema);
+    args.push_back({"result", callback});
+  }
   brace::func("public int", name, args, "throws SQLException", [&] {
     output("if (null == pstmt_%s)", name);
     output("  pstmt_%s = db.prepareStatement(%s);", name, sql);
