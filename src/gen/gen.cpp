@@ -151,6 +151,7 @@ constexpr std::size_t flush_size = 1 << 16;
 // then copy into it.
 class Pending {
  public:
+  Pending() { allocate(2 * flush_size); }
   // The place for `n` more characters.
   char* room(std::size_t n) {
     if (static_cast<std::size_t>(limit_ - end_) < n) make_room(n);
@@ -171,17 +172,18 @@ class Pending {
   // Flushes, and grows the buffer if `n` characters would still not fit.
   void make_room(std::size_t n) {
     flush();
-    std::size_t capacity = static_cast<std::size_t>(limit_ - data_.get());
-    if (capacity >= n) return;
-    capacity = std::max(n, 2 * flush_size);
+    if (static_cast<std::size_t>(limit_ - data_.get()) < n) allocate(n);
+  }
+  // An empty buffer of `capacity` characters.
+  void allocate(std::size_t capacity) {
     data_ = std::make_unique_for_overwrite<char[]>(capacity);
     end_ = data_.get();
     limit_ = end_ + capacity;
   }
 
   std::unique_ptr<char[]> data_;
-  char* end_ = nullptr;
-  char* limit_ = nullptr;
+  char* end_;
+  char* limit_;
 };
 
 Pending pending;
