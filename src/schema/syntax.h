@@ -3,7 +3,8 @@
 // FROM-clause joins, assignments and ORDER BY.
 //
 // Nothing here reads tokens; the grammar's actions build the trees and call
-// these operations. No state is kept between calls.
+// these operations. No state is kept between calls but the memory of freed
+// nodes, kept for the next ones.
 #pragma once
 
 #include <memory>
