@@ -24,7 +24,10 @@ void open_curly() {
 
 void close_curly(std::string_view tail) {
   gen::dec_indent();
-  gen::output("}%s", tail);
+  if (tail.empty())
+    gen::output("}");  // the common case, a line with nothing to format
+  else
+    gen::output("}%s", tail);
 }
 
 void start_struct(std::string_view name) {

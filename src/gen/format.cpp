@@ -26,12 +26,6 @@ char* write_number(char* out, unsigned long long number, std::size_t width) {
 
 }  // namespace
 
-std::size_t format_bound(std::string_view fmt, std::initializer_list<Arg> args) {
-  std::size_t size = fmt.size();
-  for (const Arg& a : args) size += a.text.size() + max_number_width;
-  return size;
-}
-
 char* format_into(char* out, std::string_view fmt, std::initializer_list<Arg> args) {
   const Arg* next = args.begin();
   const char* p = fmt.data();

@@ -31,7 +31,11 @@ Arg arg(N n) { return Arg{{}, static_cast<unsigned long long>(n)}; }
 constexpr std::size_t max_number_width = 20;
 
 // At least the size of the formatted text, computed without reading `fmt`.
-std::size_t format_bound(std::string_view fmt, std::initializer_list<Arg> args);
+inline std::size_t format_bound(std::string_view fmt, std::initializer_list<Arg> args) {
+  std::size_t size = fmt.size();
+  for (const Arg& a : args) size += a.text.size() + max_number_width;
+  return size;
+}
 // Writes the formatted text at `out`, which has room for format_bound
 // characters; returns the end of what it wrote.
 char* format_into(char* out, std::string_view fmt, std::initializer_list<Arg> args);

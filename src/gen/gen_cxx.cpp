@@ -99,7 +99,7 @@ void output_schema_binder(const ra::Schema& schema) {
 
 // Writes the params struct for a statement with slots, whose distinct values
 // are `v`; returns the binder's name.
-std::string output_params_binder(const sql::Params& params, const Values& v) {
+std::string_view output_params_binder(const sql::Params& params, const Values& v) {
   if (params.empty()) return "typename Traits::no_params";
   brace::out_private();
   struct_params("params", v, [&] {
@@ -130,7 +130,7 @@ std::string make_stmt(std::size_t index, stmt::Statement s) {
     bool has_output = !s.schema.empty();
     if (has_output) output_schema_binder(s.schema);
     Values args = arg_translate.unique_param_values(s.params);
-    std::string params_binder = output_params_binder(s.params, args);
+    std::string_view params_binder = output_params_binder(s.params, args);
     brace::out_public();
     if (has_output) output("template<class T>");
     std::string arg_names = brace::values::inline_(args);
