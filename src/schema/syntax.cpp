@@ -350,6 +350,14 @@ sql::Type target_type(const Sources& sources, const ra::Schema& unique, const As
   return t;
 }
 
+// Whether `e` names a column without a qualifier anywhere.
+bool has_unqualified_column(const Expr& e) {
+  if (const auto* c = std::get_if<Column>(&e.node->kind)) return !c->qualifier;
+  if (const auto* f = std::get_if<Func>(&e.node->kind))
+    return std::any_of(f->args.begin(), f->args.end(), has_unqualified_column);
+  return false;
+}
+
 // With -debug, the check expression of each assignment, which types its
 // value next to the target's type, is built so that it can be shown.
 void add_params_of_checks(const Sources& sources, const ra::Schema& unique,
@@ -387,6 +395,10 @@ void add_params_of_assigns(const Sources& sources, std::vector<Assign> assigns, 
 void add_params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
                          const Sources& sources, sql::Params& out) {
   if (orders.empty()) return;
+  // Only names without a qualifier are looked up among the visible columns,
+  // so those are gathered only when such a name occurs.
+  if (std::none_of(orders.begin(), orders.end(), has_unqualified_column))
+    return add_params_l(sources, {}, orders, out);
   ra::Schema visible = final_schema;
   for (const SourceTable& t : sources)
     visible.insert(visible.end(), t.schema().begin(), t.schema().end());

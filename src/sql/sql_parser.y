@@ -440,7 +440,9 @@ join_sources:
       { $$ = pa::add_join($1, $6, syntax::Natural{}); }
   ;
 
-qualified_join: COMMA | join_type1_opt join_type2_opt JOIN ;
+// The join types are spelled out rather than optional: no empty rules to
+// reduce per join.
+qualified_join: COMMA | JOIN | JOIN_TYPE1 JOIN | JOIN_TYPE2 JOIN | JOIN_TYPE1 JOIN_TYPE2 JOIN ;
 join_type1_opt: %empty | JOIN_TYPE1 ;
 join_type2_opt: %empty | JOIN_TYPE2 ;
 

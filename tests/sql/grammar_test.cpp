@@ -216,6 +216,8 @@ TEST_F(Grammar, InferenceFollowsTheOperands) {
       {"SELECT * FROM t1 NATURAL JOIN t2 WHERE t2.j > @x", "j:Int i:Int k:Int | @x:Int@46 | Select false"},
       {"SELECT id FROM test WHERE test.id = 1 AND main.test.id = 1", "id:Int |  | Select false"},
       {"SELECT id FROM test ORDER BY ? + id, str", "id:Int | ?:Int@29 | Select false"},
+      // A result column named in ORDER BY next to a qualified source column.
+      {"SELECT id AS k FROM test ORDER BY test.str, ? + k", "k:Int | ?:Int@44 | Select false"},
       // A subquery used as a value has the type of its one column.
       {"SELECT (SELECT str FROM test WHERE id = ?) FROM test2", ":Text | ?:Int@40 | Select false"},
       {"SELECT id FROM test WHERE str = (SELECT str FROM test2 WHERE id = ?)",
