@@ -59,9 +59,11 @@ void struct_params(std::string_view name, const Values& values, F&& body) {
   brace::end_struct(name);
 }
 
-void column_action(std::string_view action, const ra::Attr& a, std::size_t index) {
+// `value` is the column's entry in the schema's value list.
+void column_action(std::string_view action, const ra::Attr& a, std::size_t index,
+                   const gen::Value& value) {
   output("Traits::%s_column_%s(row, %u, %s);", action, translate.as_api_type(a.domain), index,
-         gen::name_of(a, index));
+         value.name);
 }
 
 void set_param(std::string_view target, std::size_t index, const sql::Param& slot) {
@@ -78,7 +80,7 @@ const Values connection_arg{{"db", "typename Traits::connection"}};
 // attaches every column.
 void mthd(std::string_view action, bool is_get, const ra::Schema& schema, const Values& values) {
   brace::func("void", action, is_get ? get_args : bind_args, std::nullopt, [&] {
-    for (std::size_t i = 0; i < schema.size(); ++i) column_action(action, schema[i], i);
+    for (std::size_t i = 0; i < schema.size(); ++i) column_action(action, schema[i], i, values[i]);
     if (is_get) output("result(%s);", brace::values::inline_(values));
   });
 }
@@ -124,9 +126,9 @@ std::string_view output_params_binder(const sql::Params& params, const Values& v
 std::string make_stmt(std::size_t index, stmt::Statement s) {
   code::use_identifiers(s);
   std::string name = code::statement_name(s, index);
-  std::string sql = code::c_string(gen::get_sql(s));
+  std::string init = ": stmt(db,TAMZO_STR(" + code::c_string(gen::get_sql(s)) + "))";
   struct_params(name, stmt_member, [&] {
-    brace::func("", name, connection_arg, format(": stmt(db,TAMZO_STR(%s))", sql), [] {});
+    brace::func("", name, connection_arg, init, [] {});
     bool has_output = !s.schema.empty();
     if (has_output) output_schema_binder(s.schema);
     Values args = arg_translate.unique_param_values(s.params);
