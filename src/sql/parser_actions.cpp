@@ -54,10 +54,13 @@ syntax::Sources single(const ra::Table& t) {
   return sources;
 }
 
-sql::Param limit_param(const sql::ParamId& id, const char* unnamed) {
-  sql::Param p{id, Type::Int};
-  if (!p.id.name) p.id.name = unnamed;
-  return p;
+// The LIMIT or OFFSET placeholder, if any, appended to `params`; an unnamed
+// one takes the name `unnamed`.
+void add_limit_param(const Placeholder* p, const char* unnamed, sql::Params& params) {
+  if (!p) return;
+  sql::ParamId id = param_id(*p);
+  if (!id.name) id.name = unnamed;
+  params.push_back({std::move(id), Type::Int});
 }
 
 }  // namespace
@@ -230,18 +233,17 @@ std::vector<Core> add_part(std::vector<Core> parts, CoreBox part) {
 }
 
 Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset) {
-  struct Placeholder {
-    const sql::ParamId* id;
-    const char* unnamed;
-  };
-  std::vector<Placeholder> found;
-  if (const auto* id = std::get_if<sql::ParamId>(&count)) found.push_back({id, "limit"});
-  if (offset)
-    if (const auto* id = std::get_if<sql::ParamId>(&*offset)) found.push_back({id, "offset"});
-  // In text order: LIMIT offset, count puts the offset first.
-  if (found.size() == 2 && found[1].id->pos.start < found[0].id->pos.start) std::swap(found[0], found[1]);
+  const auto* count_param = std::get_if<Placeholder>(&count);
+  const auto* offset_param = offset ? std::get_if<Placeholder>(&*offset) : nullptr;
   Limit out;
-  for (const Placeholder& p : found) out.params.push_back(limit_param(*p.id, p.unnamed));
+  // In text order: LIMIT offset, count puts the offset first.
+  if (count_param && offset_param && offset_param->pos.start < count_param->pos.start) {
+    add_limit_param(offset_param, "offset", out.params);
+    add_limit_param(count_param, "limit", out.params);
+  } else {
+    add_limit_param(count_param, "limit", out.params);
+    add_limit_param(offset_param, "offset", out.params);
+  }
   const auto* n = std::get_if<std::uint64_t>(&count);
   out.one_row = n && *n == 1;
   return out;
@@ -275,6 +277,13 @@ std::vector<syntax::Source> add_source(std::vector<syntax::Source> sources, Sour
 AlterActionBox alter_action(AlterAction a) { return std::make_unique<AlterAction>(std::move(a)); }
 
 // ---- Expressions ------------------------------------------------------------------------
+
+sql::ParamId param_id(const Placeholder& p) {
+  if (p.name.empty()) return {std::nullopt, p.pos};
+  return {std::string(p.name), p.pos};
+}
+
+Expr param(const Placeholder& p) { return syntax::param(param_id(p)); }
 
 Expr binary(syntax::Descriptor fn, Expr a, Expr b) {
   std::vector<Expr> args;

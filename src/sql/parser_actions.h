@@ -62,8 +62,15 @@ struct Ordering {
   std::optional<Limit> limit;
 };
 
+// A placeholder as the lexer reads it: its name without the prefix
+// character ("" for "?"), viewing the statement text, and where it stands.
+struct Placeholder {
+  std::string_view name;
+  sql::Pos pos;
+};
+
 // A LIMIT or OFFSET argument: an integer literal, or a placeholder.
-using IntOrParam = std::variant<std::uint64_t, sql::ParamId>;
+using IntOrParam = std::variant<std::uint64_t, Placeholder>;
 
 struct AddColumn {
   ra::Attr attr;
@@ -145,6 +152,11 @@ std::vector<syntax::Source> add_source(std::vector<syntax::Source> sources, Sour
 AlterActionBox alter_action(AlterAction a);
 
 // ---- Expressions ------------------------------------------------------------------------
+
+// The identity a statement records for the placeholder.
+sql::ParamId param_id(const Placeholder& p);
+// The placeholder as an expression.
+Expr param(const Placeholder& p);
 
 Expr binary(syntax::Descriptor fn, Expr a, Expr b);
 Expr between(Expr a, Expr low, Expr high);

@@ -362,7 +362,7 @@ Token Lexer::rule_main() {
       case '?': {
         match(1);
         std::size_t start = offset(lexeme_);
-        return parser::make_PARAM(sql::ParamId{std::nullopt, {start, start + 1}});
+        return parser::make_PARAM(parser_actions::Placeholder{{}, {start, start + 1}});
       }
       case ':':
       case '@':
@@ -437,8 +437,8 @@ Token Lexer::placeholder() {
   const char* p = cur_ + 2;
   while (p < end_ && is_ident_char(*p)) ++p;
   match(static_cast<std::size_t>(p - cur_));
-  return parser::make_PARAM(sql::ParamId{std::string(lexeme_ + 1, cur_),
-                                         {offset(lexeme_), offset(cur_)}});
+  std::string_view name(lexeme_ + 1, static_cast<std::size_t>(cur_ - lexeme_ - 1));
+  return parser::make_PARAM(parser_actions::Placeholder{name, {offset(lexeme_), offset(cur_)}});
 }
 
 std::string_view Lexer::quoted(char close, bool doubled, std::string_view what) {

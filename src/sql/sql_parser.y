@@ -75,7 +75,7 @@ class Error : public error::Exception {
 %token EOF 0 "end of statement"
 // Texts view the statement or the lexer's store, valid for the whole parse.
 %token <std::string_view> TEXT "string" IDENT "identifier" BLOB "binary literal"
-%token <sql::ParamId> PARAM "placeholder"
+%token <parser_actions::Placeholder> PARAM "placeholder"
 %token <std::uint64_t> INTEGER "integer"
 %token <syntax::Descriptor> FUNCTION "function name"
 %token FLOAT "decimal number"
@@ -534,7 +534,7 @@ expr:
     primary                                           { $$ = $1; }
   | IDENT                                             { $$ = syntax::column($1); }
   | IDENT DOT IDENT                                   { $$ = syntax::column($3, $1); }
-  | PARAM                                             { $$ = syntax::param($1); }
+  | PARAM                                             { $$ = pa::param($1); }
   | sign expr %prec UNARY                             { $$ = syntax::nested($2); }
   | NOT expr %prec AND                                { $$ = syntax::nested($2); }
   | expr CONCAT_OP expr                               { $$ = pa::binary(pa::text_op, $1, $3); }
@@ -568,7 +568,7 @@ between_low:
     primary                                                { $$ = $1; }
   | IDENT                                                  { $$ = syntax::column($1); }
   | IDENT DOT IDENT                                        { $$ = syntax::column($3, $1); }
-  | PARAM                                                  { $$ = syntax::param($1); }
+  | PARAM                                                  { $$ = pa::param($1); }
   | sign between_low %prec UNARY                           { $$ = syntax::nested($2); }
   | NOT between_low %prec AND                              { $$ = syntax::nested($2); }
   | between_low CONCAT_OP between_low                      { $$ = pa::binary(pa::text_op, $1, $3); }

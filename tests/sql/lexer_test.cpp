@@ -34,7 +34,7 @@ std::string first_text(std::string_view text) {
 sql::ParamId first_param(std::string_view text) {
   sql_lexer::Lexer lexer;
   lexer.reset(text);
-  return lexer.rule_main().value.as<sql::ParamId>();
+  return parser_actions::param_id(lexer.rule_main().value.as<parser_actions::Placeholder>());
 }
 
 TEST(Lexer, LongestMatchDecidesBetweenTokens) {
