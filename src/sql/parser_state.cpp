@@ -2,11 +2,6 @@
 
 namespace parser_state {
 
-namespace {
-Mode current = Mode::Normal;
-}
-
-Mode mode() { return current; }
 void mode_normal() { current = Mode::Normal; }
 void mode_ignore() { current = Mode::Ignoring; }
 

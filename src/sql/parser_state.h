@@ -7,7 +7,11 @@ namespace parser_state {
 
 enum class Mode { Normal, Ignoring };
 
-Mode mode();
+// Read for every token, so kept where the lexer can read it directly; set
+// through the functions below.
+inline Mode current = Mode::Normal;
+
+inline Mode mode() { return current; }
 void mode_normal();
 void mode_ignore();
 
