@@ -49,7 +49,8 @@ struct Value {
 struct Param {
   sql::Param param;
 };
-// A column reference c or q.c; the names view the statement's tokens.
+// A column reference c or q.c; the names are views, valid while the
+// statement is parsed.
 struct Column {
   std::string_view name;
   std::optional<std::string_view> qualifier;
