@@ -101,13 +101,6 @@ void close_block(std::string_view kind, std::string_view name) {
 
 namespace values {
 
-std::vector<std::string> names(const gen::Values& v) {
-  std::vector<std::string> out;
-  out.reserve(v.size());
-  for (const gen::Value& x : v) out.push_back(x.name);
-  return out;
-}
-
 std::string join(const std::vector<std::string>& texts) {
   std::string out;
   for (std::size_t i = 0; i < texts.size(); ++i) {

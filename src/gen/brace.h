@@ -61,7 +61,6 @@ void close_block(std::string_view kind, std::string_view name);
 
 namespace values {
 
-std::vector<std::string> names(const gen::Values& v);
 // The texts joined by ", ".
 std::string join(const std::vector<std::string>& texts);
 // The names joined by ", ".
