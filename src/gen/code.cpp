@@ -23,11 +23,10 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// `text` as a string literal of the C family, with `line_feed` standing for
-// each line feed.
-std::string quote(std::string_view text, std::string_view line_feed) {
-  std::string out;
-  out.reserve(text.size() + 2);
+// Appends `text` as a string literal of the C family, with `line_feed`
+// standing for each line feed.
+void append_quoted(std::string& out, std::string_view text, std::string_view line_feed) {
+  out.reserve(out.size() + text.size() + 2);
   out += '"';
   std::size_t run = 0;  // start of the characters written as they are
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -44,6 +43,11 @@ std::string quote(std::string_view text, std::string_view line_feed) {
   }
   out.append(text.substr(run));
   out += '"';
+}
+
+std::string quote(std::string_view text, std::string_view line_feed) {
+  std::string out;
+  append_quoted(out, text, line_feed);
   return out;
 }
 
@@ -75,7 +79,13 @@ std::string statement_name(const stmt::Statement& s, std::size_t index) {
   return identifier(gen::choose_name(s.props, s.kind, index));
 }
 
-std::string c_string(std::string_view text) { return quote(text, "\\n\\\n"); }
+constexpr std::string_view c_line_feed = "\\n\\\n";
+
+std::string c_string(std::string_view text) { return quote(text, c_line_feed); }
+
+void append_c_string(std::string& out, std::string_view text) {
+  append_quoted(out, text, c_line_feed);
+}
 
 std::string java_string(std::string_view text) { return quote(text, "\\n\" +\n\""); }
 

@@ -29,6 +29,8 @@ std::string statement_name(const stmt::Statement& s, std::size_t index);
 // feed), a carriage return is dropped, a double quote and a backslash are
 // preceded by a backslash.
 std::string c_string(std::string_view text);
+// Appends c_string(text) to `out`, for a literal inside a longer text.
+void append_c_string(std::string& out, std::string_view text);
 
 // A Java (and C#) string literal of `text`: a line feed closes the literal
 // after "\n" and continues it with " +" on the next output line; carriage

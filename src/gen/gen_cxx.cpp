@@ -126,7 +126,12 @@ std::string_view output_params_binder(const sql::Params& params, const Values& v
 std::string make_stmt(std::size_t index, stmt::Statement s) {
   code::use_identifiers(s);
   std::string name = code::statement_name(s, index);
-  std::string init = ": stmt(db,TAMZO_STR(" + code::c_string(gen::get_sql(s)) + "))";
+  std::string sql = gen::get_sql(s);
+  std::string init;
+  init.reserve(sql.size() + 32);  // the literal and the text around it, in one allocation
+  init += ": stmt(db,TAMZO_STR(";
+  code::append_c_string(init, sql);
+  init += "))";
   struct_params(name, stmt_member, [&] {
     brace::func("", name, connection_arg, init, [] {});
     bool has_output = !s.schema.empty();
