@@ -262,7 +262,7 @@ std::pair<Expr, sql::Type> resolve_types(const Sources& sources, const ra::Schem
   return typed;
 }
 
-void add_params(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out) {
+void get_params(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out) {
   if (config::debug >= 1) {
     collect_params(resolve_types(sources, joined, e).first, out);
   } else {
@@ -270,20 +270,20 @@ void add_params(const Sources& sources, const ra::Schema& joined, const Expr& e,
   }
 }
 
-void add_params_opt(const Sources& sources, const ra::Schema& joined, const std::optional<Expr>& e,
+void get_params_opt(const Sources& sources, const ra::Schema& joined, const std::optional<Expr>& e,
                     sql::Params& out) {
-  if (e) add_params(sources, joined, *e, out);
+  if (e) get_params(sources, joined, *e, out);
 }
 
-void add_params_l(const Sources& sources, const ra::Schema& joined, const std::vector<Expr>& es,
+void get_params_l(const Sources& sources, const ra::Schema& joined, const std::vector<Expr>& es,
                   sql::Params& out) {
-  for (const Expr& e : es) add_params(sources, joined, e, out);
+  for (const Expr& e : es) get_params(sources, joined, e, out);
 }
 
-void add_params_of_columns(const Sources& sources, const ra::Schema& joined,
+void params_of_columns(const Sources& sources, const ra::Schema& joined,
                            const std::vector<ResultColumn>& columns, sql::Params& out) {
   for (const ResultColumn& c : columns)
-    if (const auto* ec = std::get_if<ExprColumn>(&c)) add_params(sources, joined, ec->expr, out);
+    if (const auto* ec = std::get_if<ExprColumn>(&c)) get_params(sources, joined, ec->expr, out);
 }
 
 ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
@@ -333,7 +333,7 @@ Joined join(Source first, std::vector<Join> joins) {
     j.sources.push_back(std::move(next.source.table));
     j.combined = std::move(schema);
     append(j.params, std::move(next.source.params));
-    if (const auto* s = std::get_if<Search>(&next.cond)) add_params(j.sources, j.schema(), s->on, j.params);
+    if (const auto* s = std::get_if<Search>(&next.cond)) get_params(j.sources, j.schema(), s->on, j.params);
   }
   return j;
 }
@@ -360,7 +360,7 @@ bool has_unqualified_column(const Expr& e) {
 
 // With -debug, the check expression of each assignment, which types its
 // value next to the target's type, is built so that it can be shown.
-void add_params_of_checks(const Sources& sources, const ra::Schema& unique,
+void params_of_checks(const Sources& sources, const ra::Schema& unique,
                           std::vector<Assign> assigns, sql::Params& out) {
   std::vector<Expr> checks;
   checks.reserve(assigns.size());
@@ -372,15 +372,15 @@ void add_params_of_checks(const Sources& sources, const ra::Schema& unique,
     checks.push_back(func({sql::Type::Any, false}, std::move(args)));
   }
   ra::Schema storage;
-  add_params_l(sources, cross_all(sources, storage), checks, out);
+  get_params_l(sources, cross_all(sources, storage), checks, out);
 }
 
 }  // namespace
 
-void add_params_of_assigns(const Sources& sources, std::vector<Assign> assigns, sql::Params& out) {
+void params_of_assigns(const Sources& sources, std::vector<Assign> assigns, sql::Params& out) {
   ra::Schema storage;
   const ra::Schema& unique = sources_schema(sources, storage);
-  if (config::debug >= 1) return add_params_of_checks(sources, unique, std::move(assigns), out);
+  if (config::debug >= 1) return params_of_checks(sources, unique, std::move(assigns), out);
   // Without a tree to show, each value is walked as the check's second
   // argument, after every target is known, as when the checks are built.
   std::vector<sql::Type> targets;
@@ -392,17 +392,17 @@ void add_params_of_assigns(const Sources& sources, std::vector<Assign> assigns, 
     walk_args(sources, all, targets[i], std::span(&assigns[i].value, 1), out);
 }
 
-void add_params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
+void params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
                          const Sources& sources, sql::Params& out) {
   if (orders.empty()) return;
   // Only names without a qualifier are looked up among the visible columns,
   // so those are gathered only when such a name occurs.
   if (std::none_of(orders.begin(), orders.end(), has_unqualified_column))
-    return add_params_l(sources, {}, orders, out);
+    return get_params_l(sources, {}, orders, out);
   ra::Schema visible = final_schema;
   for (const SourceTable& t : sources)
     visible.insert(visible.end(), t.schema().begin(), t.schema().end());
-  add_params_l(sources, ra::schema::uniq(visible), orders, out);
+  get_params_l(sources, ra::schema::uniq(visible), orders, out);
 }
 
 const ra::Schema& sources_schema(const Sources& sources, ra::Schema& storage) {

@@ -169,12 +169,12 @@ std::pair<Expr, sql::Type> resolve_types(const Sources& sources, const ra::Schem
 
 // The placeholders of the typed expression, depth first, in text order,
 // appended to `out`.
-void add_params(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out);
-void add_params_opt(const Sources& sources, const ra::Schema& joined, const std::optional<Expr>& e,
+void get_params(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out);
+void get_params_opt(const Sources& sources, const ra::Schema& joined, const std::optional<Expr>& e,
                     sql::Params& out);
-void add_params_l(const Sources& sources, const ra::Schema& joined, const std::vector<Expr>& es,
+void get_params_l(const Sources& sources, const ra::Schema& joined, const std::vector<Expr>& es,
                   sql::Params& out);
-void add_params_of_columns(const Sources& sources, const ra::Schema& joined,
+void params_of_columns(const Sources& sources, const ra::Schema& joined,
                            const std::vector<ResultColumn>& columns, sql::Params& out);
 
 // The result schema of a SELECT list.
@@ -189,10 +189,10 @@ Joined join(Source first, std::vector<Join> joins);
 // The parameters of assignments, appended to `out`: every value is typed
 // next to its target column, which is looked up in the named source or in
 // the unique columns of all sources.
-void add_params_of_assigns(const Sources& sources, std::vector<Assign> assigns, sql::Params& out);
+void params_of_assigns(const Sources& sources, std::vector<Assign> assigns, sql::Params& out);
 // The parameters of ORDER BY expressions, which may name result columns and
 // source columns alike, appended to `out`.
-void add_params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
+void params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
                          const Sources& sources, sql::Params& out);
 
 // The columns of all sources in order, uniq'ed: the single source's own

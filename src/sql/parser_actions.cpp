@@ -127,7 +127,7 @@ Result insert_values(std::string_view table, const std::optional<std::vector<std
   for (std::size_t i = 0; i < target.size(); ++i)
     assigns.push_back({syntax::Column{target[i].name, std::nullopt}, std::move((*values)[i])});
   sql::Params params = room_for_params();
-  syntax::add_params_of_assigns(single(t), std::move(assigns), params);
+  syntax::params_of_assigns(single(t), std::move(assigns), params);
   return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
 }
 
@@ -139,7 +139,7 @@ Result insert_select(std::string_view table, const std::optional<std::vector<std
 
 Result insert_set(std::string_view table, std::vector<syntax::Assign> assigns) {
   sql::Params params = room_for_params();
-  syntax::add_params_of_assigns(single(tables::get(table)), std::move(assigns), params);
+  syntax::params_of_assigns(single(tables::get(table)), std::move(assigns), params);
   return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
 }
 
@@ -148,10 +148,10 @@ Result update_table(std::string_view table, std::vector<syntax::Assign> assigns,
                     sql::Params limit) {
   syntax::Sources sources = single(tables::get(table));
   sql::Params params = room_for_params();
-  syntax::add_params_of_assigns(sources, std::move(assigns), params);
+  syntax::params_of_assigns(sources, std::move(assigns), params);
   ra::Schema storage;
-  syntax::add_params_opt(sources, syntax::sources_schema(sources, storage), where, params);
-  syntax::add_params_of_order(order, {}, sources, params);
+  syntax::get_params_opt(sources, syntax::sources_schema(sources, storage), where, params);
+  syntax::params_of_order(order, {}, sources, params);
   append(params, std::move(limit));
   return no_rows(stmt::Update{std::string(table)}, std::move(params));
 }
@@ -165,9 +165,9 @@ Result update_sources(std::vector<syntax::Source> items, std::vector<syntax::Ass
     append(params, std::move(s.params));
     sources.push_back(std::move(s.table));
   }
-  syntax::add_params_of_assigns(sources, std::move(assigns), params);
+  syntax::params_of_assigns(sources, std::move(assigns), params);
   ra::Schema storage;
-  syntax::add_params_opt(sources, syntax::sources_schema(sources, storage), where, params);
+  syntax::get_params_opt(sources, syntax::sources_schema(sources, storage), where, params);
   return no_rows(stmt::Update{std::nullopt}, std::move(params));
 }
 
@@ -183,7 +183,7 @@ Result query_statement(Query query) {
 Result delete_from(std::string_view table, const std::optional<Expr>& where) {
   const ra::Table& t = tables::get(table);
   sql::Params params = room_for_params();
-  syntax::add_params_opt(single(t), t.schema, where, params);
+  syntax::get_params_opt(single(t), t.schema, where, params);
   return no_rows(stmt::Delete{std::string(table)}, std::move(params));
 }
 
@@ -196,11 +196,11 @@ CoreBox select_core(const std::vector<syntax::ResultColumn>& columns, SourceBox 
   bool single = grouping.group.empty() && syntax::test_singlerow(columns);
   const ra::Schema& joined = j.schema();
   sql::Params params = room_for_params();
-  syntax::add_params_of_columns(j.sources, joined, columns, params);
+  syntax::params_of_columns(j.sources, joined, columns, params);
   append(params, std::move(j.params));
-  syntax::add_params_opt(j.sources, joined, where, params);
-  syntax::add_params_l(j.sources, joined, grouping.group, params);
-  syntax::add_params_opt(j.sources, joined, grouping.having, params);
+  syntax::get_params_opt(j.sources, joined, where, params);
+  syntax::get_params_l(j.sources, joined, grouping.group, params);
+  syntax::get_params_opt(j.sources, joined, grouping.having, params);
   ra::Schema schema = syntax::infer_schema(columns, j.sources, joined);
   return std::make_unique<Core>(
       Core{std::move(schema), std::move(params), std::move(j.sources), single});
@@ -217,7 +217,7 @@ Query select_stmt(CoreBox first_box, std::vector<Core> parts, Ordering ordering)
   for (const Core& part : parts) ra::schema::compound(first.schema, part.schema);
   bool single = first.single_row && parts.empty();
   sql::Params order_params;
-  syntax::add_params_of_order(ordering.order, first.schema, first.sources, order_params);
+  syntax::params_of_order(ordering.order, first.schema, first.sources, order_params);
   if (!limit) limit = Limit{};
   bool one_row = limit->one_row || single;
   sql::Params params = std::move(first.params);
