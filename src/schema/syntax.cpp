@@ -344,8 +344,7 @@ namespace {
 // source or in `unique`. Also checks, as building the check expression
 // (target, value) would, that the value leaves room for one more level.
 sql::Type target_type(const Sources& sources, const ra::Schema& unique, const Assign& a) {
-  const ra::Schema& target = a.target.qualifier ? source_schema(sources, *a.target.qualifier) : unique;
-  sql::Type t = ra::schema::find(target, a.target.name).domain;
+  sql::Type t = find_column(sources, unique, a.target).domain;
   check_depth(a.value.node->depth + 1);
   return t;
 }
