@@ -281,7 +281,7 @@ void get_params_l(const Sources& sources, const ra::Schema& joined, const std::v
 }
 
 void params_of_columns(const Sources& sources, const ra::Schema& joined,
-                           const std::vector<ResultColumn>& columns, sql::Params& out) {
+                       const std::vector<ResultColumn>& columns, sql::Params& out) {
   for (const ResultColumn& c : columns)
     if (const auto* ec = std::get_if<ExprColumn>(&c)) get_params(sources, joined, ec->expr, out);
 }
@@ -360,7 +360,7 @@ bool has_unqualified_column(const Expr& e) {
 // With -debug, the check expression of each assignment, which types its
 // value next to the target's type, is built so that it can be shown.
 void params_of_checks(const Sources& sources, const ra::Schema& unique,
-                          std::vector<Assign> assigns, sql::Params& out) {
+                      std::vector<Assign> assigns, sql::Params& out) {
   std::vector<Expr> checks;
   checks.reserve(assigns.size());
   for (Assign& a : assigns) {
@@ -392,7 +392,7 @@ void params_of_assigns(const Sources& sources, std::vector<Assign> assigns, sql:
 }
 
 void params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
-                         const Sources& sources, sql::Params& out) {
+                     const Sources& sources, sql::Params& out) {
   if (orders.empty()) return;
   // Only names without a qualifier are looked up among the visible columns,
   // so those are gathered only when such a name occurs.

@@ -175,7 +175,7 @@ void get_params_opt(const Sources& sources, const ra::Schema& joined, const std:
 void get_params_l(const Sources& sources, const ra::Schema& joined, const std::vector<Expr>& es,
                   sql::Params& out);
 void params_of_columns(const Sources& sources, const ra::Schema& joined,
-                           const std::vector<ResultColumn>& columns, sql::Params& out);
+                       const std::vector<ResultColumn>& columns, sql::Params& out);
 
 // The result schema of a SELECT list.
 ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
@@ -193,7 +193,7 @@ void params_of_assigns(const Sources& sources, std::vector<Assign> assigns, sql:
 // The parameters of ORDER BY expressions, which may name result columns and
 // source columns alike, appended to `out`.
 void params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
-                         const Sources& sources, sql::Params& out);
+                     const Sources& sources, sql::Params& out);
 
 // The columns of all sources in order, uniq'ed: the single source's own
 // when they are unique already, otherwise built in `storage`.
