@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,11 @@ struct Param {
 
 // Every placeholder occurrence of a statement, in text order, unmerged.
 using Params = std::vector<Param>;
+
+// Moves the records of `from` to the end of `to`.
+inline void append(Params& to, Params from) {
+  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
 
 // ((Some "id", (26, 29)), Int)
 std::string render(const Param& p);

@@ -26,10 +26,6 @@ void check_depth(int depth) {
                          " levels deep");
 }
 
-void append(sql::Params& to, sql::Params from) {
-  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
-}
-
 // The columns of the first source named `name`; Failure("no such table NAME")
 // when there is none.
 const ra::Schema& source_schema(const Sources& sources, std::string_view name) {
@@ -332,7 +328,7 @@ Joined join(Source first, std::vector<Join> joins) {
         next.cond);
     j.sources.push_back(std::move(next.source.table));
     j.combined = std::move(schema);
-    append(j.params, std::move(next.source.params));
+    sql::append(j.params, std::move(next.source.params));
     if (const auto* s = std::get_if<Search>(&next.cond)) get_params(j.sources, j.schema(), s->on, j.params);
   }
   return j;

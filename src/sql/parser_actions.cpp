@@ -12,10 +12,6 @@ namespace {
 
 using sql::Type;
 
-void append(sql::Params& to, sql::Params from) {
-  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
-}
-
 Result no_rows(stmt::Kind kind, sql::Params params = {}) { return Result{{}, std::move(params), std::move(kind)}; }
 
 // The columns an INSERT fills: the listed ones, in list order, or all.
@@ -152,7 +148,7 @@ Result update_table(std::string_view table, std::vector<syntax::Assign> assigns,
   ra::Schema storage;
   syntax::get_params_opt(sources, syntax::sources_schema(sources, storage), where, params);
   syntax::params_of_order(order, {}, sources, params);
-  append(params, std::move(limit));
+  sql::append(params, std::move(limit));
   return no_rows(stmt::Update{std::string(table)}, std::move(params));
 }
 
@@ -162,7 +158,7 @@ Result update_sources(std::vector<syntax::Source> items, std::vector<syntax::Ass
   sql::Params params = room_for_params();
   sources.reserve(items.size());
   for (syntax::Source& s : items) {
-    append(params, std::move(s.params));
+    sql::append(params, std::move(s.params));
     sources.push_back(std::move(s.table));
   }
   syntax::params_of_assigns(sources, std::move(assigns), params);
@@ -197,7 +193,7 @@ CoreBox select_core(const std::vector<syntax::ResultColumn>& columns, SourceBox 
   const ra::Schema& joined = j.schema();
   sql::Params params = room_for_params();
   syntax::params_of_columns(j.sources, joined, columns, params);
-  append(params, std::move(j.params));
+  sql::append(params, std::move(j.params));
   syntax::get_params_opt(j.sources, joined, where, params);
   syntax::get_params_l(j.sources, joined, grouping.group, params);
   syntax::get_params_opt(j.sources, joined, grouping.having, params);
@@ -221,9 +217,9 @@ Query select_stmt(CoreBox first_box, std::vector<Core> parts, Ordering ordering)
   if (!limit) limit = Limit{};
   bool one_row = limit->one_row || single;
   sql::Params params = std::move(first.params);
-  for (Core& part : parts) append(params, std::move(part.params));
-  append(params, std::move(order_params));
-  append(params, std::move(limit->params));
+  for (Core& part : parts) sql::append(params, std::move(part.params));
+  sql::append(params, std::move(order_params));
+  sql::append(params, std::move(limit->params));
   return Query{std::move(first.schema), std::move(params), one_row};
 }
 
