@@ -6,10 +6,6 @@ namespace stmt {
 
 namespace {
 
-std::string optional_text(const std::optional<std::string>& s) {
-  return render::option(s ? std::optional(render::text(*s)) : std::nullopt);
-}
-
 struct KindRenderer {
   std::string operator()(const Select& k) const {
     return std::string("Select ") + (k.single_row ? "true" : "false");
@@ -23,7 +19,7 @@ struct KindRenderer {
   std::string operator()(const CreateIndex& k) const {
     return "CreateIndex " + render::text(k.index);
   }
-  std::string operator()(const Update& k) const { return "Update " + optional_text(k.table); }
+  std::string operator()(const Update& k) const { return "Update " + render::option_text(k.table); }
   std::string operator()(const Delete& k) const { return "Delete " + render::text(k.table); }
   std::string operator()(const Alter& k) const { return "Alter " + render::text(k.table); }
   std::string operator()(const Drop& k) const { return "Drop " + render::text(k.table); }

@@ -119,8 +119,8 @@ bool cmp_params(const std::vector<Par>& expected, const sql::Params& actual) {
 std::string expected_params_to_string(const std::vector<Par>& ps) {
   std::vector<std::string> items;
   for (const Par& p : ps)
-    items.push_back("((" + render::option(p.name ? std::optional(render::text(*p.name)) : std::nullopt) +
-                    ", _), " + std::string(sql::to_string(p.type)) + ")");
+    items.push_back("((" + render::option_text(p.name) + ", _), " +
+                    std::string(sql::to_string(p.type)) + ")");
   return render::list(items);
 }
 

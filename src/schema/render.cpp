@@ -47,4 +47,8 @@ std::string option(const std::optional<std::string>& rendered) {
   return rendered ? "Some " + *rendered : "None";
 }
 
+std::string option_text(const std::optional<std::string_view>& s) {
+  return option(s ? std::optional(text(*s)) : std::nullopt);
+}
+
 }  // namespace render

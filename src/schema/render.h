@@ -23,5 +23,7 @@ std::string text(std::string_view s);
 
 // None, or Some and the rendered value.
 std::string option(const std::optional<std::string>& rendered);
+// None, or Some and the text as text() renders it.
+std::string option_text(const std::optional<std::string_view>& s);
 
 }  // namespace render

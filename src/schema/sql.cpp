@@ -28,9 +28,7 @@ std::string to_string(const Constraint& c) {
 }
 
 std::string render(const Param& p) {
-  std::optional<std::string> name;
-  if (p.id.name) name = render::text(*p.id.name);
-  return "((" + render::option(name) + ", (" + std::to_string(p.id.pos.start) + ", " +
+  return "((" + render::option_text(p.id.name) + ", (" + std::to_string(p.id.pos.start) + ", " +
          std::to_string(p.id.pos.end) + ")), " + std::string(to_string(p.type)) + ")";
 }
 

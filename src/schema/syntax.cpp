@@ -421,9 +421,7 @@ std::string to_string(const Expr& e) {
                         [](const Param& p) { return "`Param " + sql::render(p.param); },
                         [](const Column& c) {
                           return "`Column (" + render::text(c.name) + ", " +
-                                 render::option(c.qualifier ? std::optional(render::text(*c.qualifier))
-                                                            : std::nullopt) +
-                                 ")";
+                                 render::option_text(c.qualifier) + ")";
                         },
                         [](const Func& f) { return render_func(f); },
                     },
