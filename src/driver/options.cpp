@@ -12,10 +12,8 @@ namespace {
 // run of blanks that starts there; the whole length when there is no blank.
 std::size_t second_word(const std::string& help) {
   std::size_t blank = help.find(' ');
-  if (blank == std::string::npos) return help.size();
-  return help.find_first_not_of(' ', blank) == std::string::npos
-             ? help.size()
-             : help.find_first_not_of(' ', blank);
+  std::size_t word = blank == std::string::npos ? blank : help.find_first_not_of(' ', blank);
+  return word == std::string::npos ? help.size() : word;
 }
 
 std::optional<int> to_int(const std::string& text) {
