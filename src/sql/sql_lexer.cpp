@@ -479,11 +479,8 @@ std::string_view Lexer::quoted(char close, bool doubled, std::string_view what) 
 void Lexer::line_comment() {
   const char* p = cur_;
   while (p < end_ && *p != '\n') ++p;
-  if (p == end_) {
-    if (p != cur_) match(static_cast<std::size_t>(p - cur_));
-    return;
-  }
   if (p != cur_) match(static_cast<std::size_t>(p - cur_));
+  if (p == end_) return;
   match(1);
   advance_line();
 }
