@@ -214,12 +214,11 @@ Query select_stmt(CoreBox first_box, std::vector<Core> parts, Ordering ordering)
   bool single = first.single_row && parts.empty();
   sql::Params order_params;
   syntax::params_of_order(ordering.order, first.schema, first.sources, order_params);
-  if (!limit) limit = Limit{};
-  bool one_row = limit->one_row || single;
+  bool one_row = single || (limit && limit->one_row);
   sql::Params params = std::move(first.params);
   for (Core& part : parts) sql::append(params, std::move(part.params));
   sql::append(params, std::move(order_params));
-  sql::append(params, std::move(limit->params));
+  if (limit) sql::append(params, std::move(limit->params));
   return Query{std::move(first.schema), std::move(params), one_row};
 }
 
