@@ -8,11 +8,6 @@ namespace gen::detail {
 
 namespace {
 
-char* copy(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-
 // Writes `number` in decimal, padded with zeros to `width` digits.
 char* write_number(char* out, unsigned long long number, std::size_t width) {
   char digits[max_number_width];

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@ template <std::unsigned_integral N>
 Arg arg(N n) { return Arg{{}, n}; }
 template <std::signed_integral N>
 Arg arg(N n) { return Arg{{}, static_cast<unsigned long long>(n)}; }
+
+// Copies `text` to `out`, which has room for it; returns the end of the copy.
+inline char* copy(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
 
 // The most characters a %u conversion writes: the digits of the largest
 // number, which is also the widest padding allowed.

@@ -193,23 +193,18 @@ char* put_indent(char* out) {
   return out + indent_level;
 }
 
-char* copy(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-
 void put(std::string_view text) {
   if (text.size() >= flush_size) {  // a whole document, say: not copied
     pending.flush();
     std::fwrite(text.data(), 1, text.size(), stdout);
     return;
   }
-  pending.commit(copy(pending.room(text.size()), text));
+  pending.commit(detail::copy(pending.room(text.size()), text));
 }
 
 void put_line(std::string_view text) {
   char* out = put_indent(pending.room(indent_level + text.size() + 1));
-  out = copy(out, text);
+  out = detail::copy(out, text);
   *out++ = '\n';
   pending.commit(out);
 }
