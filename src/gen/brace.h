@@ -59,6 +59,14 @@ std::string freshname(std::string base, const std::vector<std::string>& taken);
 void open_block(std::string_view kind, std::string_view name);
 void close_block(std::string_view kind, std::string_view name);
 
+// A back end of this family, whose header block is "// " comments closed by
+// an empty line.
+class Backend : public gen::Backend {
+ public:
+  void comment(std::string_view text) override { brace::comment(text); }
+  void empty_line() override { brace::empty_line(); }
+};
+
 namespace values {
 
 // The texts joined by ", ".

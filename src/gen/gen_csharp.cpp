@@ -171,7 +171,7 @@ void generate_all(const std::vector<std::string>& names) {
   brace::close_block("public class", "all");
 }
 
-class Backend : public gen::Backend {
+class Backend : public brace::Backend {
  public:
   void generate(const std::string& name, gen::Statements& statements) override {
     gen::subst_mode = gen::Subst::Named;
@@ -188,8 +188,6 @@ class Backend : public gen::Backend {
     generate_all(names);
     brace::close_block("namespace", name);
   }
-  void comment(std::string_view text) override { brace::comment(text); }
-  void empty_line() override { brace::empty_line(); }
 };
 
 }  // namespace

@@ -164,7 +164,7 @@ void make_all(std::string_view name, const std::vector<std::string>& stmts) {
   brace::func("", name, connection_arg, tail, [] {});
 }
 
-class Backend : public gen::Backend {
+class Backend : public brace::Backend {
  public:
   void generate(const std::string& name, gen::Statements& statements) override {
     output("#pragma once");
@@ -179,8 +179,6 @@ class Backend : public gen::Backend {
     make_all(name, names);
     brace::end_struct(name);
   }
-  void comment(std::string_view text) override { brace::comment(text); }
-  void empty_line() override { brace::empty_line(); }
 };
 
 }  // namespace

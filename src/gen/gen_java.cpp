@@ -85,7 +85,7 @@ void generate_code(std::size_t index, stmt::Statement s) {
   brace::empty_line();
 }
 
-class Backend : public gen::Backend {
+class Backend : public brace::Backend {
  public:
   void generate(const std::string& name, gen::Statements& statements) override {
     gen::subst_mode = gen::Subst::Unnamed;
@@ -101,8 +101,6 @@ class Backend : public gen::Backend {
       generate_code(i, std::move(*s));
     brace::close_block("public class", name);
   }
-  void comment(std::string_view text) override { brace::comment(text); }
-  void empty_line() override { brace::empty_line(); }
 };
 
 }  // namespace
