@@ -16,6 +16,10 @@ bool is_member(const Schema& s, const Attr& a) {
   return false;
 }
 
+// Schemas are mostly a handful of columns: up to this many, a plain scan for
+// a namesake beats building an index, which every statement would pay for.
+constexpr std::size_t small_schema = 32;
+
 }  // namespace
 
 Error::Error(Schema schema, std::string message)
@@ -44,10 +48,7 @@ const Attr& find(const Schema& s, std::string_view name) {
 }
 
 Schema uniq(const Schema& s) {
-  // Schemas are mostly a handful of columns: there a plain scan for a later
-  // namesake beats building an index, which every statement would pay for.
-  constexpr std::size_t small = 32;
-  if (s.size() <= small) {
+  if (s.size() <= small_schema) {
     Schema out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -69,10 +70,8 @@ Schema uniq(const Schema& s) {
 }
 
 bool is_unique(const Schema& s) {
-  // Unique when no named attribute has a namesake; as in uniq, a plain scan
-  // serves small schemas and an index the others.
-  constexpr std::size_t small = 32;
-  if (s.size() <= small) {
+  // Unique when no named attribute has a namesake.
+  if (s.size() <= small_schema) {
     for (std::size_t i = 0; i < s.size(); ++i)
       for (std::size_t j = i + 1; j < s.size() && !s[i].name.empty(); ++j)
         if (s[j].name == s[i].name) return false;
