@@ -1,21 +1,19 @@
 #include "gen/code.h"
 
 #include "gen/gen.h"
+#include "sql/chars.h"
 
 namespace code {
 
 namespace {
 
-bool is_word_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+using chars::is_digit;
+using chars::is_ident_char;
 
 bool is_identifier(std::string_view name) {
   if (name.empty() || is_digit(name[0])) return false;
   for (char c : name)
-    if (!is_word_char(c)) return false;
+    if (!is_ident_char(c)) return false;
   return true;
 }
 
@@ -60,7 +58,7 @@ std::string identifier(std::string_view name) {
   std::string out;
   if (name.empty() || is_digit(name[0])) out += '_';
   for (char c : name) {
-    if (is_word_char(c))
+    if (is_ident_char(c))
       out += c;
     else if (!is_utf8_continuation(c))
       out += '_';

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "driver/error.h"
+#include "sql/chars.h"
 
 namespace splitter {
 
@@ -12,8 +13,8 @@ constexpr std::size_t chunk = 1 << 16;
 constexpr std::string_view bom = "\xEF\xBB\xBF";
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_ident_char(char c) { return is_letter(c) || (c >= '0' && c <= '9') || c == '_'; }
+using chars::is_ident_char;
+using chars::is_letter;
 
 // A cursor over one comment line (without its line feed) that matches the
 // pieces of the two annotation forms.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sql/chars.h"
 #include "sql/parser_state.h"
 
 namespace sql_lexer {
@@ -208,7 +209,9 @@ Token make_keyword(const Keyword& k) {
   return Token(k.kind);
 }
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+using chars::is_digit;
+using chars::is_ident_char;
+using chars::is_letter;
 
 // Per byte: its lower-case form when it may continue an identifier (letter,
 // digit, '_'), otherwise 0; one look-up both classifies and folds.
@@ -216,12 +219,10 @@ constexpr std::array<char, 256> folded = [] {
   std::array<char, 256> t{};
   for (int c = 0; c < 256; ++c) {
     if (c >= 'A' && c <= 'Z') t[c] = static_cast<char>(c - 'A' + 'a');
-    else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') t[c] = static_cast<char>(c);
+    else if (is_ident_char(static_cast<char>(c))) t[c] = static_cast<char>(c);
   }
   return t;
 }();
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_ident_char(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
 
 }  // namespace
 
