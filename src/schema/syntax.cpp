@@ -73,17 +73,19 @@ Expr resolve(const Sources& sources, const ra::Schema& joined, const Expr& e) {
 
 sql::Type type_of(Expr& e);
 
+// Takes `t` into `common`, the known type so far (Any: none yet); an Any `t`
+// takes no part. False when `t` disagrees with it.
+bool agrees(sql::Type& common, sql::Type t) {
+  if (t == sql::Type::Any) return true;
+  if (common == sql::Type::Any) common = t;
+  return t == common;
+}
+
 // The one type all known (non-Any) types agree on, or Any.
 sql::Type common_type(const std::vector<sql::Type>& types) {
   sql::Type common = sql::Type::Any;
-  for (sql::Type t : types) {
-    if (t == sql::Type::Any) continue;
-    if (common == sql::Type::Any) {
-      common = t;
-    } else if (t != common) {
-      return sql::Type::Any;
-    }
-  }
+  for (sql::Type t : types)
+    if (!agrees(common, t)) return sql::Type::Any;
   return common;
 }
 
@@ -146,10 +148,7 @@ sql::Type walk_args(const Sources& sources, const ra::Schema& joined, sql::Type 
       else more.push_back(out.size());
       ++n_direct;
     }
-    sql::Type t = walk(sources, joined, a, out);
-    if (t == sql::Type::Any) continue;
-    if (common == sql::Type::Any) common = t;
-    else if (t != common) agree = false;
+    agree = agrees(common, walk(sources, joined, a, out)) && agree;
   }
   if (!agree) common = sql::Type::Any;
   for (std::size_t i = 0; i < n_direct; ++i) {
