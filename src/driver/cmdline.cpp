@@ -67,10 +67,7 @@ std::string executable_name(const char* argv0) {
 }
 
 [[noreturn]] void fatal(const std::string& description) {
-  std::fflush(stdout);
-  std::string text =
-      "Uncaught exception: " + description + "\nFatal error: exception " + description + "\n";
-  std::fwrite(text.data(), 1, text.size(), stderr);
+  error::log("Uncaught exception: " + description + "\nFatal error: exception " + description);
   std::exit(2);
 }
 
