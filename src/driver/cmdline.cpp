@@ -156,7 +156,6 @@ int run(int argc, char** argv) {
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   try {
-    // start-up: build the keyword table
     sql_lexer::init();
     int status = Run(argc, argv)();
     std::fflush(stdout);
