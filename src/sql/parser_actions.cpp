@@ -214,12 +214,12 @@ Query select_stmt(CoreBox first_box, std::vector<Core> parts, Ordering ordering)
   bool single = first.single_row && parts.empty();
   sql::Params order_params;
   syntax::params_of_order(ordering.order, first.schema, first.sources, order_params);
-  bool one_row = single || (limit && limit->one_row);
+  bool single_row = single || (limit && limit->single_row);
   sql::Params params = std::move(first.params);
   for (Core& part : parts) sql::append(params, std::move(part.params));
   sql::append(params, std::move(order_params));
   if (limit) sql::append(params, std::move(limit->params));
-  return Query{std::move(first.schema), std::move(params), one_row};
+  return Query{std::move(first.schema), std::move(params), single_row};
 }
 
 std::vector<Core> add_part(std::vector<Core> parts, CoreBox part) {
@@ -240,7 +240,7 @@ Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset) {
     add_limit_param(offset_param, "offset", out.params);
   }
   const auto* n = std::get_if<std::uint64_t>(&count);
-  out.one_row = n && *n == 1;
+  out.single_row = n && *n == 1;
   return out;
 }
 

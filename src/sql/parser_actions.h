@@ -44,10 +44,11 @@ struct Core {
 using CoreBox = std::unique_ptr<Core>;
 using SourceBox = std::unique_ptr<syntax::Source>;
 
-// LIMIT's placeholders and whether it allows exactly one row.
+// LIMIT's placeholders, and whether its count is the literal 1, which makes
+// the query single-row.
 struct Limit {
   sql::Params params;
-  bool one_row = false;
+  bool single_row = false;
 };
 
 // GROUP BY's expressions and HAVING's condition.
