@@ -93,7 +93,7 @@ void func_execute(const stmt::Statement& s) {
   bool is_query = !s.schema.empty();
   std::string columns = brace::values::declare(translate.schema_values(s.schema));
   if (is_query) {
-    output("public delegate void %s(%s);", "callback", columns);
+    output("public delegate void callback(%s);", columns);
     brace::empty_line();
   }
   comment_xml("execute query", is_query ? Values{{"result", columns}} : Values{});
