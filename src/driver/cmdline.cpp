@@ -20,6 +20,7 @@
 #include "gen/gen_cxx.h"
 #include "gen/gen_java.h"
 #include "gen/gen_xml.h"
+#include "sql/chars.h"
 #include "sql/sql_lexer.h"
 
 namespace cmdline {
@@ -43,8 +44,7 @@ std::vector<Language> make_languages() {
 }
 
 std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : s) c = chars::to_lower(c);
   return s;
 }
 

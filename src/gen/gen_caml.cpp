@@ -1,6 +1,7 @@
 #include "gen/gen_caml.h"
 
 #include "gen/code.h"
+#include "sql/chars.h"
 
 namespace gen_caml {
 
@@ -23,9 +24,7 @@ std::string make_comment(std::string_view text) {
 // `s` with its first character in upper or lower case (ASCII letters only).
 std::string with_first_case(std::string s, bool upper) {
   if (s.empty()) return s;
-  char& c = s[0];
-  if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  s[0] = upper ? chars::to_upper(s[0]) : chars::to_lower(s[0]);
   return s;
 }
 

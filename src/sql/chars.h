@@ -1,5 +1,5 @@
-// ASCII character classes of SQL names, shared by the splitter, the lexer
-// and the identifiers of the code back ends.
+// ASCII character classes and case of SQL names and option values, shared
+// by the splitter, the lexer, the command line and the code back ends.
 #pragma once
 
 namespace chars {
@@ -8,5 +8,9 @@ constexpr bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' &&
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // A character that may continue a name: letter, digit or '_'.
 constexpr bool is_ident_char(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
+
+// `c` in lower (upper) case when it is an ASCII letter; otherwise `c` itself.
+constexpr char to_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char to_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace chars

@@ -13,6 +13,10 @@ namespace {
 
 using parser = sql_parser::parser;
 using tok = parser::token;
+using chars::is_digit;
+using chars::is_ident_char;
+using chars::is_letter;
+using chars::to_lower;
 
 // ---- Keyword table -------------------------------------------------------------
 
@@ -39,7 +43,7 @@ class KeywordTable {
   }
 
   void add(std::string lexeme, Keyword k) {
-    for (char& c : lexeme) c = lower(c);
+    for (char& c : lexeme) c = to_lower(c);
     std::size_t i = slot(lexeme, hash(lexeme));
     if (slots_[i].keyword.kind != tok::TOK_YYEMPTY)
       throw error::Failure("Lexeme " + lexeme + " is already associated with keyword.");
@@ -51,8 +55,6 @@ class KeywordTable {
     const Entry& e = slots_[slot(lowered, h)];
     return e.keyword.kind == tok::TOK_YYEMPTY ? nullptr : &e.keyword;
   }
-
-  static char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
  private:
   static constexpr std::size_t size = 1024;
@@ -209,18 +211,12 @@ Token make_keyword(const Keyword& k) {
   return Token(k.kind);
 }
 
-using chars::is_digit;
-using chars::is_ident_char;
-using chars::is_letter;
-
 // Per byte: its lower-case form when it may continue an identifier (letter,
 // digit, '_'), otherwise 0; one look-up both classifies and folds.
 constexpr std::array<char, 256> folded = [] {
   std::array<char, 256> t{};
-  for (int c = 0; c < 256; ++c) {
-    if (c >= 'A' && c <= 'Z') t[c] = static_cast<char>(c - 'A' + 'a');
-    else if (is_ident_char(static_cast<char>(c))) t[c] = static_cast<char>(c);
-  }
+  for (int c = 0; c < 256; ++c)
+    if (is_ident_char(static_cast<char>(c))) t[c] = to_lower(static_cast<char>(c));
   return t;
 }();
 
@@ -414,7 +410,7 @@ Token Lexer::identifier_or_keyword() {
   // A name already in lower case is viewed where it stands.
   if (as_written) return parser::make_IDENT(std::string_view(lexeme_, n));
   std::string name(lexeme_, n);
-  for (char& ch : name) ch = KeywordTable::lower(ch);
+  for (char& ch : name) ch = to_lower(ch);
   return parser::make_IDENT(keep(std::move(name)));
 }
 
