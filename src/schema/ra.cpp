@@ -10,12 +10,6 @@ namespace ra::schema {
 
 namespace {
 
-bool is_member(const Schema& s, const Attr& a) {
-  for (const Attr& x : s)
-    if (x == a) return true;
-  return false;
-}
-
 // Schemas are mostly a handful of columns: up to this many, a plain scan for
 // a namesake beats building an index, which every statement would pay for.
 constexpr std::size_t small_schema = 32;

@@ -3,6 +3,7 @@
 // ra::schema::Error carrying the schema concerned and a message.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,24 +71,25 @@ bool contains(const Schema& s, const Attr& a);
 void check_contains(const Schema& s, const Attr& a);
 Schema sub(const Schema& a, const Schema& b);
 
+// Whether `list` holds an element equal to `x`.
+template <class T>
+bool is_member(const std::vector<T>& list, const T& x) {
+  return std::find(list.begin(), list.end(), x) != list.end();
+}
+
 // The column merge of a natural join on lists of any comparable elements;
 // fails with Failure("natural'") when nothing is common.
 template <class T>
 std::vector<T> natural_(const std::vector<T>& a, const std::vector<T>& b) {
-  auto member = [](const std::vector<T>& list, const T& x) {
-    for (const T& y : list)
-      if (y == x) return true;
-    return false;
-  };
   std::vector<T> common;
   for (const T& x : a)
-    if (member(b, x)) common.push_back(x);
+    if (is_member(b, x)) common.push_back(x);
   if (common.empty()) throw error::Failure("natural'");
   std::vector<T> result = common;
   for (const T& x : a)
-    if (!member(common, x)) result.push_back(x);
+    if (!is_member(common, x)) result.push_back(x);
   for (const T& x : b)
-    if (!member(common, x)) result.push_back(x);
+    if (!is_member(common, x)) result.push_back(x);
   return result;
 }
 
