@@ -41,8 +41,6 @@ const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, co
   return ra::schema::find(s, c.name);
 }
 
-Expr resolve(const Sources& sources, const ra::Schema& joined, const Expr& e);
-
 Expr make(Node&& n) { return Expr{std::make_unique<Node>(std::move(n))}; }
 
 // Nodes given back, linked through their first bytes.
@@ -54,19 +52,8 @@ FreeNode* free_nodes = nullptr;
 Expr resolve_func(const Sources& sources, const ra::Schema& joined, const Func& f, int depth) {
   Func out{f.fn, {}};
   out.args.reserve(f.args.size());
-  for (const Expr& a : f.args) out.args.push_back(resolve(sources, joined, a));
+  for (const Expr& a : f.args) out.args.push_back(resolve_columns(sources, joined, a));
   return make({std::move(out), depth});
-}
-
-Expr resolve(const Sources& sources, const ra::Schema& joined, const Expr& e) {
-  return std::visit(
-      Overload{
-          [&](const Value& v) { return make({v, e.node->depth}); },
-          [&](const Param& p) { return make({p, e.node->depth}); },
-          [&](const Column& c) { return value(find_column(sources, joined, c).domain); },
-          [&](const Func& f) { return resolve_func(sources, joined, f, e.node->depth); },
-      },
-      e.node->kind);
 }
 
 // ---- Typing ------------------------------------------------------------------
@@ -237,7 +224,14 @@ Expr nested(Expr e) {
 }
 
 Expr resolve_columns(const Sources& sources, const ra::Schema& joined, const Expr& e) {
-  return resolve(sources, joined, e);
+  return std::visit(
+      Overload{
+          [&](const Value& v) { return make({v, e.node->depth}); },
+          [&](const Param& p) { return make({p, e.node->depth}); },
+          [&](const Column& c) { return value(find_column(sources, joined, c).domain); },
+          [&](const Func& f) { return resolve_func(sources, joined, f, e.node->depth); },
+      },
+      e.node->kind);
 }
 
 std::pair<Expr, sql::Type> assign_types(Expr e) {
