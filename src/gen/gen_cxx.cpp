@@ -89,14 +89,12 @@ void output_schema_binder(const ra::Schema& schema) {
   Values values = translate.schema_values(schema);
   brace::out_private();
   output("template <class T>");
-  brace::start_struct("output");
-  brace::output_value_defs(values);
-  brace::empty_line();
-  output("enum { count = %u };", schema.size());
-  brace::empty_line();
-  mthd("get", true, schema, values);
-  mthd("bind", false, schema, values);
-  brace::end_struct("output");
+  struct_params("output", values, [&] {
+    output("enum { count = %u };", schema.size());
+    brace::empty_line();
+    mthd("get", true, schema, values);
+    mthd("bind", false, schema, values);
+  });
 }
 
 // Writes the params struct for a statement with slots, whose distinct values
