@@ -30,10 +30,7 @@ void close_curly(std::string_view tail) {
     gen::output("}%s", tail);
 }
 
-void start_struct(std::string_view name) {
-  gen::output("struct %s", name);
-  open_curly();
-}
+void start_struct(std::string_view name) { open_block("struct", name); }
 
 void end_struct(std::string_view name) {
   gen::dec_indent();
