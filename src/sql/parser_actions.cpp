@@ -59,6 +59,13 @@ void add_limit_param(const Placeholder* p, const char* unnamed, sql::Params& par
   params.push_back({std::move(id), Type::Int});
 }
 
+// An INSERT into `t` that assigns values to its columns.
+Result insert_assigns(const ra::Table& t, std::vector<syntax::Assign> assigns) {
+  sql::Params params = room_for_params();
+  syntax::params_of_assigns(single(t), std::move(assigns), params);
+  return no_rows(stmt::Insert{std::nullopt, t.name}, std::move(params));
+}
+
 }  // namespace
 
 const syntax::Descriptor text_op{Type::Text, false};
@@ -122,9 +129,7 @@ Result insert_values(std::string_view table, const std::optional<std::vector<std
   assigns.reserve(target.size());
   for (std::size_t i = 0; i < target.size(); ++i)
     assigns.push_back({syntax::Column{target[i].name, std::nullopt}, std::move((*values)[i])});
-  sql::Params params = room_for_params();
-  syntax::params_of_assigns(single(t), std::move(assigns), params);
-  return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
+  return insert_assigns(t, std::move(assigns));
 }
 
 Result insert_select(std::string_view table, const std::optional<std::vector<std::string>>& columns,
@@ -134,9 +139,7 @@ Result insert_select(std::string_view table, const std::optional<std::vector<std
 }
 
 Result insert_set(std::string_view table, std::vector<syntax::Assign> assigns) {
-  sql::Params params = room_for_params();
-  syntax::params_of_assigns(single(tables::get(table)), std::move(assigns), params);
-  return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
+  return insert_assigns(tables::get(table), std::move(assigns));
 }
 
 Result update_table(std::string_view table, std::vector<syntax::Assign> assigns,
