@@ -66,6 +66,15 @@ Result insert_assigns(const ra::Table& t, std::vector<syntax::Assign> assigns) {
   return no_rows(stmt::Insert{std::nullopt, t.name}, std::move(params));
 }
 
+// The parameters of an UPDATE's SET and WHERE over `sources`, appended to
+// `params`.
+void params_of_set_where(const syntax::Sources& sources, std::vector<syntax::Assign> assigns,
+                         const std::optional<Expr>& where, sql::Params& params) {
+  syntax::params_of_assigns(sources, std::move(assigns), params);
+  ra::Schema storage;
+  syntax::get_params_opt(sources, syntax::sources_schema(sources, storage), where, params);
+}
+
 }  // namespace
 
 const syntax::Descriptor text_op{Type::Text, false};
@@ -147,9 +156,7 @@ Result update_table(std::string_view table, std::vector<syntax::Assign> assigns,
                     sql::Params limit) {
   syntax::Sources sources = single(tables::get(table));
   sql::Params params = room_for_params();
-  syntax::params_of_assigns(sources, std::move(assigns), params);
-  ra::Schema storage;
-  syntax::get_params_opt(sources, syntax::sources_schema(sources, storage), where, params);
+  params_of_set_where(sources, std::move(assigns), where, params);
   syntax::params_of_order(order, {}, sources, params);
   sql::append(params, std::move(limit));
   return no_rows(stmt::Update{std::string(table)}, std::move(params));
@@ -164,9 +171,7 @@ Result update_sources(std::vector<syntax::Source> items, std::vector<syntax::Ass
     sql::append(params, std::move(s.params));
     sources.push_back(std::move(s.table));
   }
-  syntax::params_of_assigns(sources, std::move(assigns), params);
-  ra::Schema storage;
-  syntax::get_params_opt(sources, syntax::sources_schema(sources, storage), where, params);
+  params_of_set_where(sources, std::move(assigns), where, params);
   return no_rows(stmt::Update{std::nullopt}, std::move(params));
 }
 
