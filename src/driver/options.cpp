@@ -21,8 +21,7 @@ std::optional<int> to_int(const std::string& text) {
   if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
   int value = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty())
-    return std::nullopt;
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
   return value;
 }
 
