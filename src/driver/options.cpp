@@ -18,7 +18,11 @@ std::size_t second_word(const std::string& help) {
 
 std::optional<int> to_int(const std::string& text) {
   std::string_view digits = text;
-  if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
+  // from_chars reads a minus sign but no plus sign; after a plus, none may follow.
+  if (!digits.empty() && digits[0] == '+') {
+    digits.remove_prefix(1);
+    if (!digits.empty() && digits[0] == '-') return std::nullopt;
+  }
   int value = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;

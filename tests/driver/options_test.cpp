@@ -53,4 +53,20 @@ TEST(Options, ActsLeftToRightAndReportsUsageErrors) {
   }
 }
 
+TEST(Options, AnIntegerHasOneSignAtMost) {
+  int got = 0;
+  std::vector<options::Option> opts = {
+      {"-n", std::function<void(int)>([&](int n) { got = n; }), "<N> n"},
+  };
+  auto input = [](const std::string&) {};
+  options::parse({"-n", "+7"}, opts, input, "prog");
+  EXPECT_EQ(got, 7);
+  try {
+    options::parse({"-n", "+-1"}, opts, input, "prog");
+    ADD_FAILURE() << "+-1 taken as " << got;
+  } catch (const options::UsageError& e) {
+    EXPECT_STREQ(e.what(), "prog: wrong argument `+-1'; option `-n' expects an integer.");
+  }
+}
+
 }  // namespace
