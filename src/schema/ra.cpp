@@ -64,7 +64,6 @@ Schema uniq(const Schema& s) {
 }
 
 bool is_unique(const Schema& s) {
-  // Unique when no named attribute has a namesake.
   if (s.size() <= small_schema) {
     for (std::size_t i = 0; i < s.size(); ++i)
       for (std::size_t j = i + 1; j < s.size() && !s[i].name.empty(); ++j)

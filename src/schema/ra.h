@@ -60,6 +60,7 @@ std::vector<Attr> find_by_name(const Schema& s, std::string_view name);
 const Attr& find(const Schema& s, std::string_view name);
 // Keeps, of each group of same-named attributes, only the last; "" never goes.
 Schema uniq(const Schema& s);
+// True when no two attributes share a name other than "".
 bool is_unique(const Schema& s);
 bool check_unique(const Schema& s);  // true, or "duplicate attributes"
 std::string names(const Schema& s);  // [i,j]
