@@ -65,11 +65,17 @@ bool is_unique(const Schema& s);
 bool check_unique(const Schema& s);  // true, or "duplicate attributes"
 std::string names(const Schema& s);  // [i,j]
 
+// The attribute of each name, in the order of `names`; fails as find does.
 Schema project(const std::vector<std::string>& names, const Schema& s);
 Schema rename(const Schema& s, std::string_view from, std::string_view to);
+// The attributes of `a`, then those of `b`.
 Schema cross(const Schema& a, const Schema& b);
+// Whether find(s, a.name) is `a`, type included; fails as find does.
 bool contains(const Schema& s, const Attr& a);
+// "type mismatch for attribute NAME" when the attribute of that name has
+// another type; fails as find does.
 void check_contains(const Schema& s, const Attr& a);
+// The attributes of `a` that are not in `b`.
 Schema sub(const Schema& a, const Schema& b);
 
 // Whether `list` holds an element equal to `x`.
@@ -94,11 +100,18 @@ std::vector<T> natural_(const std::vector<T>& a, const std::vector<T>& b) {
   return result;
 }
 
+// natural_ of the attributes; "no common attributes for natural join of
+// [..] and [..]" when none is common.
 Schema natural(const Schema& a, const Schema& b);
+// The named attributes of `a`, then the rest of `a`, then the rest of `b`;
+// each name must be in `b` with the same type.
 Schema join_using(const std::vector<std::string>& names, const Schema& a, const Schema& b);
 // `a` when both have the same list of types; otherwise "<a> not equal to <b>".
 Schema compound(const Schema& a, const Schema& b);
+// `s` with `a` put where `pos` says; "Already has column NAME" when the name
+// is taken, "Can't insert column NAME after non-existing column ANCHOR".
 Schema add(const Schema& s, const Attr& a, const Position& pos);
+// `s` without the attribute of that name; fails as find does.
 Schema drop(const Schema& s, std::string_view name);
 
 // [{name ="id"; domain =Int}; {name ="str"; domain =Text}]
