@@ -21,8 +21,10 @@ ParseResult parse_buf_exn(sql_lexer::Lexer& lexer) {
     // Syntax errors, like every other failure, arrive as exceptions.
     grammar.parse();
   } catch (const error::Exception& e) {
+    ctx.values.clear();
     throw parser_utils::Error(std::current_exception(), e.description(), lexer.position());
   }
+  ctx.values.clear();
   return std::move(ctx.result);
 }
 

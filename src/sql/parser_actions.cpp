@@ -175,9 +175,8 @@ Result update_sources(std::vector<syntax::Source> items, std::vector<syntax::Ass
   return no_rows(stmt::Update{std::nullopt}, std::move(params));
 }
 
-std::vector<syntax::Assign> add_assign(std::vector<syntax::Assign> assigns, Expr target, Expr value) {
-  assigns.push_back({std::get<syntax::Column>(std::move(target.node->kind)), std::move(value)});
-  return assigns;
+syntax::Assign assign(Expr target, Expr value) {
+  return {std::get<syntax::Column>(std::move(target.node->kind)), std::move(value)};
 }
 
 Result query_statement(Query query) {
@@ -193,10 +192,10 @@ Result delete_from(std::string_view table, const std::optional<Expr>& where) {
 
 // ---- Queries -------------------------------------------------------------------------
 
-CoreBox select_core(const std::vector<syntax::ResultColumn>& columns, SourceBox first,
-                    std::vector<syntax::Join> joins, const std::optional<Expr>& where,
-                    const Grouping& grouping) {
-  syntax::Joined j = syntax::join(std::move(*first), std::move(joins));
+Core select_core(const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
+                 std::vector<syntax::Join> joins, const std::optional<Expr>& where,
+                 const Grouping& grouping) {
+  syntax::Joined j = syntax::join(std::move(first), std::move(joins));
   bool single = grouping.group.empty() && syntax::test_singlerow(columns);
   const ra::Schema& joined = j.schema();
   sql::Params params = room_for_params();
@@ -206,13 +205,11 @@ CoreBox select_core(const std::vector<syntax::ResultColumn>& columns, SourceBox 
   syntax::get_params_l(j.sources, joined, grouping.group, params);
   syntax::get_params_opt(j.sources, joined, grouping.having, params);
   ra::Schema schema = syntax::infer_schema(columns, j.sources, joined);
-  return std::make_unique<Core>(
-      Core{std::move(schema), std::move(params), std::move(j.sources), single});
+  return Core{std::move(schema), std::move(params), std::move(j.sources), single};
 }
 
-Query select_stmt(CoreBox first_box, std::vector<Core> parts, Ordering ordering) {
+Query select_stmt(Core first, std::vector<Core> parts, Ordering ordering) {
   std::optional<Limit>& limit = ordering.limit;
-  Core& first = *first_box;
   if (config::debug > 0) {
     std::fprintf(stderr, "singlerow=%s other=%zu\n", first.single_row ? "true" : "false",
                  parts.size());
@@ -228,11 +225,6 @@ Query select_stmt(CoreBox first_box, std::vector<Core> parts, Ordering ordering)
   sql::append(params, std::move(order_params));
   if (limit) sql::append(params, std::move(limit->params));
   return Query{std::move(first.schema), std::move(params), single_row};
-}
-
-std::vector<Core> add_part(std::vector<Core> parts, CoreBox part) {
-  parts.push_back(std::move(*part));
-  return parts;
 }
 
 Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset) {
@@ -252,32 +244,18 @@ Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset) {
   return out;
 }
 
-SourceBox table_source(std::string_view name) {
-  return std::make_unique<syntax::Source>(syntax::Source{syntax::SourceTable(tables::get(name)), {}});
+syntax::Source table_source(std::string_view name) {
+  return syntax::Source{syntax::SourceTable(tables::get(name)), {}};
 }
 
-SourceBox subquery_source(CoreBox core) {
-  return std::make_unique<syntax::Source>(
-      syntax::Source{syntax::SourceTable("", std::move(core->schema)), std::move(core->params)});
+syntax::Source subquery_source(Core core) {
+  return syntax::Source{syntax::SourceTable("", std::move(core.schema)), std::move(core.params)};
 }
 
-SourceBox with_alias(SourceBox s, std::string_view alias) {
+syntax::Source* with_alias(syntax::Source* s, std::string_view alias) {
   s->table.name = alias;
   return s;
 }
-
-std::vector<syntax::Join> add_join(std::vector<syntax::Join> joins, SourceBox source,
-                                   syntax::JoinCond cond) {
-  joins.push_back({std::move(*source), std::move(cond)});
-  return joins;
-}
-
-std::vector<syntax::Source> add_source(std::vector<syntax::Source> sources, SourceBox source) {
-  sources.push_back(std::move(*source));
-  return sources;
-}
-
-AlterActionBox alter_action(AlterAction a) { return std::make_unique<AlterAction>(std::move(a)); }
 
 // ---- Expressions ------------------------------------------------------------------------
 
@@ -321,7 +299,7 @@ Expr in_list(Expr a, std::vector<Expr> list) {
 
 Expr in_query(Expr a, Query query) { return in_list(std::move(a), select_value(query)); }
 
-Expr in_table(Expr a, std::string_view table) {
+Expr* in_table(Expr* a, std::string_view table) {
   tables::check(table);
   return a;
 }

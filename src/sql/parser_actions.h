@@ -22,10 +22,6 @@ using Result = ::parser::ParseResult;
 using syntax::Expr;
 
 // ---- Values of the grammar's rules ---------------------------------------------
-//
-// Values larger than a few words travel through the parser's stack boxed:
-// every stack slot is as large as the largest value, and small slots keep
-// the parser fast.
 
 // A whole query: its result schema, parameters and single-row flag.
 struct Query {
@@ -41,8 +37,6 @@ struct Core {
   syntax::Sources sources;
   bool single_row = false;
 };
-using CoreBox = std::unique_ptr<Core>;
-using SourceBox = std::unique_ptr<syntax::Source>;
 
 // LIMIT's placeholders, and whether its count is the literal 1, which makes
 // the query single-row.
@@ -82,7 +76,6 @@ struct DropColumn {
 };
 struct NoChange {};
 using AlterAction = std::variant<NoChange, AddColumn, DropColumn>;
-using AlterActionBox = std::unique_ptr<AlterAction>;
 
 struct CaseBranch {
   Expr when;
@@ -128,29 +121,25 @@ Result update_table(std::string_view table, std::vector<syntax::Assign> assigns,
                     sql::Params limit);
 Result update_sources(std::vector<syntax::Source> sources, std::vector<syntax::Assign> assigns,
                       const std::optional<Expr>& where);
-// SET target = value appended to `assigns`; `target` is a column reference.
-std::vector<syntax::Assign> add_assign(std::vector<syntax::Assign> assigns, Expr target, Expr value);
+// SET target = value; `target` is a column reference.
+syntax::Assign assign(Expr target, Expr value);
 // A query as a statement.
 Result query_statement(Query query);
 Result delete_from(std::string_view table, const std::optional<Expr>& where);
 
 // ---- Queries -------------------------------------------------------------------------
 
-CoreBox select_core(const std::vector<syntax::ResultColumn>& columns, SourceBox first,
-                    std::vector<syntax::Join> joins, const std::optional<Expr>& where,
-                    const Grouping& grouping);
+Core select_core(const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
+                 std::vector<syntax::Join> joins, const std::optional<Expr>& where,
+                 const Grouping& grouping);
 // A whole query: the core, its compound parts, ORDER BY and LIMIT.
-Query select_stmt(CoreBox first, std::vector<Core> parts, Ordering ordering);
-std::vector<Core> add_part(std::vector<Core> parts, CoreBox part);
+Query select_stmt(Core first, std::vector<Core> parts, Ordering ordering);
 Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset);
 // The registered table; "no such table NAME" when absent.
-SourceBox table_source(std::string_view name);
-SourceBox subquery_source(CoreBox core);
-SourceBox with_alias(SourceBox s, std::string_view alias);
-std::vector<syntax::Join> add_join(std::vector<syntax::Join> joins, SourceBox source,
-                                   syntax::JoinCond cond);
-std::vector<syntax::Source> add_source(std::vector<syntax::Source> sources, SourceBox source);
-AlterActionBox alter_action(AlterAction a);
+syntax::Source table_source(std::string_view name);
+syntax::Source subquery_source(Core core);
+// `s`, now named `alias`.
+syntax::Source* with_alias(syntax::Source* s, std::string_view alias);
 
 // ---- Expressions ------------------------------------------------------------------------
 
@@ -166,7 +155,7 @@ Expr in_list(Expr a, std::vector<Expr> list);
 // a IN (query): the query must have one column.
 Expr in_query(Expr a, Query query);
 // a IN table: checks that the table is registered; the value is a itself.
-Expr in_table(Expr a, std::string_view table);
+Expr* in_table(Expr* a, std::string_view table);
 // (query) as a value: one column, whose type the node takes.
 Expr query_value(Query query);
 Expr exists(Query query);

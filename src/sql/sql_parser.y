@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "sql/arena.h"
 #include "sql/parser_actions.h"
 
 namespace sql_lexer { class Lexer; }
@@ -49,16 +50,34 @@ parser::symbol_type yylex(ParseContext& ctx) { return sql_lexer::parse_rule(*ctx
 namespace {
 namespace pa = parser_actions;
 using syntax::Expr;
+using arena::take;
+using arena::take_opt;
 }
 }
 
 %code requires {
 namespace sql_parser {
 
-// What one parse reads from and writes to.
+// What one parse reads from and writes to, and where the values of its
+// rules are kept: the parser's stack holds their addresses, null for an
+// empty optional rule.
 struct ParseContext {
   sql_lexer::Lexer* lexer = nullptr;
   parser_actions::Result result;
+  arena::Arena values;
+
+  template <class T>
+  T* keep(T value) { return values.make<T>(std::move(value)); }
+  // A new list holding `first`.
+  template <class T, class U>
+  std::vector<T>* list_of(U&& first) { return keep(parser_actions::list_of<T>(std::forward<U>(first))); }
+  // `list` with `item` appended; a new list when `list` is null.
+  template <class T>
+  std::vector<T>* append(std::vector<T>* list, T item) {
+    if (!list) return list_of<T>(std::move(item));
+    list->push_back(std::move(item));
+    return list;
+  }
 };
 
 // Sql_parser.Error: a token that cannot continue the statement.
@@ -121,36 +140,35 @@ class Error : public error::Exception {
 %precedence LIKE LIKE_OP IN NOT BETWEEN ESCAPE
 %precedence UNARY
 
-%type <parser_actions::Query> select_stmt
-%type <parser_actions::CoreBox> select_core
-%type <std::vector<parser_actions::Core>> compound_parts
-%type <ra::Schema> table_definition
-%type <std::vector<std::optional<ra::Attr>>> column_defs
-%type <ra::Attr> column_def
-%type <sql::Type> sql_type sql_type_flavor
-%type <std::string_view> table_name index_column
-%type <std::vector<std::string>> idents ident_sequence index_columns
-%type <std::vector<parser_actions::AlterAction>> alter_actions
-%type <parser_actions::AlterActionBox> alter_action
-%type <ra::schema::Position> alter_pos
-%type <std::vector<syntax::ResultColumn>> columns
-%type <std::string_view> alias
-%type <parser_actions::SourceBox> source source1
-%type <std::vector<syntax::Source>> update_sources
-%type <std::vector<syntax::Join>> join_sources
-%type <syntax::JoinCond> join_cond
-%type <std::optional<syntax::Expr>> where_opt case_operand_opt else_opt
-%type <std::vector<syntax::Expr>> order_opt order_items exprs func_params
-%type <parser_actions::Grouping> grouping
-%type <parser_actions::Ordering> ordering
-%type <parser_actions::Limit> limit_t
-%type <sql::Params> update_limit_opt
+// Every value the stack holds is a plain value or the address of one kept
+// in the context: the stack moves and drops them without calling anything.
+%type <parser_actions::Query*> select_stmt
+%type <parser_actions::Core*> select_core
+%type <std::vector<parser_actions::Core>*> compound_parts
+%type <ra::Schema*> table_definition
+%type <std::vector<std::optional<ra::Attr>>*> column_defs
+%type <ra::Attr*> column_def
+%type <sql::Type> sql_type sql_type_flavor literal_value
+%type <std::string_view> table_name index_column alias
+%type <std::vector<std::string>*> idents ident_sequence index_columns
+%type <std::vector<parser_actions::AlterAction>*> alter_actions
+%type <parser_actions::AlterAction*> alter_action
+%type <ra::schema::Position*> alter_pos
+%type <std::vector<syntax::ResultColumn>*> columns
+%type <syntax::Source*> source source1
+%type <std::vector<syntax::Source>*> update_sources
+%type <std::vector<syntax::Join>*> join_sources
+%type <syntax::JoinCond*> join_cond
+%type <syntax::Expr*> expr between_low primary attr_name where_opt case_operand_opt else_opt
+%type <std::vector<syntax::Expr>*> order_opt order_items exprs func_params
+%type <parser_actions::Grouping*> grouping
+%type <parser_actions::Ordering*> ordering
+%type <parser_actions::Limit*> limit_t
+%type <sql::Params*> update_limit_opt
 %type <parser_actions::IntOrParam> int_or_param
-%type <std::vector<syntax::Assign>> set_columns
-%type <syntax::Expr> expr between_low primary attr_name
-%type <sql::Type> literal_value
-%type <std::vector<parser_actions::CaseBranch>> case_branches
-%type <parser_actions::CaseBranch> case_branch
+%type <std::vector<syntax::Assign>*> set_columns
+%type <std::vector<parser_actions::CaseBranch>*> case_branches
+%type <parser_actions::CaseBranch*> case_branch
 
 %start input
 
@@ -162,51 +180,51 @@ input:
 
 statement:
     select_stmt
-      { ctx.result = pa::query_statement($1); }
+      { ctx.result = pa::query_statement(take($1)); }
   | CREATE TABLE IDENT table_definition
-      { ctx.result = pa::create_table($3, $4); }
+      { ctx.result = pa::create_table($3, take($4)); }
   | CREATE TABLE if_not_exists IDENT table_definition
-      { ctx.result = pa::create_table_if_not_exists($4, $5); }
+      { ctx.result = pa::create_table_if_not_exists($4, take($5)); }
   | CREATE temporary TABLE IDENT table_definition
-      { ctx.result = pa::create_table($4, $5); }
+      { ctx.result = pa::create_table($4, take($5)); }
   | CREATE temporary TABLE if_not_exists IDENT table_definition
-      { ctx.result = pa::create_table_if_not_exists($5, $6); }
+      { ctx.result = pa::create_table_if_not_exists($5, take($6)); }
   | CREATE TABLE IDENT AS select_stmt
-      { ctx.result = pa::create_as($3, $5); }
+      { ctx.result = pa::create_as($3, take($5)); }
   | CREATE VIEW IDENT AS select_stmt
-      { ctx.result = pa::create_as($3, $5); }
+      { ctx.result = pa::create_as($3, take($5)); }
   | CREATE unique_opt INDEX if_not_exists_opt table_name ON table_name LPAREN index_columns RPAREN
-      { ctx.result = pa::create_index($5, $7, $9); }
+      { ctx.result = pa::create_index($5, $7, take($9)); }
   | DROP TABLE IDENT
       { ctx.result = pa::drop_table($3); }
   | DROP TABLE if_exists IDENT
       { ctx.result = pa::drop_table_if_exists($4); }
   | ALTER TABLE table_name alter_actions
-      { ctx.result = pa::alter_table($3, $4); }
+      { ctx.result = pa::alter_table($3, take($4)); }
   | insert_cmd IDENT VALUES
       { ctx.result = pa::insert_values($2, std::nullopt, std::nullopt); }
   | insert_cmd IDENT VALUES LPAREN exprs RPAREN
-      { ctx.result = pa::insert_values($2, std::nullopt, $5); }
+      { ctx.result = pa::insert_values($2, std::nullopt, take_opt($5)); }
   | insert_cmd IDENT ident_sequence VALUES
-      { ctx.result = pa::insert_values($2, $3, std::nullopt); }
+      { ctx.result = pa::insert_values($2, take_opt($3), std::nullopt); }
   | insert_cmd IDENT ident_sequence VALUES LPAREN exprs RPAREN
-      { ctx.result = pa::insert_values($2, $3, $6); }
+      { ctx.result = pa::insert_values($2, take_opt($3), take_opt($6)); }
   | insert_cmd IDENT select_stmt
-      { ctx.result = pa::insert_select($2, std::nullopt, $3); }
+      { ctx.result = pa::insert_select($2, std::nullopt, take($3)); }
   | insert_cmd IDENT LPAREN select_stmt RPAREN
-      { ctx.result = pa::insert_select($2, std::nullopt, $4); }
+      { ctx.result = pa::insert_select($2, std::nullopt, take($4)); }
   | insert_cmd IDENT ident_sequence select_stmt
-      { ctx.result = pa::insert_select($2, $3, $4); }
+      { ctx.result = pa::insert_select($2, take_opt($3), take($4)); }
   | insert_cmd IDENT ident_sequence LPAREN select_stmt RPAREN
-      { ctx.result = pa::insert_select($2, $3, $5); }
+      { ctx.result = pa::insert_select($2, take_opt($3), take($5)); }
   | insert_cmd IDENT SET set_columns
-      { ctx.result = pa::insert_set($2, $4); }
+      { ctx.result = pa::insert_set($2, take($4)); }
   | update_cmd IDENT SET set_columns where_opt order_opt update_limit_opt
-      { ctx.result = pa::update_table($2, $4, $5, $6, $7); }
+      { ctx.result = pa::update_table($2, take($4), take_opt($5), take($6), take($7)); }
   | update_cmd update_sources SET set_columns where_opt
-      { ctx.result = pa::update_sources($2, $4, $5); }
+      { ctx.result = pa::update_sources(take($2), take($4), take_opt($5)); }
   | DELETE FROM IDENT where_opt
-      { ctx.result = pa::delete_from($3, $4); }
+      { ctx.result = pa::delete_from($3, take_opt($4)); }
   ;
 
 /* ---- Table definitions and schema changes ---- */
@@ -223,8 +241,8 @@ table_name:
   ;
 
 index_columns:
-    index_column                      { $$.emplace_back($1); }
-  | index_columns COMMA index_column  { $$ = $1; $$.emplace_back($3); }
+    index_column                      { $$ = ctx.list_of<std::string>($1); }
+  | index_columns COMMA index_column  { $$ = ctx.append<std::string>($1, std::string($3)); }
   ;
 
 index_column: IDENT collate_opt order_type_opt  { $$ = $1; } ;
@@ -238,11 +256,11 @@ conflict_algo: CONFLICT_ALGO | REPLACE ;
 // token, so that every table option after it arrives as IGNORED.
 table_definition:
     LPAREN column_defs { parser_state::mode_ignore(); } RPAREN ignored
-      { $$ = pa::finish_column_list($2); }
+      { $$ = ctx.keep(pa::finish_column_list(take($2))); }
   | LIKE IDENT
-      { $$ = pa::table_like($2); }
+      { $$ = ctx.keep(pa::table_like($2)); }
   | LIKE LPAREN IDENT RPAREN
-      { $$ = pa::table_like($3); }
+      { $$ = ctx.keep(pa::table_like($3)); }
   ;
 
 ignored: %empty | ignored IGNORED ;
@@ -251,13 +269,13 @@ ignored: %empty | ignored IGNORED ;
 // in the list: no rule of their own to reduce per item.
 column_defs:
     column_def
-      { $$ = pa::list_of<std::optional<ra::Attr>>($1); }
+      { $$ = ctx.list_of<std::optional<ra::Attr>>(take($1)); }
   | constraint_name_opt table_constraint_1
-      { $$ = pa::list_of<std::optional<ra::Attr>>(std::nullopt); }
+      { $$ = ctx.list_of<std::optional<ra::Attr>>(std::nullopt); }
   | column_defs COMMA column_def
-      { $$ = $1; $$.push_back($3); }
+      { $$ = ctx.append<std::optional<ra::Attr>>($1, take($3)); }
   | column_defs COMMA constraint_name_opt table_constraint_1
-      { $$ = $1; $$.push_back(std::nullopt); }
+      { $$ = ctx.append<std::optional<ra::Attr>>($1, std::nullopt); }
   ;
 
 constraint_name_opt: %empty | CONSTRAINT IDENT ;
@@ -265,10 +283,10 @@ constraint_name_opt: %empty | CONSTRAINT IDENT ;
 // The type and the constraints are spelled out rather than optional: no
 // empty rules to reduce per column.
 column_def:
-    IDENT                             { $$ = ra::attr($1, sql::Type::Int); }
-  | IDENT column_def_extras           { $$ = ra::attr($1, sql::Type::Int); }
-  | IDENT sql_type                    { $$ = ra::attr($1, $2); }
-  | IDENT sql_type column_def_extras  { $$ = ra::attr($1, $2); }
+    IDENT                             { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
+  | IDENT column_def_extras           { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
+  | IDENT sql_type                    { $$ = ctx.keep(ra::attr($1, $2)); }
+  | IDENT sql_type column_def_extras  { $$ = ctx.keep(ra::attr($1, $2)); }
   ;
 
 column_def_extras: column_def_extra | column_def_extras column_def_extra ;
@@ -339,27 +357,27 @@ ident_sequence_opt: %empty | ident_sequence ;
 ident_sequence: LPAREN idents RPAREN  { $$ = $2; } ;
 
 idents:
-    IDENT               { $$ = pa::list_of<std::string>($1); }
-  | idents COMMA IDENT  { $$ = $1; $$.emplace_back($3); }
+    IDENT               { $$ = ctx.list_of<std::string>($1); }
+  | idents COMMA IDENT  { $$ = ctx.append<std::string>($1, std::string($3)); }
   ;
 
 alter_actions:
-    alter_action                      { $$.push_back(std::move(*$1)); }
-  | alter_actions COMMA alter_action  { $$ = $1; $$.push_back(std::move(*$3)); }
+    alter_action                      { $$ = ctx.list_of<pa::AlterAction>(take($1)); }
+  | alter_actions COMMA alter_action  { $$ = ctx.append($1, take($3)); }
   ;
 
 alter_action:
-    ADD column_opt column_def alter_pos                { $$ = pa::alter_action(pa::AddColumn{$3, $4}); }
-  | ADD column_opt LPAREN column_def RPAREN alter_pos  { $$ = pa::alter_action(pa::AddColumn{$4, $6}); }
-  | ADD index_type ident_opt LPAREN idents RPAREN      { $$ = pa::alter_action(pa::NoChange{}); }
-  | DROP INDEX IDENT                                   { $$ = pa::alter_action(pa::NoChange{}); }
-  | DROP column_opt IDENT drop_behavior_opt            { $$ = pa::alter_action(pa::DropColumn{$3}); }
+    ADD column_opt column_def alter_pos                { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{take($3), take($4)}); }
+  | ADD column_opt LPAREN column_def RPAREN alter_pos  { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{take($4), take($6)}); }
+  | ADD index_type ident_opt LPAREN idents RPAREN      { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
+  | DROP INDEX IDENT                                   { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
+  | DROP column_opt IDENT drop_behavior_opt            { $$ = ctx.keep<pa::AlterAction>(pa::DropColumn{$3}); }
   ;
 
 alter_pos:
-    %empty       { $$ = {ra::schema::Position::Kind::Last, {}}; }
-  | AFTER IDENT  { $$ = {ra::schema::Position::Kind::After, std::string($2)}; }
-  | FIRST        { $$ = {ra::schema::Position::Kind::First, {}}; }
+    %empty       {}
+  | AFTER IDENT  { $$ = ctx.keep(ra::schema::Position{ra::schema::Position::Kind::After, std::string($2)}); }
+  | FIRST        { $$ = ctx.keep(ra::schema::Position{ra::schema::Position::Kind::First, {}}); }
   ;
 
 column_opt: %empty | COLUMN ;
@@ -371,20 +389,20 @@ drop_behavior_opt: %empty | CASCADE | RESTRICT ;
 // The compound parts are spelled out rather than optional, and ORDER BY and
 // LIMIT come as one optional clause: fewer empty rules to reduce per query.
 select_stmt:
-    select_core ordering                 { $$ = pa::select_stmt($1, {}, $2); }
-  | select_core compound_parts ordering  { $$ = pa::select_stmt($1, $2, $3); }
+    select_core ordering                 { $$ = ctx.keep(pa::select_stmt(take($1), {}, take($2))); }
+  | select_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(take($1), take($2), take($3))); }
   ;
 
 compound_parts:
-    compound_op select_core                 { $$ = pa::add_part({}, $2); }
-  | compound_parts compound_op select_core  { $$ = pa::add_part($1, $3); }
+    compound_op select_core                 { $$ = ctx.list_of<pa::Core>(take($2)); }
+  | compound_parts compound_op select_core  { $$ = ctx.append($1, take($3)); }
   ;
 
 ordering:
     %empty                        {}
-  | ORDER BY order_items          { $$ = pa::Ordering{$3, std::nullopt}; }
-  | limit_t                       { $$ = pa::Ordering{{}, $1}; }
-  | ORDER BY order_items limit_t  { $$ = pa::Ordering{$3, $4}; }
+  | ORDER BY order_items          { $$ = ctx.keep(pa::Ordering{take($3), std::nullopt}); }
+  | limit_t                       { $$ = ctx.keep(pa::Ordering{{}, take($1)}); }
+  | ORDER BY order_items limit_t  { $$ = ctx.keep(pa::Ordering{take($3), take($4)}); }
   ;
 
 compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
@@ -393,25 +411,25 @@ compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
 // reduce per query.
 select_core:
     SELECT columns FROM source join_sources where_opt grouping
-      { $$ = pa::select_core($2, $4, $5, $6, $7); }
+      { $$ = ctx.keep(pa::select_core(take($2), take($4), take($5), take_opt($6), take($7))); }
   | SELECT DISTINCT columns FROM source join_sources where_opt grouping
-      { $$ = pa::select_core($3, $5, $6, $7, $8); }
+      { $$ = ctx.keep(pa::select_core(take($3), take($5), take($6), take_opt($7), take($8))); }
   | SELECT ALL columns FROM source join_sources where_opt grouping
-      { $$ = pa::select_core($3, $5, $6, $7, $8); }
+      { $$ = ctx.keep(pa::select_core(take($3), take($5), take($6), take_opt($7), take($8))); }
   ;
 
 // Each form of a result column, with its alias spelled out rather than
 // optional, is spelled out in the list: no rule of its own to reduce per
 // column.
 columns:
-    ASTERISK              { $$ = pa::list_of<syntax::ResultColumn>(syntax::All{}); }
-  | IDENT DOT ASTERISK    { $$ = pa::list_of<syntax::ResultColumn>(syntax::AllOf{$1}); }
-  | expr                  { $$ = pa::list_of<syntax::ResultColumn>(syntax::ExprColumn{$1, std::nullopt}); }
-  | expr alias            { $$ = pa::list_of<syntax::ResultColumn>(syntax::ExprColumn{$1, $2}); }
-  | columns COMMA ASTERISK            { $$ = $1; $$.push_back(syntax::All{}); }
-  | columns COMMA IDENT DOT ASTERISK  { $$ = $1; $$.push_back(syntax::AllOf{$3}); }
-  | columns COMMA expr                { $$ = $1; $$.push_back(syntax::ExprColumn{$3, std::nullopt}); }
-  | columns COMMA expr alias          { $$ = $1; $$.push_back(syntax::ExprColumn{$3, $4}); }
+    ASTERISK              { $$ = ctx.list_of<syntax::ResultColumn>(syntax::All{}); }
+  | IDENT DOT ASTERISK    { $$ = ctx.list_of<syntax::ResultColumn>(syntax::AllOf{$1}); }
+  | expr                  { $$ = ctx.list_of<syntax::ResultColumn>(syntax::ExprColumn{take($1), std::nullopt}); }
+  | expr alias            { $$ = ctx.list_of<syntax::ResultColumn>(syntax::ExprColumn{take($1), $2}); }
+  | columns COMMA ASTERISK            { $$ = ctx.append<syntax::ResultColumn>($1, syntax::All{}); }
+  | columns COMMA IDENT DOT ASTERISK  { $$ = ctx.append<syntax::ResultColumn>($1, syntax::AllOf{$3}); }
+  | columns COMMA expr                { $$ = ctx.append<syntax::ResultColumn>($1, syntax::ExprColumn{take($3), std::nullopt}); }
+  | columns COMMA expr alias          { $$ = ctx.append<syntax::ResultColumn>($1, syntax::ExprColumn{take($3), $4}); }
   ;
 
 alias:
@@ -425,19 +443,19 @@ source:
   ;
 
 source1:
-    IDENT                       { $$ = pa::table_source($1); }
-  | LPAREN select_core RPAREN   { $$ = pa::subquery_source($2); }
+    IDENT                       { $$ = ctx.keep(pa::table_source($1)); }
+  | LPAREN select_core RPAREN   { $$ = ctx.keep(pa::subquery_source(take($2))); }
   ;
 
 join_sources:
     %empty
       {}
   | join_sources qualified_join source join_cond
-      { $$ = pa::add_join($1, $3, $4); }
+      { $$ = ctx.append($1, syntax::Join{take($3), take($4)}); }
   | join_sources CROSS JOIN source
-      { $$ = pa::add_join($1, $4, syntax::Cross{}); }
+      { $$ = ctx.append($1, syntax::Join{take($4), syntax::Cross{}}); }
   | join_sources NATURAL join_type1_opt join_type2_opt JOIN source
-      { $$ = pa::add_join($1, $6, syntax::Natural{}); }
+      { $$ = ctx.append($1, syntax::Join{take($6), syntax::Natural{}}); }
   ;
 
 // The join types are spelled out rather than optional: no empty rules to
@@ -447,13 +465,13 @@ join_type1_opt: %empty | JOIN_TYPE1 ;
 join_type2_opt: %empty | JOIN_TYPE2 ;
 
 join_cond:
-    %empty                        { $$ = syntax::Default{}; }
-  | ON expr                       { $$ = syntax::Search{$2}; }
-  | USING LPAREN idents RPAREN    { $$ = syntax::Using{$3}; }
+    %empty                        { $$ = ctx.keep<syntax::JoinCond>(syntax::Default{}); }
+  | ON expr                       { $$ = ctx.keep<syntax::JoinCond>(syntax::Search{take($2)}); }
+  | USING LPAREN idents RPAREN    { $$ = ctx.keep<syntax::JoinCond>(syntax::Using{take($3)}); }
   ;
 
 where_opt:
-    %empty      { $$ = std::nullopt; }
+    %empty      {}
   | WHERE expr  { $$ = $2; }
   ;
 
@@ -461,9 +479,9 @@ where_opt:
 // reduce per query rather than two.
 grouping:
     %empty                      {}
-  | GROUP BY exprs              { $$ = pa::Grouping{$3, std::nullopt}; }
-  | HAVING expr                 { $$ = pa::Grouping{{}, $2}; }
-  | GROUP BY exprs HAVING expr  { $$ = pa::Grouping{$3, $5}; }
+  | GROUP BY exprs              { $$ = ctx.keep(pa::Grouping{take($3), std::nullopt}); }
+  | HAVING expr                 { $$ = ctx.keep(pa::Grouping{{}, take_opt($2)}); }
+  | GROUP BY exprs HAVING expr  { $$ = ctx.keep(pa::Grouping{take($3), take_opt($5)}); }
   ;
 
 order_opt:
@@ -474,18 +492,18 @@ order_opt:
 // The direction of each item is spelled out rather than optional: no rules
 // of their own to reduce per item.
 order_items:
-    expr                          { $$ = pa::list_of<Expr>($1); }
-  | expr ASC                      { $$ = pa::list_of<Expr>($1); }
-  | expr DESC                     { $$ = pa::list_of<Expr>($1); }
-  | order_items COMMA expr        { $$ = $1; $$.push_back($3); }
-  | order_items COMMA expr ASC    { $$ = $1; $$.push_back($3); }
-  | order_items COMMA expr DESC   { $$ = $1; $$.push_back($3); }
+    expr                          { $$ = ctx.list_of<Expr>(take($1)); }
+  | expr ASC                      { $$ = ctx.list_of<Expr>(take($1)); }
+  | expr DESC                     { $$ = ctx.list_of<Expr>(take($1)); }
+  | order_items COMMA expr        { $$ = ctx.append($1, take($3)); }
+  | order_items COMMA expr ASC    { $$ = ctx.append($1, take($3)); }
+  | order_items COMMA expr DESC   { $$ = ctx.append($1, take($3)); }
   ;
 
 limit_t:
-    LIMIT int_or_param                      { $$ = pa::limit($2, std::nullopt); }
-  | LIMIT int_or_param COMMA int_or_param   { $$ = pa::limit($4, $2); }
-  | LIMIT int_or_param OFFSET int_or_param  { $$ = pa::limit($2, $4); }
+    LIMIT int_or_param                      { $$ = ctx.keep(pa::limit($2, std::nullopt)); }
+  | LIMIT int_or_param COMMA int_or_param   { $$ = ctx.keep(pa::limit($4, $2)); }
+  | LIMIT int_or_param OFFSET int_or_param  { $$ = ctx.keep(pa::limit($2, $4)); }
   ;
 
 int_or_param:
@@ -499,18 +517,18 @@ insert_cmd: INSERT INTO | INSERT OR conflict_algo INTO | REPLACE INTO ;
 update_cmd: UPDATE | UPDATE OR conflict_algo ;
 
 update_sources:
-    source                       { $$ = pa::add_source({}, $1); }
-  | update_sources COMMA source  { $$ = pa::add_source($1, $3); }
+    source                       { $$ = ctx.list_of<syntax::Source>(take($1)); }
+  | update_sources COMMA source  { $$ = ctx.append($1, take($3)); }
   ;
 
 update_limit_opt:
     %empty   {}
-  | limit_t  { $$ = $1.params; }
+  | limit_t  { $$ = &$1->params; }
   ;
 
 set_columns:
-    attr_name EQUAL expr                    { $$ = pa::add_assign({}, $1, $3); }
-  | set_columns COMMA attr_name EQUAL expr  { $$ = pa::add_assign($1, $3, $5); }
+    attr_name EQUAL expr                    { $$ = ctx.list_of<syntax::Assign>(pa::assign(take($1), take($3))); }
+  | set_columns COMMA attr_name EQUAL expr  { $$ = ctx.append($1, pa::assign(take($3), take($5))); }
   ;
 
 /* ---- Expressions ---- */
@@ -519,43 +537,43 @@ set_columns:
 // out in expr and between_low as well, and so is every binary operator:
 // every rule reduced costs time.
 primary:
-    LPAREN expr RPAREN                                { $$ = syntax::nested($2); }
-  | IDENT DOT IDENT DOT IDENT                         { $$ = syntax::column($5, $3); }
-  | literal_value                                     { $$ = syntax::value($1); }
-  | datetime_value                                    { $$ = syntax::value(sql::Type::Datetime); }
-  | FUNCTION LPAREN func_params RPAREN                { $$ = pa::call($1, $3); }
-  | LPAREN select_stmt RPAREN                         { $$ = pa::query_value($2); }
-  | EXISTS LPAREN select_stmt RPAREN                  { $$ = pa::exists($3); }
-  | CASE case_operand_opt case_branches else_opt END  { $$ = pa::case_of($2, $3, $4); }
+    LPAREN expr RPAREN                                { $$ = ctx.keep(syntax::nested(take($2))); }
+  | IDENT DOT IDENT DOT IDENT                         { $$ = ctx.keep(syntax::column($5, $3)); }
+  | literal_value                                     { $$ = ctx.keep(syntax::value($1)); }
+  | datetime_value                                    { $$ = ctx.keep(syntax::value(sql::Type::Datetime)); }
+  | FUNCTION LPAREN func_params RPAREN                { $$ = ctx.keep(pa::call($1, take($3))); }
+  | LPAREN select_stmt RPAREN                         { $$ = ctx.keep(pa::query_value(take($2))); }
+  | EXISTS LPAREN select_stmt RPAREN                  { $$ = ctx.keep(pa::exists(take($3))); }
+  | CASE case_operand_opt case_branches else_opt END  { $$ = ctx.keep(pa::case_of(take_opt($2), take($3), take_opt($4))); }
   ;
 
 // NOT EXISTS is a unary NOT before EXISTS: both drop the NOT.
 expr:
     primary                                           { $$ = $1; }
-  | IDENT                                             { $$ = syntax::column($1); }
-  | IDENT DOT IDENT                                   { $$ = syntax::column($3, $1); }
-  | PARAM                                             { $$ = pa::param($1); }
-  | sign expr %prec UNARY                             { $$ = syntax::nested($2); }
-  | NOT expr %prec AND                                { $$ = syntax::nested($2); }
-  | expr CONCAT_OP expr                               { $$ = pa::binary(pa::text_op, $1, $3); }
-  | expr PLUS expr %prec PLUS                     { $$ = pa::binary(pa::numeric_op, $1, $3); }
-  | expr MINUS expr %prec PLUS                    { $$ = pa::binary(pa::numeric_op, $1, $3); }
-  | expr ASTERISK expr %prec PLUS                 { $$ = pa::binary(pa::numeric_op, $1, $3); }
-  | expr NUM_DIV_OP expr %prec PLUS               { $$ = pa::binary(pa::numeric_op, $1, $3); }
-  | expr NUM_BINARY_OP expr %prec PLUS            { $$ = pa::binary(pa::numeric_op, $1, $3); }
-  | expr between_op between_low AND expr %prec AND    { $$ = pa::between($1, $3, $5); }
-  | expr AND expr                                     { $$ = pa::binary(pa::bool_op, $1, $3); }
-  | expr OR expr                                      { $$ = pa::binary(pa::bool_op, $1, $3); }
-  | expr EQUAL expr %prec EQUAL                   { $$ = pa::binary(pa::bool_op, $1, $3); }
-  | expr NUM_EQ_OP expr %prec EQUAL               { $$ = pa::binary(pa::bool_op, $1, $3); }
-  | expr NUM_CMP_OP expr %prec EQUAL              { $$ = pa::binary(pa::bool_op, $1, $3); }
-  | expr EQUAL anyall expr %prec EQUAL            { $$ = pa::binary(pa::bool_op, $1, $4); }
-  | expr NUM_EQ_OP anyall expr %prec EQUAL        { $$ = pa::binary(pa::bool_op, $1, $4); }
-  | expr NUM_CMP_OP anyall expr %prec EQUAL       { $$ = pa::binary(pa::bool_op, $1, $4); }
-  | expr like_op expr %prec EQUAL                     { $$ = pa::like($1, $3, std::nullopt); }
-  | expr like_op expr ESCAPE expr %prec EQUAL         { $$ = pa::like($1, $3, $5); }
-  | expr in_op LPAREN exprs RPAREN                    { $$ = pa::in_list($1, $4); }
-  | expr in_op LPAREN select_stmt RPAREN              { $$ = pa::in_query($1, $4); }
+  | IDENT                                             { $$ = ctx.keep(syntax::column($1)); }
+  | IDENT DOT IDENT                                   { $$ = ctx.keep(syntax::column($3, $1)); }
+  | PARAM                                             { $$ = ctx.keep(pa::param($1)); }
+  | sign expr %prec UNARY                             { $$ = ctx.keep(syntax::nested(take($2))); }
+  | NOT expr %prec AND                                { $$ = ctx.keep(syntax::nested(take($2))); }
+  | expr CONCAT_OP expr                               { $$ = ctx.keep(pa::binary(pa::text_op, take($1), take($3))); }
+  | expr PLUS expr %prec PLUS                     { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
+  | expr MINUS expr %prec PLUS                    { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
+  | expr ASTERISK expr %prec PLUS                 { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
+  | expr NUM_DIV_OP expr %prec PLUS               { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
+  | expr NUM_BINARY_OP expr %prec PLUS            { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
+  | expr between_op between_low AND expr %prec AND    { $$ = ctx.keep(pa::between(take($1), take($3), take($5))); }
+  | expr AND expr                                     { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
+  | expr OR expr                                      { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
+  | expr EQUAL expr %prec EQUAL                   { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
+  | expr NUM_EQ_OP expr %prec EQUAL               { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
+  | expr NUM_CMP_OP expr %prec EQUAL              { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
+  | expr EQUAL anyall expr %prec EQUAL            { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
+  | expr NUM_EQ_OP anyall expr %prec EQUAL        { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
+  | expr NUM_CMP_OP anyall expr %prec EQUAL       { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
+  | expr like_op expr %prec EQUAL                     { $$ = ctx.keep(pa::like(take($1), take($3), std::nullopt)); }
+  | expr like_op expr ESCAPE expr %prec EQUAL         { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
+  | expr in_op LPAREN exprs RPAREN                    { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
+  | expr in_op LPAREN select_stmt RPAREN              { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
   | expr IN IDENT                                     { $$ = pa::in_table($1, $3); }
   | expr TEST_NULL                                    { $$ = $1; }
   ;
@@ -566,39 +584,39 @@ expr:
 // bound: a reduce/reduce conflict that precedence cannot settle.)
 between_low:
     primary                                                { $$ = $1; }
-  | IDENT                                                  { $$ = syntax::column($1); }
-  | IDENT DOT IDENT                                        { $$ = syntax::column($3, $1); }
-  | PARAM                                                  { $$ = pa::param($1); }
-  | sign between_low %prec UNARY                           { $$ = syntax::nested($2); }
-  | NOT between_low %prec AND                              { $$ = syntax::nested($2); }
-  | between_low CONCAT_OP between_low                      { $$ = pa::binary(pa::text_op, $1, $3); }
-  | between_low PLUS between_low %prec PLUS                  { $$ = pa::binary(pa::numeric_op, $1, $3); }
-  | between_low MINUS between_low %prec PLUS                 { $$ = pa::binary(pa::numeric_op, $1, $3); }
-  | between_low ASTERISK between_low %prec PLUS              { $$ = pa::binary(pa::numeric_op, $1, $3); }
-  | between_low NUM_DIV_OP between_low %prec PLUS            { $$ = pa::binary(pa::numeric_op, $1, $3); }
-  | between_low NUM_BINARY_OP between_low %prec PLUS         { $$ = pa::binary(pa::numeric_op, $1, $3); }
+  | IDENT                                                  { $$ = ctx.keep(syntax::column($1)); }
+  | IDENT DOT IDENT                                        { $$ = ctx.keep(syntax::column($3, $1)); }
+  | PARAM                                                  { $$ = ctx.keep(pa::param($1)); }
+  | sign between_low %prec UNARY                           { $$ = ctx.keep(syntax::nested(take($2))); }
+  | NOT between_low %prec AND                              { $$ = ctx.keep(syntax::nested(take($2))); }
+  | between_low CONCAT_OP between_low                      { $$ = ctx.keep(pa::binary(pa::text_op, take($1), take($3))); }
+  | between_low PLUS between_low %prec PLUS                  { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
+  | between_low MINUS between_low %prec PLUS                 { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
+  | between_low ASTERISK between_low %prec PLUS              { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
+  | between_low NUM_DIV_OP between_low %prec PLUS            { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
+  | between_low NUM_BINARY_OP between_low %prec PLUS         { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
   | between_low between_op between_low AND between_low %prec AND
-      { $$ = pa::between($1, $3, $5); }
-  | between_low OR between_low                             { $$ = pa::binary(pa::bool_op, $1, $3); }
-  | between_low EQUAL between_low %prec EQUAL                { $$ = pa::binary(pa::bool_op, $1, $3); }
-  | between_low NUM_EQ_OP between_low %prec EQUAL            { $$ = pa::binary(pa::bool_op, $1, $3); }
-  | between_low NUM_CMP_OP between_low %prec EQUAL           { $$ = pa::binary(pa::bool_op, $1, $3); }
-  | between_low EQUAL anyall between_low %prec EQUAL         { $$ = pa::binary(pa::bool_op, $1, $4); }
-  | between_low NUM_EQ_OP anyall between_low %prec EQUAL     { $$ = pa::binary(pa::bool_op, $1, $4); }
-  | between_low NUM_CMP_OP anyall between_low %prec EQUAL    { $$ = pa::binary(pa::bool_op, $1, $4); }
-  | between_low like_op between_low %prec EQUAL            { $$ = pa::like($1, $3, std::nullopt); }
+      { $$ = ctx.keep(pa::between(take($1), take($3), take($5))); }
+  | between_low OR between_low                             { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
+  | between_low EQUAL between_low %prec EQUAL                { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
+  | between_low NUM_EQ_OP between_low %prec EQUAL            { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
+  | between_low NUM_CMP_OP between_low %prec EQUAL           { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
+  | between_low EQUAL anyall between_low %prec EQUAL         { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
+  | between_low NUM_EQ_OP anyall between_low %prec EQUAL     { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
+  | between_low NUM_CMP_OP anyall between_low %prec EQUAL    { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
+  | between_low like_op between_low %prec EQUAL            { $$ = ctx.keep(pa::like(take($1), take($3), std::nullopt)); }
   | between_low like_op between_low ESCAPE between_low %prec EQUAL
-      { $$ = pa::like($1, $3, $5); }
-  | between_low in_op LPAREN exprs RPAREN                  { $$ = pa::in_list($1, $4); }
-  | between_low in_op LPAREN select_stmt RPAREN            { $$ = pa::in_query($1, $4); }
+      { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
+  | between_low in_op LPAREN exprs RPAREN                  { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
+  | between_low in_op LPAREN select_stmt RPAREN            { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
   | between_low IN IDENT                                   { $$ = pa::in_table($1, $3); }
   | between_low TEST_NULL                                  { $$ = $1; }
   ;
 
 attr_name:
-    IDENT                      { $$ = syntax::column($1); }
-  | IDENT DOT IDENT            { $$ = syntax::column($3, $1); }
-  | IDENT DOT IDENT DOT IDENT  { $$ = syntax::column($5, $3); }
+    IDENT                      { $$ = ctx.keep(syntax::column($1)); }
+  | IDENT DOT IDENT            { $$ = ctx.keep(syntax::column($3, $1)); }
+  | IDENT DOT IDENT DOT IDENT  { $$ = ctx.keep(syntax::column($5, $3)); }
   ;
 
 literal_value:
@@ -624,8 +642,8 @@ func_params:
   ;
 
 exprs:
-    expr              { $$ = pa::list_of<Expr>($1); }
-  | exprs COMMA expr  { $$ = $1; $$.push_back($3); }
+    expr              { $$ = ctx.list_of<Expr>(take($1)); }
+  | exprs COMMA expr  { $$ = ctx.append($1, take($3)); }
   ;
 
 sign: PLUS | MINUS | TILDE | EXCL ;
@@ -636,19 +654,19 @@ between_op: BETWEEN | NOT BETWEEN ;
 in_op: IN | NOT IN ;
 
 case_operand_opt:
-    %empty  { $$ = std::nullopt; }
+    %empty  {}
   | expr    { $$ = $1; }
   ;
 
 case_branches:
-    case_branch                { $$.push_back($1); }
-  | case_branches case_branch  { $$ = $1; $$.push_back($2); }
+    case_branch                { $$ = ctx.list_of<pa::CaseBranch>(take($1)); }
+  | case_branches case_branch  { $$ = ctx.append($1, take($2)); }
   ;
 
-case_branch: WHEN expr THEN expr  { $$ = pa::CaseBranch{$2, $4}; } ;
+case_branch: WHEN expr THEN expr  { $$ = ctx.keep(pa::CaseBranch{take($2), take($4)}); } ;
 
 else_opt:
-    %empty     { $$ = std::nullopt; }
+    %empty     {}
   | ELSE expr  { $$ = $2; }
   ;
 

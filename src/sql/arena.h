@@ -1,0 +1,77 @@
+// Storage for the values of the grammar's rules while one statement is
+// parsed. The parser's stack then holds only addresses and small plain
+// values, which it can move and drop without calling anything.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace arena {
+
+class Arena {
+ public:
+  Arena() = default;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  ~Arena() { clear(); }
+
+  // A new T made from `args`, alive until clear().
+  template <class T, class... Args>
+  T* make(Args&&... args) {
+    static_assert(alignof(T) <= alignof(std::max_align_t) && sizeof(T) <= block_size);
+    T* made = new (allocate(sizeof(T))) T(std::forward<Args>(args)...);
+    if constexpr (!std::is_trivially_destructible_v<T>)
+      destructors_.push_back({made, [](void* p) { static_cast<T*>(p)->~T(); }});
+    return made;
+  }
+
+  // Destroys everything made, newest first, and keeps the memory for the
+  // next statement.
+  void clear();
+
+ private:
+  struct Destructor {
+    void* object;
+    void (*destroy)(void*);
+  };
+  static constexpr std::size_t block_size = 16 * 1024;
+
+  void* allocate(std::size_t size) {
+    size = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    if (size > room_) return allocate_slow(size);
+    void* p = next_;
+    next_ += size;
+    room_ -= size;
+    return p;
+  }
+  void* allocate_slow(std::size_t size);
+
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::size_t used_blocks_ = 0;  // blocks_[used_blocks_ - 1] is being filled
+  std::byte* next_ = nullptr;
+  std::size_t room_ = 0;
+  std::vector<Destructor> destructors_;
+};
+
+// The value at `p` moved out, or a fresh T when an optional rule was empty
+// (null). Values without an empty form are never null.
+template <class T>
+T take(T* p) {
+  if constexpr (std::is_default_constructible_v<T>)
+    if (!p) return T{};
+  return std::move(*p);
+}
+
+// take() for a value that may be absent.
+template <class T>
+std::optional<T> take_opt(T* p) {
+  if (!p) return std::nullopt;
+  return std::move(*p);
+}
+
+}  // namespace arena
