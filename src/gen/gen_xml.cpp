@@ -19,17 +19,19 @@ constexpr auto entities = [] {
   return e;
 }();
 
-// Appends `text` escaped for an attribute value.
+// Appends `text` escaped for an attribute value, copying the runs between
+// escaped characters whole.
 void xml_escape(std::string_view text, std::string& out) {
-  std::size_t plain = 0;  // start of the run not yet copied
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char* entity = entities[static_cast<unsigned char>(text[i])];
+  const char* plain = text.data();  // start of the run not yet copied
+  const char* end = plain + text.size();
+  for (const char* p = plain; p != end; ++p) {
+    const char* entity = entities[static_cast<unsigned char>(*p)];
     if (!entity) continue;
-    out.append(text, plain, i - plain);
-    out += entity;
-    plain = i + 1;
+    out.append(plain, static_cast<std::size_t>(p - plain));
+    out.append(entity);
+    plain = p + 1;
   }
-  out.append(text, plain, text.size() - plain);
+  out.append(plain, static_cast<std::size_t>(end - plain));
 }
 
 // The writers below append rendered XML: every element and comment starts
@@ -41,20 +43,19 @@ void comment(std::string_view text, std::string& out) {
   out += " -->";
 }
 
-void attribute(std::string_view name, std::string_view value, std::string& out) {
-  out += ' ';
-  out += name;
-  out += "=\"";
+// ` name="value"`; `lead` is the attribute's name with its blank and "=\"".
+void attribute(std::string_view lead, std::string_view value, std::string& out) {
+  out.append(lead);
   xml_escape(value, out);
   out += '"';
 }
 
-// <value name="..." type="..."/>
+// <value name="..." type="..."/>; a type name needs no escaping.
 void value(std::string_view name, sql::Type type, std::string& out) {
-  out += "\n   <value";
-  attribute("name", name, out);
-  attribute("type", sql::to_string(type), out);
-  out += "/>";
+  attribute("\n   <value name=\"", name, out);
+  out.append(" type=\"");
+  out.append(sql::to_string(type));
+  out.append("\"/>");
 }
 
 // An element of value children, or an empty element when there are none.
@@ -76,9 +77,8 @@ void value_list(std::string_view name, const Items& items, Write write_item, std
 // <stmt name=".." sql=".."> with the parameter slots under "in" and the
 // result columns under "out".
 void generate_code(std::size_t index, const stmt::Statement& s, std::string& out) {
-  out += "\n <stmt";
-  attribute("name", gen::choose_name(s.props, s.kind, index), out);
-  attribute("sql", gen::get_sql(s), out);
+  attribute("\n <stmt name=\"", gen::choose_name(s.props, s.kind, index), out);
+  attribute(" sql=\"", gen::get_sql(s), out);
   out += '>';
   value_list("in", s.params, [&](const sql::Param& p, std::size_t i) {
     value(gen::param_name_to_string(p.id, i), p.type, out);
@@ -92,14 +92,20 @@ void generate_code(std::size_t index, const stmt::Statement& s, std::string& out
 // The document is held back until the last statement has arrived, so that
 // diagnostics all come before it; only its text is kept meanwhile.
 class Backend : public gen::Backend {
+  static constexpr std::size_t piece_size = 1 << 20;
+
  public:
   void comment(std::string_view text) override { header_.emplace_back(text); }
   void empty_line() override {}
 
   void generate(const std::string&, gen::Statements& statements) override {
-    std::string body;
-    for (std::size_t index = 0; std::optional<stmt::Statement> s = statements.next(); ++index)
-      generate_code(index, *s, body);
+    // The body is kept in pieces of about piece_size: one growing text would
+    // be copied again each time it outgrew its memory.
+    std::vector<std::string> body;
+    for (std::size_t index = 0; std::optional<stmt::Statement> s = statements.next(); ++index) {
+      if (body.empty() || body.back().size() >= piece_size) body.emplace_back().reserve(piece_size + piece_size / 8);
+      generate_code(index, *s, body.back());
+    }
     std::string out = "<?xml version=\"1.0\"?>\n";
     for (const std::string& text : header_) {
       gen_xml::comment(text, out);
@@ -110,7 +116,7 @@ class Backend : public gen::Backend {
       gen::write("\n<tamzo/>\n");
     } else {
       gen::write("\n<tamzo>");
-      gen::write(body);
+      for (const std::string& piece : body) gen::write(piece);
       gen::write("\n</tamzo>\n");
     }
     header_.clear();
