@@ -6,6 +6,7 @@
 #include "driver/error.h"
 #include "driver/parser.h"
 #include "driver/parser_utils.h"
+#include "driver/prefetch.h"
 #include "sql/splitter.h"
 
 namespace driver {
@@ -37,24 +38,40 @@ void report(const std::string& text, const parser_utils::Error& e) {
   }
 }
 
+// The record of one piece, warning when its result columns repeat a name.
+std::optional<stmt::Statement> record_of(const splitter::Piece& piece) {
+  std::optional<stmt::Statement> record = parse_one(piece.text, piece.props);
+  if (record && !ra::schema::is_unique(record->schema))
+    error::log("Error: this SQL statement will produce rowset with duplicate column names:\n" +
+               piece.text + "\n");
+  return record;
+}
+
+// Parses ahead on worker threads when the machine has them. At a debug level
+// the parse writes its traces straight to standard error, so there every
+// statement is parsed in its turn.
 class Sequence : public gen::Statements {
  public:
-  Sequence(std::FILE* input, std::string input_name) : splitter_(input, std::move(input_name)) {}
+  Sequence(std::FILE* input, std::string input_name) : splitter_(input, std::move(input_name)) {
+    if (config::debug == 0 && prefetch::worker_count() > 0)
+      ahead_.emplace([this](splitter::Piece& into) { return splitter_.read(into); }, record_of,
+                     prefetch::worker_count());
+  }
 
   std::optional<stmt::Statement> next() override {
-    while (std::optional<splitter::Piece> piece = splitter_.next()) {
-      std::optional<stmt::Statement> record = parse_one(piece->text, piece->props);
-      if (!record) continue;
-      if (!ra::schema::is_unique(record->schema))
-        error::log("Error: this SQL statement will produce rowset with duplicate column names:\n" +
-                   piece->text + "\n");
-      return record;
-    }
+    if (ahead_) return ahead_->next();
+    while (std::optional<splitter::Piece> piece = splitter_.next())
+      if (std::optional<stmt::Statement> record = record_of(*piece)) return record;
     return std::nullopt;
+  }
+
+  bool next_rendered(const Render& render, std::string& out) override {
+    return ahead_ ? ahead_->next_rendered(render, out) : Statements::next_rendered(render, out);
   }
 
  private:
   splitter::Splitter splitter_;
+  std::optional<prefetch::Prefetch> ahead_;
 };
 
 }  // namespace

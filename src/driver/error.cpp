@@ -33,10 +33,32 @@ std::string quote(std::string_view text) {
   return out;
 }
 
+namespace {
+
+thread_local std::string* captured = nullptr;
+
+}  // namespace
+
 void log(std::string_view line) {
+  if (captured) {
+    captured->append(line);
+    *captured += '\n';
+    return;
+  }
   std::fflush(stdout);  // keeps diagnostics in order with the generated output
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+Capture::Capture(std::string& into) : outer_(captured) { captured = &into; }
+
+Capture::~Capture() { captured = outer_; }
+
+void write_log(std::string_view lines) {
+  if (lines.empty()) return;
+  std::fflush(stdout);
+  std::fwrite(lines.data(), 1, lines.size(), stderr);
   std::fflush(stderr);
 }
 

@@ -32,12 +32,23 @@ class FlushingStatements : public Statements {
     flush();
     return inner_.next();
   }
+  bool next_rendered(const Render& render, std::string& out) override {
+    flush();
+    return inner_.next_rendered(render, out);
+  }
 
  private:
   Statements& inner_;
 };
 
 }  // namespace
+
+bool Statements::next_rendered(const Render& render, std::string& out) {
+  std::optional<stmt::Statement> s = next();
+  if (!s) return false;
+  render(rendered_++, *s, out);
+  return true;
+}
 
 void Generator::process(const std::string& name, Statements& statements) const {
   std::unique_ptr<Backend> backend = start_();

@@ -20,9 +20,22 @@ namespace gen {
 // Lazy: each next() reads, parses and reports one more statement of the input.
 class Statements {
  public:
+  // A back end's text for one statement, made from the statement's number
+  // among those this sequence has delivered (from 0) and its record alone.
+  using Render = std::function<void(std::size_t index, const stmt::Statement& s, std::string& out)>;
+
   virtual ~Statements() = default;
   // The next statement record, or nothing once the input is exhausted.
   virtual std::optional<stmt::Statement> next() = 0;
+  // Appends the next statement's text as `render` makes it to `out`; false
+  // once the input is exhausted. A sequence may run `render` ahead of time,
+  // on other threads, so it must read nothing but its arguments and settings
+  // that stay fixed while the sequence is read. Every call passes the same
+  // `render`.
+  virtual bool next_rendered(const Render& render, std::string& out);
+
+ private:
+  std::size_t rendered_ = 0;
 };
 
 // ---- Back ends ------------------------------------------------------------

@@ -101,10 +101,15 @@ class Backend : public gen::Backend {
   void generate(const std::string&, gen::Statements& statements) override {
     // The body is kept in pieces of about piece_size: one growing text would
     // be copied again each time it outgrew its memory.
+    // Each statement's element depends on nothing but the statement, so the
+    // sequence may render it ahead.
     std::vector<std::string> body;
-    for (std::size_t index = 0; std::optional<stmt::Statement> s = statements.next(); ++index) {
-      if (body.empty() || body.back().size() >= piece_size) body.emplace_back().reserve(piece_size + piece_size / 8);
-      generate_code(index, *s, body.back());
+    bool any = false;
+    for (;;) {
+      if (body.empty() || body.back().size() >= piece_size)
+        body.emplace_back().reserve(piece_size + piece_size / 8);
+      if (!statements.next_rendered(generate_code, body.back())) break;
+      any = true;
     }
     std::string out = "<?xml version=\"1.0\"?>\n";
     for (const std::string& text : header_) {
@@ -112,7 +117,7 @@ class Backend : public gen::Backend {
       out += '\n';
     }
     gen::write(out);
-    if (body.empty()) {
+    if (!any) {
       gen::write("\n<tamzo/>\n");
     } else {
       gen::write("\n<tamzo>");

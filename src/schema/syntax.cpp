@@ -43,11 +43,21 @@ const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, co
 
 Expr make(Node&& n) { return Expr{std::make_unique<Node>(std::move(n))}; }
 
-// Nodes given back, linked through their first bytes.
+// Nodes given back, linked through their first bytes; each thread keeps its
+// own and releases it when it ends.
 struct FreeNode {
   FreeNode* next;
 };
-FreeNode* free_nodes = nullptr;
+struct FreeNodes {
+  FreeNode* first = nullptr;
+  ~FreeNodes() {
+    while (FreeNode* n = first) {
+      first = n->next;
+      ::operator delete(n);
+    }
+  }
+};
+thread_local FreeNodes free_nodes;
 
 Expr resolve_func(const Sources& sources, const ra::Schema& joined, const Func& f, int depth) {
   Func out{f.fn, {}};
@@ -190,14 +200,14 @@ std::string render_func(const Func& f) {
 }  // namespace
 
 void* Node::operator new(std::size_t size) {
-  if (!free_nodes) return ::operator new(size);
-  FreeNode* n = free_nodes;
-  free_nodes = n->next;
+  if (!free_nodes.first) return ::operator new(size);
+  FreeNode* n = free_nodes.first;
+  free_nodes.first = n->next;
   return n;
 }
 
 void Node::operator delete(void* p, std::size_t) {
-  free_nodes = new (p) FreeNode{free_nodes};
+  free_nodes.first = new (p) FreeNode{free_nodes.first};
 }
 
 Expr value(sql::Type t) { return make({Value{t}, 0}); }

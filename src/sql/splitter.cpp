@@ -137,7 +137,13 @@ void Splitter::ignore_rest(const std::string& reason) {
 }
 
 std::optional<Piece> Splitter::next() {
-  if (ended_) return std::nullopt;
+  Piece piece;
+  if (!read(piece)) return std::nullopt;
+  return piece;
+}
+
+bool Splitter::read(Piece& piece) {
+  if (ended_) return false;
   if (at_start_) {
     at_start_ = false;
     if (have(bom.size()) && std::string_view(buf_).substr(pos_, bom.size()) == bom) pos_ += bom.size();
@@ -162,29 +168,30 @@ std::optional<Piece> Splitter::next() {
       std::size_t close = find("*/", 2);
       if (close == std::string::npos) {
         ignore_rest("the comment \"/*\" is never closed");
-        return std::nullopt;
+        return false;
       }
       consume(close + 2);
     } else if (is_letter(c)) {
       std::size_t semi = find(';', 1);
       if (semi == std::string::npos) {
         ignore_rest("the last statement has no terminating \";\"");
-        return std::nullopt;
+        return false;
       }
       if (semi == 1) {
         ignore_rest("a statement needs at least two characters before its \";\"");
-        return std::nullopt;
+        return false;
       }
-      Piece piece{buf_.substr(pos_, semi), std::move(p)};
+      piece.text.assign(buf_, pos_, semi);
+      piece.props = std::move(p);
       consume(semi + 1);
-      return piece;
+      return true;
     } else {
       ignore_rest("a statement must start with a letter, not " + error::quote(std::string(1, c)));
-      return std::nullopt;
+      return false;
     }
   }
   ended_ = true;
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace splitter

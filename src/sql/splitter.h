@@ -27,6 +27,9 @@ class Splitter {
   // anything but blanks and comments remains, one line on standard error
   // says that the rest of the input is ignored and from which line.
   std::optional<Piece> next();
+  // The same into `piece`, whose text keeps its memory; false where next()
+  // gives nothing.
+  bool read(Piece& piece);
 
  private:
   // Makes at least `n` bytes past the current position available; false

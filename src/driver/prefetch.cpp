@@ -1,0 +1,350 @@
+#include "driver/prefetch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+#include <utility>
+
+#include "driver/error.h"
+#include "schema/tables.h"
+#include "sql/chars.h"
+
+namespace prefetch {
+
+namespace {
+
+// Statements held at most: enough to keep the workers busy while the
+// generator writes, little enough to keep memory flat.
+constexpr std::size_t window_size = 1024;
+// Statements read from the input at a time.
+constexpr std::size_t chunk = 64;
+// How long an idle thread watches for work before it sleeps: waking a
+// sleeping thread takes longer than most statements take to parse.
+constexpr auto spin_time = std::chrono::microseconds(50);
+// More would wait on each other rather than help.
+constexpr unsigned max_workers = 8;
+
+void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// Offset of the first word of `text`, past blanks and comments; npos when a
+// comment does not end.
+std::size_t first_word(std::string_view text) {
+  std::size_t i = 0;
+  for (;;) {
+    while (i < text.size() && is_blank(text[i])) ++i;
+    std::string_view rest = text.substr(i);
+    if (rest.starts_with("--")) {
+      i = text.find('\n', i);
+    } else if (rest.starts_with("/*")) {
+      i = text.find("*/", i + 2);
+      if (i != std::string_view::npos) i += 2;
+    } else {
+      return i;
+    }
+    if (i == std::string_view::npos) return i;
+  }
+}
+
+}  // namespace
+
+Effect effect_of(std::string_view text) {
+  static constexpr std::pair<std::string_view, Effect> keywords[] = {
+      {"select", Effect::Reads},  {"insert", Effect::Reads}, {"replace", Effect::Reads},
+      {"update", Effect::Reads},  {"delete", Effect::Reads}, {"create", Effect::Adds},
+  };
+  std::size_t start = first_word(text);
+  if (start == std::string_view::npos) return Effect::Changes;
+  std::size_t end = start;
+  while (end < text.size() && chars::is_letter(text[end])) ++end;
+  std::string_view word = text.substr(start, end - start);
+  for (const auto& [keyword, effect] : keywords) {
+    if (keyword.size() == word.size() &&
+        std::equal(keyword.begin(), keyword.end(), word.begin(),
+                   [](char k, char c) { return k == chars::to_lower(c); }))
+      return effect;
+  }
+  return Effect::Changes;
+}
+
+unsigned worker_count() {
+  // A single worker beside the reading thread loses more in handing over
+  // statements than it gains.
+  unsigned cores = std::thread::hardware_concurrency();
+  return cores < 3 ? 0 : std::min(cores - 1, max_workers);
+}
+
+std::uint64_t Prefetch::numbered_ = 1;
+
+Prefetch::Prefetch(Source source, Parse parse, unsigned workers)
+    : source_(std::move(source)),
+      parse_(std::move(parse)),
+      worker_target_(workers),
+      first_(numbered_),
+      slots_(std::make_unique<Slot[]>(window_size)) {}
+
+Prefetch::~Prefetch() {
+  stopping_ = true;
+  wake();
+  for (const std::unique_ptr<Worker>& w : workers_) w->thread.join();
+  numbered_ = first_ + pushed_.load();
+}
+
+void Prefetch::start() {
+  started_ = true;
+  try {
+    for (unsigned i = 0; i < worker_target_; ++i) {
+      Worker& w = *workers_.emplace_back(std::make_unique<Worker>());
+      w.thread = std::thread([this, &w] { work(w); });
+    }
+  } catch (const std::system_error&) {
+    workers_.pop_back();
+    // Fewer threads than asked for: the caller's thread parses what is left.
+  }
+}
+
+std::optional<stmt::Statement> Prefetch::next() {
+  while (Slot* s = front()) {
+    std::optional<stmt::Statement> record;
+    if (s->record) record = s->producer ? *s->record : std::move(*s->record);
+    release(*s);
+    if (record) {
+      ++delivered_;
+      return record;
+    }
+  }
+  return std::nullopt;
+}
+
+bool Prefetch::next_rendered(const gen::Statements::Render& render, std::string& out) {
+  if (!started_) render_ = render;
+  while (Slot* s = front()) {
+    if (!s->record) {
+      release(*s);
+      continue;
+    }
+    if (s->rendered && s->rendered_as == delivered_) {
+      out += s->text;
+    } else {
+      render(delivered_, *s->record, out);
+    }
+    ++delivered_;
+    release(*s);
+    return true;
+  }
+  return false;
+}
+
+Prefetch::Slot* Prefetch::front() {
+  if (!started_) start();
+  top_up();
+  if (base_ == pushed_.load(std::memory_order_relaxed)) {
+    error::write_log(tail_log_);
+    tail_log_.clear();
+    if (std::exception_ptr failure = std::exchange(source_failure_, nullptr))
+      std::rethrow_exception(failure);
+    return nullptr;
+  }
+  Slot& s = slot(base_);
+  // This thread parses only when no worker could be started: a statement it
+  // took on would hold up the ones the workers have finished meanwhile.
+  while (!s.done.load(std::memory_order_acquire)) {
+    if (std::optional<std::uint64_t> n = workers_.empty() ? claim() : std::nullopt) {
+      run(*n, nullptr);
+    } else {
+      idle([&] { return s.done.load(std::memory_order_acquire); });
+    }
+  }
+  error::write_log(s.log);
+  s.log.clear();
+  if (std::exception_ptr failure = std::exchange(s.failure, nullptr)) {
+    release(s);
+    std::rethrow_exception(failure);
+  }
+  return &s;
+}
+
+void Prefetch::release(Slot& s) {
+  if (!s.record) skipped_.fetch_add(1, std::memory_order_release);
+  if (Worker* w = s.producer; w && s.record) {
+    w->outbox.push_back(std::move(*s.record));
+    if (w->outbox.size() >= trash_batch) send_trash(*w);
+  }
+  s.record.reset();
+  s.rendered = false;
+  s.done.store(false, std::memory_order_relaxed);
+  ++base_;
+}
+
+void Prefetch::send_trash(Worker& w) {
+  std::lock_guard lock(w.trash_mutex);
+  for (stmt::Statement& record : w.outbox) w.trash.push_back(std::move(record));
+  w.outbox.clear();
+  w.has_trash.store(true, std::memory_order_release);
+}
+
+void Prefetch::empty_trash(Worker& w) {
+  {
+    std::lock_guard lock(w.trash_mutex);
+    w.trash.swap(w.spare);
+    w.has_trash.store(false, std::memory_order_relaxed);
+  }
+  w.spare.clear();  // keeps its capacity, so neither list is freed here
+}
+
+void Prefetch::top_up() {
+  std::uint64_t pushed = pushed_.load(std::memory_order_relaxed);
+  if (source_done_ || pushed - base_ + chunk > window_size) return;
+  {
+    error::Capture capture(tail_log_);
+    try {
+      for (std::uint64_t end = pushed + chunk; pushed < end; ++pushed) {
+        Slot& s = slot(pushed);
+        if (!source_(s.piece)) {
+          source_done_ = true;
+          break;
+        }
+        Effect effect = effect_of(s.piece.text);
+        s.effect.store(effect, std::memory_order_relaxed);
+        s.after_writer.store(after_writer_, std::memory_order_relaxed);
+        s.next_writer.store(0, std::memory_order_relaxed);
+        s.ticket.store(pushed, std::memory_order_release);
+        if (effect != Effect::Reads) {
+          // The previous writer, while still in flight, learns of this one.
+          if (after_writer_ > base_) slot(after_writer_ - 1).next_writer.store(pushed + 1, std::memory_order_release);
+          after_writer_ = pushed + 1;
+        }
+      }
+    } catch (...) {
+      // Raised once the statements read before it have been handed out.
+      source_failure_ = std::current_exception();
+      source_done_ = true;
+    }
+  }
+  pushed_.store(pushed, std::memory_order_seq_cst);
+  wake();
+}
+
+bool Prefetch::due(const Slot& s, std::uint64_t n) const {
+  if (s.effect.load(std::memory_order_relaxed) == Effect::Changes)
+    return finished_.load(std::memory_order_acquire) == n;
+  return writers_done_.load(std::memory_order_acquire) >=
+         s.after_writer.load(std::memory_order_relaxed);
+}
+
+bool Prefetch::take(Slot& s, std::uint64_t n) {
+  std::uint64_t free = n;
+  if (!s.ticket.compare_exchange_strong(free, n | taken, std::memory_order_acq_rel)) return false;
+  // Moves next_ past n when it stood there; a later scan moves it past the
+  // statements taken ahead of their turn.
+  next_.compare_exchange_strong(free, n + 1, std::memory_order_acq_rel);
+  return true;
+}
+
+std::optional<std::uint64_t> Prefetch::claim() {
+  std::uint64_t end = pushed_.load(std::memory_order_acquire);
+  for (std::uint64_t n = next_.load(std::memory_order_acquire); n < end; ++n) {
+    Slot& s = slot(n);
+    std::uint64_t ticket = s.ticket.load(std::memory_order_acquire);
+    if (ticket == (n | taken)) {
+      std::uint64_t at = n;
+      next_.compare_exchange_strong(at, n + 1, std::memory_order_acq_rel);
+      continue;
+    }
+    // Either the slot already holds a later statement (this scan started
+    // from an old next_) or it is not due yet; then neither is any after it.
+    if (ticket != n || !due(s, n)) return std::nullopt;
+    if (take(s, n)) return n;
+  }
+  return std::nullopt;
+}
+
+void Prefetch::run(std::uint64_t n, Worker* self) {
+  for (std::optional<std::uint64_t> due_now = n; due_now; due_now = parse(*due_now, self)) {
+  }
+}
+
+std::optional<std::uint64_t> Prefetch::parse(std::uint64_t n, Worker* self) {
+  Slot& s = slot(n);
+  s.producer = self;
+  {
+    tables::View view(first_ + n);
+    error::Capture capture(s.log);
+    try {
+      s.record = parse_(s.piece);
+    } catch (...) {
+      s.failure = std::current_exception();
+    }
+  }
+  if (render_ && s.record) {
+    // Should rendering fail, the statement is rendered again in its turn.
+    s.text.clear();
+    s.rendered_as = n - skipped_.load(std::memory_order_acquire);
+    try {
+      (*render_)(s.rendered_as, *s.record, s.text);
+      s.rendered = true;
+    } catch (...) {
+    }
+  }
+  bool writer = s.effect.load(std::memory_order_relaxed) != Effect::Reads;
+  std::uint64_t next_writer = s.next_writer.load(std::memory_order_acquire);
+  s.done.store(true, std::memory_order_release);
+  if (writer) writers_done_.store(n + 1, std::memory_order_seq_cst);
+  finished_.fetch_add(1, std::memory_order_seq_cst);
+  wake();
+  // The statements after a writer wait for the next writer, so it is taken
+  // at once, ahead of the statements before it that are still waiting.
+  if (writer && next_writer > 0) {
+    std::uint64_t w = next_writer - 1;
+    if (due(slot(w), w) && take(slot(w), w)) return w;
+  }
+  return std::nullopt;
+}
+
+void Prefetch::work(Worker& self) {
+  while (!stopping_.load(std::memory_order_acquire)) {
+    if (self.has_trash.load(std::memory_order_acquire)) empty_trash(self);
+    if (std::optional<std::uint64_t> n = claim()) {
+      run(*n, &self);
+    } else {
+      idle([&] { return stopping_.load(std::memory_order_acquire); });
+    }
+  }
+}
+
+void Prefetch::wake() {
+  if (sleepers_.load(std::memory_order_seq_cst) == 0) return;
+  std::lock_guard lock(mutex_);
+  ++wakes_;
+  woken_.notify_all();
+}
+
+template <class Ready>
+void Prefetch::idle(Ready ready) {
+  std::uint64_t next = next_.load(std::memory_order_acquire);
+  std::uint64_t finished = finished_.load(std::memory_order_acquire);
+  std::uint64_t pushed = pushed_.load(std::memory_order_acquire);
+  auto changed = [&] {
+    return ready() || next_.load() != next || finished_.load() != finished ||
+           pushed_.load() != pushed;
+  };
+  auto until = std::chrono::steady_clock::now() + spin_time;
+  for (unsigned i = 1; !changed(); ++i) {
+    if (i % 64 == 0 && std::chrono::steady_clock::now() > until) {
+      std::unique_lock lock(mutex_);
+      sleepers_.fetch_add(1, std::memory_order_seq_cst);
+      std::uint64_t wakes = wakes_;
+      if (!changed()) woken_.wait(lock, [&] { return wakes_ != wakes; });
+      sleepers_.fetch_sub(1, std::memory_order_relaxed);
+      return;
+    }
+    relax();
+  }
+}
+
+}  // namespace prefetch
