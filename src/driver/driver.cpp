@@ -53,9 +53,9 @@ std::optional<stmt::Statement> record_of(const splitter::Piece& piece) {
 class Sequence : public gen::Statements {
  public:
   Sequence(std::FILE* input, std::string input_name) : splitter_(input, std::move(input_name)) {
-    if (config::debug == 0 && prefetch::worker_count() > 0)
+    if (config::debug == 0 && config::workers() > 0)
       ahead_.emplace([this](splitter::Piece& into) { return splitter_.read(into); }, record_of,
-                     prefetch::worker_count());
+                     config::workers());
   }
 
   std::optional<stmt::Statement> next() override {
@@ -67,6 +67,10 @@ class Sequence : public gen::Statements {
 
   bool next_rendered(const Render& render, std::string& out) override {
     return ahead_ ? ahead_->next_rendered(render, out) : Statements::next_rendered(render, out);
+  }
+
+  std::vector<stmt::Statement> take_all() override {
+    return ahead_ ? ahead_->take_all() : Statements::take_all();
   }
 
  private:

@@ -21,8 +21,6 @@ constexpr std::size_t chunk = 64;
 // How long an idle thread watches for work before it sleeps: waking a
 // sleeping thread takes longer than most statements take to parse.
 constexpr auto spin_time = std::chrono::microseconds(50);
-// More would wait on each other rather than help.
-constexpr unsigned max_workers = 8;
 
 void relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -72,13 +70,6 @@ Effect effect_of(std::string_view text) {
   return Effect::Changes;
 }
 
-unsigned worker_count() {
-  // A single worker beside the reading thread loses more in handing over
-  // statements than it gains.
-  unsigned cores = std::thread::hardware_concurrency();
-  return cores < 3 ? 0 : std::min(cores - 1, max_workers);
-}
-
 std::uint64_t Prefetch::numbered_ = 1;
 
 Prefetch::Prefetch(Source source, Parse parse, unsigned workers)
@@ -119,6 +110,19 @@ std::optional<stmt::Statement> Prefetch::next() {
     }
   }
   return std::nullopt;
+}
+
+std::vector<stmt::Statement> Prefetch::take_all() {
+  std::vector<stmt::Statement> all;
+  while (Slot* s = front()) {
+    if (s->record) {
+      all.push_back(std::move(*s->record));
+      ++delivered_;
+    }
+    s->producer = nullptr;  // nothing left for its worker to free
+    release(*s);
+  }
+  return all;
 }
 
 bool Prefetch::next_rendered(const gen::Statements::Render& render, std::string& out) {

@@ -38,10 +38,6 @@ enum class Effect : std::uint8_t {
 };
 Effect effect_of(std::string_view text);
 
-// Worker threads to use on this machine: one per further core, at most 8; 0
-// when parsing ahead would not pay.
-unsigned worker_count();
-
 class Prefetch {
  public:
   // `source` gives the statement pieces in order, false at the end, as
@@ -64,6 +60,8 @@ class Prefetch {
   // render each statement too, for the number it will be delivered as when
   // no statement before it fails.
   bool next_rendered(const gen::Statements::Render& render, std::string& out);
+  // As gen::Statements::take_all.
+  std::vector<stmt::Statement> take_all();
 
  private:
   static constexpr std::size_t cache_line = 64;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/config.h"
 #include "driver/stmt.h"
 #include "gen/format.h"
 
@@ -33,6 +34,10 @@ class Statements {
   // that stay fixed while the sequence is read. Every call passes the same
   // `render`.
   virtual bool next_rendered(const Render& render, std::string& out);
+  // Every statement still to come, for back ends that keep them all before
+  // they write any: the records need not be copied out of the threads that
+  // parsed them, as nothing frees them meanwhile.
+  virtual std::vector<stmt::Statement> take_all();
 
  private:
   std::size_t rendered_ = 0;
@@ -118,6 +123,25 @@ void write(std::string_view text);           // raw text
 // itself when it holds enough, after `print`, at the end of each output, and
 // before a back end reads the next statement.
 void flush();
+// While a Gather lives, what this thread prints is appended to `into`
+// instead of going to standard output; the indentation is restored after.
+class Gather {
+ public:
+  explicit Gather(std::string& into);
+  ~Gather();
+  Gather(const Gather&) = delete;
+  Gather& operator=(const Gather&) = delete;
+
+ private:
+  std::string* outer_sink_;
+  std::size_t outer_indent_;
+};
+// Prints as print_one(0), ..., print_one(count - 1) would one after another
+// at the current indentation, but runs them side by side on up to `workers`
+// other threads, each printing into its own text: print_one must print and
+// touch nothing that another call touches.
+void print_in_order(std::size_t count, const std::function<void(std::size_t)>& print_one,
+                    unsigned workers = config::workers());
 template <class F>
 void indented(F&& action) {
   inc_indent();

@@ -139,7 +139,7 @@ void func_execute(const stmt::Statement& s) {
 }
 
 // Writes the class of one statement; returns its name.
-std::string generate_code(std::size_t index, stmt::Statement s) {
+std::string generate_code(std::size_t index, stmt::Statement& s) {
   code::use_identifiers(s);
   std::string name = code::statement_name(s, index);
   std::string sql = code::java_string(gen::get_sql(s));
@@ -179,12 +179,9 @@ class Backend : public brace::Backend {
       output("using %s;", u);
     brace::empty_line();
     brace::open_block("namespace", name);
-    std::vector<stmt::Statement> all;
-    while (std::optional<stmt::Statement> s = statements.next()) all.push_back(std::move(*s));
-    std::vector<std::string> names;
-    names.reserve(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i)
-      names.push_back(generate_code(i, std::move(all[i])));
+    std::vector<stmt::Statement> all = statements.take_all();
+    std::vector<std::string> names(all.size());
+    gen::print_in_order(all.size(), [&](std::size_t i) { names[i] = generate_code(i, all[i]); });
     generate_all(names);
     brace::close_block("namespace", name);
   }

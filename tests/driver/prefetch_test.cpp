@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "driver/driver.h"
 #include "driver/error.h"
 #include "gen/gen.h"
@@ -62,10 +65,15 @@ std::optional<stmt::Statement> parse(const splitter::Piece& p) {
   return driver::parse_one(p.text, p.props);
 }
 
-void show(const stmt::Statement& s, std::size_t index) {
-  error::log("#" + std::to_string(index) + " " + stmt::kind_to_string(s.kind) + " " +
-             stmt::params_to_string(s.params) + " " + *props::get(s.props, "sql"));
+// One line for a record and the number it was delivered as.
+std::string describe(std::size_t index, const stmt::Statement& s) {
+  std::string line = "#" + std::to_string(index) + " " + stmt::kind_to_string(s.kind) + " " +
+                     stmt::params_to_string(s.params) + " " + *props::get(s.props, "sql");
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  return line;
 }
+
+void show(const stmt::Statement& s, std::size_t index) { error::log(describe(index, s)); }
 
 // What the generator sees, on standard error: each record as it arrives,
 // between the diagnostics of the statements it passes.
@@ -86,18 +94,21 @@ prefetch::Prefetch::Source source_of(const std::vector<std::string>& texts, std:
   };
 }
 
-std::string ahead(const std::vector<std::string>& texts, unsigned workers, bool rendered) {
+// The three ways a generator reads the statements.
+enum class Reading { OneByOne, Rendered, All };
+
+std::string ahead(const std::vector<std::string>& texts, unsigned workers, Reading reading) {
   tables::reset();
   std::size_t read = 0;
   testing::internal::CaptureStderr();
   {
     prefetch::Prefetch p(source_of(texts, read), parse, workers);
-    if (rendered) {
+    if (reading == Reading::All) {
+      std::vector<stmt::Statement> all = p.take_all();
+      for (std::size_t i = 0; i < all.size(); ++i) show(all[i], i);
+    } else if (reading == Reading::Rendered) {
       gen::Statements::Render render = [](std::size_t index, const stmt::Statement& s,
-                                          std::string& out) {
-        out += "#" + std::to_string(index) + " " + stmt::kind_to_string(s.kind) + " " +
-               stmt::params_to_string(s.params) + " " + *props::get(s.props, "sql");
-      };
+                                          std::string& out) { out += describe(index, s); };
       for (std::string out; p.next_rendered(render, out); out.clear()) error::log(out);
     } else {
       std::size_t index = 0;
@@ -113,11 +124,19 @@ TEST(Prefetch, GivesWhatParsingOneAfterAnotherGives) {
   ASSERT_NE(expected.find("no such table t0"), std::string::npos);
   ASSERT_NE(expected.find("Sql_parser.Error"), std::string::npos);
   for (unsigned workers : {0u, 1u, 3u, 8u}) {
-    for (bool rendered : {false, true}) {
-      EXPECT_EQ(ahead(texts, workers, rendered), expected)
-          << workers << " workers" << (rendered ? ", rendered ahead" : "");
+    for (Reading reading : {Reading::OneByOne, Reading::Rendered}) {
+      EXPECT_EQ(ahead(texts, workers, reading), expected)
+          << workers << " workers, reading " << static_cast<int>(reading);
     }
   }
+  // Taken all at once: the same diagnostics, then the same records.
+  auto records_last = [](const std::string& log) {
+    std::string diagnostics, records;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) (line[0] == '#' ? records : diagnostics) += line + "\n";
+    return diagnostics + records;
+  };
+  EXPECT_EQ(ahead(texts, 3, Reading::All), records_last(expected));
   tables::reset();
 }
 

@@ -5,6 +5,8 @@
 #include <regex>
 #include <stdexcept>
 
+#include "backend_test_util.h"
+
 namespace {
 
 sql::Param slot(std::optional<std::string> name, std::size_t start, std::size_t end,
@@ -120,6 +122,60 @@ TEST(Text, FormatRejectsMismatchedConversions) {
 
 TEST(Time, StampIsUtcToTheMinute) {
   EXPECT_TRUE(std::regex_match(gen::time_string(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\dZ)")));
+}
+
+// What one item prints: lines at the caller's indentation and deeper, a
+// line long enough to pass the printer's buffer, and a raw write.
+void print_item(std::size_t i) {
+  gen::output("item %u {", i);
+  gen::indented([&] { gen::output(std::string(i % 7 == 0 ? 70000 : i % 50, 'x')); });
+  gen::write("}\n");
+}
+
+TEST(Printer, PrintingInOrderPrintsWhatOneCallAfterAnotherPrints) {
+  for (std::size_t count : {3, 1000}) {
+    auto print_all = [&](bool in_order) {
+      return backend_test::capture_stdout([&] {
+        gen::indented([&] {
+          if (in_order) {
+            gen::print_in_order(count, print_item, 4);
+          } else {
+            for (std::size_t i = 0; i < count; ++i) print_item(i);
+          }
+          gen::output("after");
+        });
+      });
+    };
+    EXPECT_EQ(print_all(true), print_all(false)) << count;
+  }
+}
+
+TEST(Printer, AFailureStopsPrintingInOrderAfterTheItemsBeforeIt) {
+  std::string out = backend_test::capture_stdout([] {
+    EXPECT_THROW(gen::print_in_order(1000,
+                                     [](std::size_t i) {
+                                       if (i == 600) throw std::runtime_error("no");
+                                       gen::output("%u", i);
+                                     },
+                                     4),
+                 std::runtime_error);
+  });
+  EXPECT_TRUE(out.ends_with("\n599\n")) << out.substr(out.size() - 20);
+}
+
+TEST(Printer, GatheredTextStaysOffStandardOutput) {
+  std::string gathered;
+  std::string out = backend_test::capture_stdout([&] {
+    gen::output("before");
+    {
+      gen::Gather gather(gathered);
+      gen::inc_indent();
+      gen::output("inside");
+    }
+    gen::output("after");
+  });
+  EXPECT_EQ(gathered, "  inside\n");
+  EXPECT_EQ(out, "before\nafter\n");
 }
 
 }  // namespace
