@@ -158,10 +158,11 @@ Prefetch::Slot* Prefetch::front() {
   // This thread parses only when no worker could be started: a statement it
   // took on would hold up the ones the workers have finished meanwhile.
   while (!s.done.load(std::memory_order_acquire)) {
+    Progress seen = progress();
     if (std::optional<std::uint64_t> n = workers_.empty() ? claim() : std::nullopt) {
       run(*n, nullptr);
     } else {
-      idle([&] { return s.done.load(std::memory_order_acquire); });
+      idle(seen, [&] { return s.done.load(std::memory_order_acquire); });
     }
   }
   error::write_log(s.log);
@@ -313,10 +314,11 @@ std::optional<std::uint64_t> Prefetch::parse(std::uint64_t n, Worker* self) {
 void Prefetch::work(Worker& self) {
   while (!stopping_.load(std::memory_order_acquire)) {
     if (self.has_trash.load(std::memory_order_acquire)) empty_trash(self);
+    Progress seen = progress();
     if (std::optional<std::uint64_t> n = claim()) {
       run(*n, &self);
     } else {
-      idle([&] { return stopping_.load(std::memory_order_acquire); });
+      idle(seen, [&] { return stopping_.load(std::memory_order_acquire); });
     }
   }
 }
@@ -328,15 +330,13 @@ void Prefetch::wake() {
   woken_.notify_all();
 }
 
+Prefetch::Progress Prefetch::progress() const {
+  return {next_.load(), finished_.load(), pushed_.load()};
+}
+
 template <class Ready>
-void Prefetch::idle(Ready ready) {
-  std::uint64_t next = next_.load(std::memory_order_acquire);
-  std::uint64_t finished = finished_.load(std::memory_order_acquire);
-  std::uint64_t pushed = pushed_.load(std::memory_order_acquire);
-  auto changed = [&] {
-    return ready() || next_.load() != next || finished_.load() != finished ||
-           pushed_.load() != pushed;
-  };
+void Prefetch::idle(const Progress& seen, Ready ready) {
+  auto changed = [&] { return ready() || progress() != seen; };
   auto until = std::chrono::steady_clock::now() + spin_time;
   for (unsigned i = 1; !changed(); ++i) {
     if (i % 64 == 0 && std::chrono::steady_clock::now() > until) {

@@ -132,10 +132,17 @@ class Prefetch {
   std::optional<std::uint64_t> parse(std::uint64_t n, Worker* self);
   void work(Worker& self);
   static void empty_trash(Worker& w);
-  // Waits until `ready()` holds or the statements' state changes: first
+  // How far the statements have got; taken before a thread looks for work,
+  // so that a change after that look is never missed.
+  struct Progress {
+    std::uint64_t next, finished, pushed;
+    bool operator==(const Progress&) const = default;
+  };
+  Progress progress() const;
+  // Waits until `ready()` holds or progress() differs from `seen`: first
   // watching, then sleeping until woken.
   template <class Ready>
-  void idle(Ready ready);
+  void idle(const Progress& seen, Ready ready);
   void wake();
 
   Source source_;
