@@ -53,9 +53,9 @@ std::optional<stmt::Statement> record_of(const splitter::Piece& piece) {
 class Sequence : public gen::Statements {
  public:
   Sequence(std::FILE* input, std::string input_name) : splitter_(input, std::move(input_name)) {
-    if (config::debug == 0 && config::workers() > 0)
+    if (unsigned workers = config::workers(); config::debug == 0 && workers > 0)
       ahead_.emplace([this](splitter::Piece& into) { return splitter_.read(into); }, record_of,
-                     config::workers());
+                     workers);
   }
 
   std::optional<stmt::Statement> next() override {

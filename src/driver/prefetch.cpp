@@ -145,8 +145,9 @@ bool Prefetch::next_rendered(const gen::Statements::Render& render, std::string&
 }
 
 Prefetch::Slot* Prefetch::front() {
-  if (!started_) start();
   top_up();
+  // An input that ends within the first chunk is not worth the threads.
+  if (!started_ && !source_done_) start();
   if (base_ == pushed_.load(std::memory_order_relaxed)) {
     error::write_log(tail_log_);
     tail_log_.clear();

@@ -43,8 +43,8 @@ class Prefetch {
   // `source` gives the statement pieces in order, false at the end, as
   // splitter::Splitter::read does; `parse` turns one into its
   // record, or nothing when it is skipped, and may log diagnostics. Both must
-  // stay valid while the Prefetch is used. Nothing is read or started before
-  // the first call.
+  // stay valid while the Prefetch is used. Nothing is read before the first
+  // call, and no thread is started for an input of a few statements.
   using Source = std::function<bool(splitter::Piece& into)>;
   using Parse = std::function<std::optional<stmt::Statement>(const splitter::Piece&)>;
   Prefetch(Source source, Parse parse, unsigned workers);
