@@ -145,15 +145,23 @@ bool Prefetch::next_rendered(const gen::Statements::Render& render, std::string&
 }
 
 Prefetch::Slot* Prefetch::front() {
-  top_up();
-  // An input that ends within the first chunk is not worth the threads.
-  if (!started_ && !source_done_) start();
-  if (base_ == pushed_.load(std::memory_order_relaxed)) {
-    error::write_log(tail_log_);
-    tail_log_.clear();
-    if (std::exception_ptr failure = std::exchange(source_failure_, nullptr))
-      std::rethrow_exception(failure);
-    return nullptr;
+  if (!started_) {
+    // An input that ends within the first chunk is not worth the threads.
+    try_read();
+    if (!source_done_.load(std::memory_order_acquire)) start();
+  }
+  // Idle threads read ahead; this one reads when it has nothing else to do.
+  while (base_ == pushed_.load(std::memory_order_acquire)) {
+    if (source_done_.load(std::memory_order_acquire) && base_ == pushed_.load()) {
+      error::write_log(tail_log_);
+      tail_log_.clear();
+      if (std::exception_ptr failure = std::exchange(source_failure_, nullptr))
+        std::rethrow_exception(failure);
+      return nullptr;
+    }
+    Progress seen = progress();
+    if (!try_read())
+      idle(seen, [&] { return base_ != pushed_.load() || source_done_.load(); });
   }
   Slot& s = slot(base_);
   // This thread parses only when no worker could be started: a statement it
@@ -162,7 +170,7 @@ Prefetch::Slot* Prefetch::front() {
     Progress seen = progress();
     if (std::optional<std::uint64_t> n = workers_.empty() ? claim() : std::nullopt) {
       run(*n, nullptr);
-    } else {
+    } else if (!try_read()) {
       idle(seen, [&] { return s.done.load(std::memory_order_acquire); });
     }
   }
@@ -184,7 +192,8 @@ void Prefetch::release(Slot& s) {
   s.record.reset();
   s.rendered = false;
   s.done.store(false, std::memory_order_relaxed);
-  ++base_;
+  base_.store(base_.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
+  wake();  // a reader may wait for room
 }
 
 void Prefetch::send_trash(Worker& w) {
@@ -203,16 +212,28 @@ void Prefetch::empty_trash(Worker& w) {
   w.spare.clear();  // keeps its capacity, so neither list is freed here
 }
 
-void Prefetch::top_up() {
+bool Prefetch::try_read() {
+  if (source_done_.load(std::memory_order_acquire) ||
+      reading_.exchange(true, std::memory_order_acquire))
+    return false;
+  bool read = top_up();
+  reading_.store(false, std::memory_order_release);
+  return read;
+}
+
+bool Prefetch::top_up() {
   std::uint64_t pushed = pushed_.load(std::memory_order_relaxed);
-  if (source_done_ || pushed - base_ + chunk > window_size) return;
+  std::uint64_t base = base_.load(std::memory_order_acquire);
+  if (source_done_.load(std::memory_order_relaxed) || pushed - base + chunk > window_size)
+    return false;
+  bool ended = false;
   {
     error::Capture capture(tail_log_);
     try {
       for (std::uint64_t end = pushed + chunk; pushed < end; ++pushed) {
         Slot& s = slot(pushed);
         if (!source_(s.piece)) {
-          source_done_ = true;
+          ended = true;
           break;
         }
         Effect effect = effect_of(s.piece.text);
@@ -222,18 +243,22 @@ void Prefetch::top_up() {
         s.ticket.store(pushed, std::memory_order_release);
         if (effect != Effect::Reads) {
           // The previous writer, while still in flight, learns of this one.
-          if (after_writer_ > base_) slot(after_writer_ - 1).next_writer.store(pushed + 1, std::memory_order_release);
+          if (after_writer_ > base)
+            slot(after_writer_ - 1).next_writer.store(pushed + 1, std::memory_order_release);
           after_writer_ = pushed + 1;
         }
       }
     } catch (...) {
       // Raised once the statements read before it have been handed out.
       source_failure_ = std::current_exception();
-      source_done_ = true;
+      ended = true;
     }
   }
   pushed_.store(pushed, std::memory_order_seq_cst);
+  // Only after the last statement is in: the end is where pushed_ stands.
+  if (ended) source_done_.store(true, std::memory_order_seq_cst);
   wake();
+  return true;
 }
 
 bool Prefetch::due(const Slot& s, std::uint64_t n) const {
@@ -318,7 +343,7 @@ void Prefetch::work(Worker& self) {
     Progress seen = progress();
     if (std::optional<std::uint64_t> n = claim()) {
       run(*n, &self);
-    } else {
+    } else if (!try_read()) {
       idle(seen, [&] { return stopping_.load(std::memory_order_acquire); });
     }
   }
@@ -332,7 +357,7 @@ void Prefetch::wake() {
 }
 
 Prefetch::Progress Prefetch::progress() const {
-  return {next_.load(), finished_.load(), pushed_.load()};
+  return {next_.load(), finished_.load(), pushed_.load(), base_.load()};
 }
 
 template <class Ready>

@@ -112,7 +112,10 @@ class Prefetch {
 
   Slot& slot(std::uint64_t n) { return slots_[n % window_size]; }
   void start();
-  void top_up();
+  // Reads the next chunk of statements when no other thread is reading and
+  // the window has room for it; false when it read nothing.
+  bool try_read();
+  bool top_up();
   // The statement due, once parsed, with its diagnostics written and its
   // failure raised; null at the end of the input.
   Slot* front();
@@ -135,7 +138,7 @@ class Prefetch {
   // How far the statements have got; taken before a thread looks for work,
   // so that a change after that look is never missed.
   struct Progress {
-    std::uint64_t next, finished, pushed;
+    std::uint64_t next, finished, pushed, base;
     bool operator==(const Progress&) const = default;
   };
   Progress progress() const;
@@ -149,10 +152,13 @@ class Prefetch {
   Parse parse_;
   unsigned worker_target_;
   bool started_ = false;
-  bool source_done_ = false;
+  // The source is read by one thread at a time, the one that set reading_;
+  // the state below is that thread's until source_done_ is set.
+  std::atomic<bool> reading_{false};
+  std::atomic<bool> source_done_{false};
   std::string tail_log_;               // what the source logged, shown at the end
   std::exception_ptr source_failure_;  // raised at the end too
-  std::uint64_t after_writer_ = 0;      // after_writer for the next statement read
+  std::uint64_t after_writer_ = 0;     // after_writer for the next statement read
   std::optional<gen::Statements::Render> render_;  // fixed before the workers start
   // Statement n is tables::View number first_ + n: numbers keep growing from
   // one input to the next, so tables of earlier inputs stay in view.
@@ -165,7 +171,7 @@ class Prefetch {
   // claimed and finished_ of them have finished; skipped_ of those handed
   // out gave no record.
   std::unique_ptr<Slot[]> slots_;
-  std::uint64_t base_ = 0;
+  std::atomic<std::uint64_t> base_{0};  // moved only by the thread reading the sequence
   alignas(cache_line) std::atomic<std::uint64_t> pushed_{0};
   alignas(cache_line) std::atomic<std::uint64_t> next_{0};
   alignas(cache_line) std::atomic<std::uint64_t> finished_{0};
