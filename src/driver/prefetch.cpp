@@ -13,9 +13,6 @@ namespace prefetch {
 
 namespace {
 
-// Statements held at most: enough to keep the workers busy while the
-// generator writes, little enough to keep memory flat.
-constexpr std::size_t window_size = 1024;
 // Statements read from the input at a time.
 constexpr std::size_t chunk = 64;
 // How long an idle thread watches for work before it sleeps: waking a

@@ -107,6 +107,8 @@ class Prefetch {
     std::string text;
   };
 
+  // Statements held at most: enough to keep the workers busy while the
+  // generator writes, little enough to keep memory flat.
   static constexpr std::size_t window_size = 1024;
   static constexpr std::uint64_t taken = std::uint64_t{1} << 63;
 
