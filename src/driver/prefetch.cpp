@@ -293,8 +293,8 @@ std::optional<std::uint64_t> Prefetch::claim() {
 }
 
 void Prefetch::run(std::uint64_t n, Worker* self) {
-  for (std::optional<std::uint64_t> due_now = n; due_now; due_now = parse(*due_now, self)) {
-  }
+  std::optional<std::uint64_t> next = n;
+  while (next) next = parse(*next, self);
 }
 
 std::optional<std::uint64_t> Prefetch::parse(std::uint64_t n, Worker* self) {
