@@ -98,8 +98,9 @@ void Prefetch::start() {
 
 std::optional<stmt::Statement> Prefetch::next() {
   while (Slot* s = front()) {
+    // A copy in this thread's memory, as the generator frees it here.
     std::optional<stmt::Statement> record;
-    if (s->record) record = s->producer ? *s->record : std::move(*s->record);
+    if (s->record) record = *s->record;
     release(*s);
     if (record) {
       ++delivered_;
@@ -113,10 +114,11 @@ std::vector<stmt::Statement> Prefetch::take_all() {
   std::vector<stmt::Statement> all;
   while (Slot* s = front()) {
     if (s->record) {
+      // Moved: nothing frees the records until the end, when the workers
+      // are idle.
       all.push_back(std::move(*s->record));
       ++delivered_;
     }
-    s->producer = nullptr;  // nothing left for its worker to free
     release(*s);
   }
   return all;
@@ -166,7 +168,7 @@ Prefetch::Slot* Prefetch::front() {
   while (!s.done.load(std::memory_order_acquire)) {
     Progress seen = progress();
     if (std::optional<std::uint64_t> n = workers_.empty() ? claim() : std::nullopt) {
-      run(*n, nullptr);
+      run(*n, own_records_);
     } else if (!try_read()) {
       idle(seen, [&] { return s.done.load(std::memory_order_acquire); });
     }
@@ -182,31 +184,11 @@ Prefetch::Slot* Prefetch::front() {
 
 void Prefetch::release(Slot& s) {
   if (!s.record) skipped_.fetch_add(1, std::memory_order_release);
-  if (Worker* w = s.producer; w && s.record) {
-    w->outbox.push_back(std::move(*s.record));
-    if (w->outbox.size() >= trash_batch) send_trash(*w);
-  }
-  s.record.reset();
+  s.record = nullptr;
   s.rendered = false;
   s.done.store(false, std::memory_order_relaxed);
   base_.store(base_.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
   wake();  // a reader may wait for room
-}
-
-void Prefetch::send_trash(Worker& w) {
-  std::lock_guard lock(w.trash_mutex);
-  for (stmt::Statement& record : w.outbox) w.trash.push_back(std::move(record));
-  w.outbox.clear();
-  w.has_trash.store(true, std::memory_order_release);
-}
-
-void Prefetch::empty_trash(Worker& w) {
-  {
-    std::lock_guard lock(w.trash_mutex);
-    w.trash.swap(w.spare);
-    w.has_trash.store(false, std::memory_order_relaxed);
-  }
-  w.spare.clear();  // keeps its capacity, so neither list is freed here
 }
 
 bool Prefetch::try_read() {
@@ -292,23 +274,27 @@ std::optional<std::uint64_t> Prefetch::claim() {
   return std::nullopt;
 }
 
-void Prefetch::run(std::uint64_t n, Worker* self) {
+void Prefetch::run(std::uint64_t n, Records& records) {
   std::optional<std::uint64_t> next = n;
-  while (next) next = parse(*next, self);
+  while (next) next = parse(*next, records);
 }
 
-std::optional<std::uint64_t> Prefetch::parse(std::uint64_t n, Worker* self) {
+std::optional<std::uint64_t> Prefetch::parse(std::uint64_t n, Records& records) {
   Slot& s = slot(n);
-  s.producer = self;
+  std::uint64_t base = base_.load(std::memory_order_acquire);
+  while (!records.empty() && records.front().n < base) records.pop_front();
+  std::optional<stmt::Statement>& record = records.emplace_back(Held{n, std::nullopt}).record;
   {
     tables::View view(first_ + n);
     error::Capture capture(s.log);
     try {
-      s.record = parse_(s.piece);
+      record = parse_(s.piece);
     } catch (...) {
+      record.reset();
       s.failure = std::current_exception();
     }
   }
+  s.record = record ? &*record : nullptr;
   if (render_ && s.record) {
     // Should rendering fail, the statement is rendered again in its turn.
     s.text.clear();
@@ -336,10 +322,9 @@ std::optional<std::uint64_t> Prefetch::parse(std::uint64_t n, Worker* self) {
 
 void Prefetch::work(Worker& self) {
   while (!stopping_.load(std::memory_order_acquire)) {
-    if (self.has_trash.load(std::memory_order_acquire)) empty_trash(self);
     Progress seen = progress();
     if (std::optional<std::uint64_t> n = claim()) {
-      run(*n, &self);
+      run(*n, self.records);
     } else if (!try_read()) {
       idle(seen, [&] { return stopping_.load(std::memory_order_acquire); });
     }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -66,18 +67,19 @@ class Prefetch {
  private:
   static constexpr std::size_t cache_line = 64;
 
-  // A worker thread and the records it parsed that have been handed out:
-  // their memory goes back to the thread that took it, as freeing another
-  // thread's memory makes both wait on the allocator's lock.
+  // Records, kept by the thread that parsed them until they have been handed
+  // out and it parses another statement: memory is freed by the thread that
+  // took it, as freeing another thread's memory makes both wait on the
+  // allocator's lock.
+  struct Held {
+    std::uint64_t n;
+    std::optional<stmt::Statement> record;
+  };
+  using Records = std::deque<Held>;
   struct Worker {
     std::thread thread;
-    std::vector<stmt::Statement> outbox;  // gathered by the reading thread
-    std::mutex trash_mutex;
-    std::vector<stmt::Statement> trash, spare;
-    std::atomic<bool> has_trash{false};
+    Records records;
   };
-  // Records go back to their worker in batches of this many.
-  static constexpr std::size_t trash_batch = 32;
 
   // One statement in flight. The thread that claims it owns its piece and
   // results until `done`; the flags are atomic because threads that lost the
@@ -98,10 +100,9 @@ class Prefetch {
     // read; 0 until then.
     std::atomic<std::uint64_t> next_writer{0};
     alignas(cache_line) splitter::Piece piece;
-    std::optional<stmt::Statement> record;
+    stmt::Statement* record = nullptr;  // in the records of the thread that parsed it
     std::string log;
     std::exception_ptr failure;
-    Worker* producer = nullptr;  // null: the thread that reads the sequence
     bool rendered = false;       // `text` holds the record rendered ahead,
     std::size_t rendered_as = 0;  // for this delivered number
     std::string text;
@@ -123,7 +124,6 @@ class Prefetch {
   Slot* front();
   // Frees the front slot for a later statement; its piece keeps its memory.
   void release(Slot& s);
-  static void send_trash(Worker& w);
   // Whether statement n, held by `s`, may start now.
   bool due(const Slot& s, std::uint64_t n) const;
   // Takes statement n for this thread; false when another thread has it.
@@ -132,11 +132,10 @@ class Prefetch {
   std::optional<std::uint64_t> claim();
   // Parses statement n, which this thread has taken, and then the writers it
   // takes on the way.
-  void run(std::uint64_t n, Worker* self);
+  void run(std::uint64_t n, Records& records);
   // Parses statement n; the next writer when this thread took it after.
-  std::optional<std::uint64_t> parse(std::uint64_t n, Worker* self);
+  std::optional<std::uint64_t> parse(std::uint64_t n, Records& records);
   void work(Worker& self);
-  static void empty_trash(Worker& w);
   // How far the statements have got; taken before a thread looks for work,
   // so that a change after that look is never missed.
   struct Progress {
@@ -188,6 +187,7 @@ class Prefetch {
   std::atomic<unsigned> sleepers_{0};
   std::uint64_t wakes_ = 0;  // guarded by mutex_
   std::vector<std::unique_ptr<Worker>> workers_;
+  Records own_records_;  // of the statements this thread parses
 };
 
 }  // namespace prefetch

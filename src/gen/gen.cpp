@@ -190,6 +190,7 @@ class Pending {
     if (static_cast<std::size_t>(end_ - data_.get()) >= flush_size) flush();
   }
   void flush() {
+    if (end_ == data_.get()) return;  // asked for before every statement, mostly with nothing
     write_out({data_.get(), static_cast<std::size_t>(end_ - data_.get())});
     end_ = data_.get();
   }
