@@ -329,6 +329,9 @@ void Prefetch::work(Worker& self) {
       idle(seen, [&] { return stopping_.load(std::memory_order_acquire); });
     }
   }
+  // Everything has been handed out or given up by now; freed here, by the
+  // thread that took the memory and while the others do the same.
+  self.records.clear();
 }
 
 void Prefetch::wake() {
