@@ -125,7 +125,7 @@ std::vector<stmt::Statement> Prefetch::take_all() {
 }
 
 bool Prefetch::next_rendered(const gen::Statements::Render& render, std::string& out) {
-  if (!started_) render_ = render;
+  if (!started_ && !render_) render_ = render;
   while (Slot* s = front()) {
     if (!s->record) {
       release(*s);
@@ -187,8 +187,10 @@ void Prefetch::release(Slot& s) {
   s.record = nullptr;
   s.rendered = false;
   s.done.store(false, std::memory_order_relaxed);
-  base_.store(base_.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
-  wake();  // a reader may wait for room
+  std::uint64_t base = base_.load(std::memory_order_relaxed) + 1;
+  base_.store(base, std::memory_order_seq_cst);
+  // A sleeping thread may wait for room to read the next chunk into.
+  if (base % chunk == 0) wake();
 }
 
 bool Prefetch::try_read() {
