@@ -297,6 +297,13 @@ std::optional<std::uint64_t> Prefetch::parse(std::uint64_t n, Records& records) 
     }
   }
   s.record = record ? &*record : nullptr;
+  // The statements that wait for a writer need its effect on the registry,
+  // which is complete by now, not its rendering.
+  bool writer = s.effect.load(std::memory_order_relaxed) != Effect::Reads;
+  if (writer) {
+    writers_done_.store(n + 1, std::memory_order_seq_cst);
+    wake();
+  }
   if (render_ && s.record) {
     // Should rendering fail, the statement is rendered again in its turn.
     s.text.clear();
@@ -307,10 +314,8 @@ std::optional<std::uint64_t> Prefetch::parse(std::uint64_t n, Records& records) 
     } catch (...) {
     }
   }
-  bool writer = s.effect.load(std::memory_order_relaxed) != Effect::Reads;
   std::uint64_t next_writer = s.next_writer.load(std::memory_order_acquire);
   s.done.store(true, std::memory_order_release);
-  if (writer) writers_done_.store(n + 1, std::memory_order_seq_cst);
   finished_.fetch_add(1, std::memory_order_seq_cst);
   wake();
   // The statements after a writer wait for the next writer, so it is taken
@@ -344,7 +349,7 @@ void Prefetch::wake() {
 }
 
 Prefetch::Progress Prefetch::progress() const {
-  return {next_.load(), finished_.load(), pushed_.load(), base_.load()};
+  return {next_.load(), finished_.load(), pushed_.load(), base_.load(), writers_done_.load()};
 }
 
 template <class Ready>

@@ -139,7 +139,7 @@ class Prefetch {
   // How far the statements have got; taken before a thread looks for work,
   // so that a change after that look is never missed.
   struct Progress {
-    std::uint64_t next, finished, pushed, base;
+    std::uint64_t next, finished, pushed, base, writers_done;
     bool operator==(const Progress&) const = default;
   };
   Progress progress() const;
