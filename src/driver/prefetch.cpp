@@ -15,6 +15,8 @@ namespace {
 
 // Statements read from the input at a time.
 constexpr std::size_t chunk = 64;
+// Statements handed out before the other threads are told.
+constexpr std::size_t release_batch = 32;
 // How long an idle thread watches for work before it sleeps: waking a
 // sleeping thread takes longer than most statements take to parse.
 constexpr auto spin_time = std::chrono::microseconds(50);
@@ -158,6 +160,7 @@ Prefetch::Slot* Prefetch::front() {
         std::rethrow_exception(failure);
       return nullptr;
     }
+    publish();
     Progress seen = progress();
     if (!try_read())
       idle(seen, [&] { return base_ != pushed_.load() || source_done_.load(); });
@@ -166,6 +169,7 @@ Prefetch::Slot* Prefetch::front() {
   // This thread parses only when no worker could be started: a statement it
   // took on would hold up the ones the workers have finished meanwhile.
   while (!s.done.load(std::memory_order_acquire)) {
+    publish();
     Progress seen = progress();
     if (std::optional<std::uint64_t> n = workers_.empty() ? claim() : std::nullopt) {
       run(*n, own_records_);
@@ -187,10 +191,16 @@ void Prefetch::release(Slot& s) {
   s.record = nullptr;
   s.rendered = false;
   s.done.store(false, std::memory_order_relaxed);
-  std::uint64_t base = base_.load(std::memory_order_relaxed) + 1;
-  base_.store(base, std::memory_order_seq_cst);
-  // A sleeping thread may wait for room to read the next chunk into.
-  if (base % chunk == 0) wake();
+  ++base_;
+  // Told to the other threads a batch at a time: they watch released_, and
+  // every store to it would cost this thread a cache miss.
+  if (base_ % release_batch == 0) publish();
+}
+
+void Prefetch::publish() {
+  if (released_.load(std::memory_order_relaxed) == base_) return;
+  released_.store(base_, std::memory_order_seq_cst);
+  wake();  // a sleeping thread may wait for room to read the next chunk into
 }
 
 bool Prefetch::try_read() {
@@ -204,7 +214,7 @@ bool Prefetch::try_read() {
 
 bool Prefetch::top_up() {
   std::uint64_t pushed = pushed_.load(std::memory_order_relaxed);
-  std::uint64_t base = base_.load(std::memory_order_acquire);
+  std::uint64_t base = released_.load(std::memory_order_acquire);
   if (source_done_.load(std::memory_order_relaxed) || pushed - base + chunk > window_size)
     return false;
   bool ended = false;
@@ -283,7 +293,7 @@ void Prefetch::run(std::uint64_t n, Records& records) {
 
 std::optional<std::uint64_t> Prefetch::parse(std::uint64_t n, Records& records) {
   Slot& s = slot(n);
-  std::uint64_t base = base_.load(std::memory_order_acquire);
+  std::uint64_t base = released_.load(std::memory_order_acquire);
   while (!records.empty() && records.front().n < base) records.pop_front();
   std::optional<stmt::Statement>& record = records.emplace_back(Held{n, std::nullopt}).record;
   {
@@ -349,7 +359,7 @@ void Prefetch::wake() {
 }
 
 Prefetch::Progress Prefetch::progress() const {
-  return {next_.load(), finished_.load(), pushed_.load(), base_.load(), writers_done_.load()};
+  return {next_.load(), finished_.load(), pushed_.load(), released_.load(), writers_done_.load()};
 }
 
 template <class Ready>

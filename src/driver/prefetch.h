@@ -124,6 +124,8 @@ class Prefetch {
   Slot* front();
   // Frees the front slot for a later statement; its piece keeps its memory.
   void release(Slot& s);
+  // Tells the other threads how far the statements have been handed out.
+  void publish();
   // Whether statement n, held by `s`, may start now.
   bool due(const Slot& s, std::uint64_t n) const;
   // Takes statement n for this thread; false when another thread has it.
@@ -139,7 +141,7 @@ class Prefetch {
   // How far the statements have got; taken before a thread looks for work,
   // so that a change after that look is never missed.
   struct Progress {
-    std::uint64_t next, finished, pushed, base, writers_done;
+    std::uint64_t next, finished, pushed, released, writers_done;
     bool operator==(const Progress&) const = default;
   };
   Progress progress() const;
@@ -170,9 +172,11 @@ class Prefetch {
   // Statements are numbered from 0 in input order. Those from base_ (the next
   // to hand out) to pushed_ are in slots_; those before next_ have been
   // claimed and finished_ of them have finished; skipped_ of those handed
-  // out gave no record.
+  // out gave no record. base_ belongs to the thread reading the sequence;
+  // the others see released_, which lags behind it by less than a batch.
   std::unique_ptr<Slot[]> slots_;
-  std::atomic<std::uint64_t> base_{0};  // moved only by the thread reading the sequence
+  std::uint64_t base_ = 0;
+  alignas(cache_line) std::atomic<std::uint64_t> released_{0};
   alignas(cache_line) std::atomic<std::uint64_t> pushed_{0};
   alignas(cache_line) std::atomic<std::uint64_t> next_{0};
   alignas(cache_line) std::atomic<std::uint64_t> finished_{0};
