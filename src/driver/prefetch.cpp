@@ -342,7 +342,17 @@ void Prefetch::work(Worker& self) {
     Progress seen = progress();
     if (std::optional<std::uint64_t> n = claim()) {
       run(*n, self.records);
-    } else if (!try_read()) {
+    } else if (try_read()) {
+      continue;
+    } else if (source_done_.load(std::memory_order_acquire) &&
+               next_.load(std::memory_order_acquire) == pushed_.load(std::memory_order_acquire)) {
+      // Every statement has been taken: this thread ends now rather than
+      // being woken at the end, and frees what has been handed out.
+      std::uint64_t released = released_.load(std::memory_order_acquire);
+      while (!self.records.empty() && self.records.front().n < released)
+        self.records.pop_front();
+      return;
+    } else {
       idle(seen, [&] { return stopping_.load(std::memory_order_acquire); });
     }
   }
