@@ -186,11 +186,13 @@ class Prefetch {
   std::atomic<std::uint64_t> writers_done_{0};
   alignas(cache_line) std::atomic<bool> stopping_{false};
 
-  std::mutex mutex_;
+  // Read by every wake(), so apart from the mutex and condition variable
+  // that sleeping threads keep changing.
+  alignas(cache_line) std::atomic<unsigned> sleepers_{0};
+  alignas(cache_line) std::mutex mutex_;
   std::condition_variable woken_;
-  std::atomic<unsigned> sleepers_{0};
   std::uint64_t wakes_ = 0;  // guarded by mutex_
-  std::vector<std::unique_ptr<Worker>> workers_;
+  alignas(cache_line) std::vector<std::unique_ptr<Worker>> workers_;
   Records own_records_;  // of the statements this thread parses
 };
 
