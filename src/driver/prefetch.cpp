@@ -166,6 +166,7 @@ Prefetch::Slot* Prefetch::front() {
       idle(seen, [&] { return base_ != pushed_.load() || source_done_.load(); });
   }
   Slot& s = slot(base_);
+  fetch_ahead();
   // This thread parses only when no worker could be started: a statement it
   // took on would hold up the ones the workers have finished meanwhile.
   while (!s.done.load(std::memory_order_acquire)) {
@@ -184,6 +185,21 @@ Prefetch::Slot* Prefetch::front() {
     std::rethrow_exception(failure);
   }
   return &s;
+}
+
+void Prefetch::fetch_ahead() {
+  // The slots ahead were filled on other threads: asking for their memory a
+  // few statements early hides the wait for it.
+  constexpr std::uint64_t slots_ahead = 4, text_ahead = 2;
+  const Slot& later = slot(base_ + slots_ahead);
+  for (const char* line = reinterpret_cast<const char*>(&later);
+       line < reinterpret_cast<const char*>(&later + 1); line += cache_line)
+    __builtin_prefetch(line);
+  // Its text may be read only once its parser is done with it.
+  const Slot& soon = slot(base_ + text_ahead);
+  if (!soon.done.load(std::memory_order_acquire)) return;
+  for (std::size_t at = 0; at < soon.text.size(); at += cache_line)
+    __builtin_prefetch(soon.text.data() + at);
 }
 
 void Prefetch::release(Slot& s) {

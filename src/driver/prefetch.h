@@ -122,6 +122,8 @@ class Prefetch {
   // The statement due, once parsed, with its diagnostics written and its
   // failure raised; null at the end of the input.
   Slot* front();
+  // Starts fetching the memory of the next statements to hand out.
+  void fetch_ahead();
   // Frees the front slot for a later statement; its piece keeps its memory.
   void release(Slot& s);
   // Tells the other threads how far the statements have been handed out.
