@@ -104,8 +104,10 @@ struct Registry {
   Index index;
 };
 
+// Never destroyed: the tables go with the process, and freeing them one by
+// one at exit only costs time.
 Registry& registry() {
-  static Registry r;
+  static Registry& r = *new Registry;
   return r;
 }
 
