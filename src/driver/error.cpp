@@ -40,15 +40,12 @@ thread_local std::string* captured = nullptr;
 }  // namespace
 
 void log(std::string_view line) {
-  if (captured) {
-    captured->append(line);
-    *captured += '\n';
-    return;
-  }
-  std::fflush(stdout);  // keeps diagnostics in order with the generated output
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
+  std::string text(line);
+  text += '\n';
+  if (captured)
+    captured->append(text);
+  else
+    write_log(text);
 }
 
 Capture::Capture(std::string& into) : outer_(captured) { captured = &into; }
@@ -57,7 +54,7 @@ Capture::~Capture() { captured = outer_; }
 
 void write_log(std::string_view lines) {
   if (lines.empty()) return;
-  std::fflush(stdout);
+  std::fflush(stdout);  // keeps diagnostics in order with the generated output
   std::fwrite(lines.data(), 1, lines.size(), stderr);
   std::fflush(stderr);
 }

@@ -27,13 +27,8 @@ class Index {
   Index() { grow(); }
 
   Registered* find(std::string_view name) const {
-    const Slots& slots = *current_.load(std::memory_order_acquire);
-    std::size_t mask = slots.size() - 1;
-    for (std::size_t i = std::hash<std::string_view>{}(name) & mask;; i = (i + 1) & mask) {
-      Registered* r = slots[i].load(std::memory_order_acquire);
-      if (!r) return nullptr;
-      if (r != &erased && r->table.name == name) return r;
-    }
+    std::atomic<Registered*>* slot = slot_of(name);
+    return slot ? slot->load(std::memory_order_acquire) : nullptr;
   }
 
   void insert(Registered* r) {
@@ -43,16 +38,8 @@ class Index {
   }
 
   void erase(std::string_view name) {
-    Slots& slots = *current_.load(std::memory_order_relaxed);
-    std::size_t mask = slots.size() - 1;
-    for (std::size_t i = std::hash<std::string_view>{}(name) & mask;; i = (i + 1) & mask) {
-      Registered* r = slots[i].load(std::memory_order_relaxed);
-      if (!r) return;
-      if (r != &erased && r->table.name == name) {
-        slots[i].store(&erased, std::memory_order_relaxed);
-        return;
-      }
-    }
+    if (std::atomic<Registered*>* slot = slot_of(name))
+      slot->store(&erased, std::memory_order_relaxed);
   }
 
   void clear() {
@@ -65,6 +52,17 @@ class Index {
   using Slots = std::vector<std::atomic<Registered*>>;
   static constexpr std::size_t initial_size = 64;
   static inline Registered erased{};  // marks a slot whose entry was erased
+
+  // The slot that holds the entry named `name`, or null.
+  std::atomic<Registered*>* slot_of(std::string_view name) const {
+    Slots& slots = *current_.load(std::memory_order_acquire);
+    std::size_t mask = slots.size() - 1;
+    for (std::size_t i = std::hash<std::string_view>{}(name) & mask;; i = (i + 1) & mask) {
+      Registered* r = slots[i].load(std::memory_order_acquire);
+      if (!r) return nullptr;
+      if (r != &erased && r->table.name == name) return &slots[i];
+    }
+  }
 
   static void place(Slots& slots, Registered* r) {
     std::size_t mask = slots.size() - 1;
