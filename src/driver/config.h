@@ -15,8 +15,4 @@ std::string_view version();
 // The web address shown on the "visit" line of generated headers.
 std::string_view home_url();
 
-// Worker threads to use beside the main one: one per further core, at most
-// 8; 0 when there are too few cores for them to pay.
-unsigned workers();
-
 }  // namespace config

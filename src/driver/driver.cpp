@@ -6,7 +6,6 @@
 #include "driver/error.h"
 #include "driver/parser.h"
 #include "driver/parser_utils.h"
-#include "driver/prefetch.h"
 #include "sql/splitter.h"
 
 namespace driver {
@@ -47,35 +46,19 @@ std::optional<stmt::Statement> record_of(const splitter::Piece& piece) {
   return record;
 }
 
-// Parses ahead on worker threads when the machine has them. At a debug level
-// the parse writes its traces straight to standard error, so there every
-// statement is parsed in its turn.
+// Reads, parses and reports one statement at a time.
 class Sequence : public gen::Statements {
  public:
-  Sequence(std::FILE* input, std::string input_name) : splitter_(input, std::move(input_name)) {
-    if (unsigned workers = config::workers(); config::debug == 0 && workers > 0)
-      ahead_.emplace([this](splitter::Piece& into) { return splitter_.read(into); }, record_of,
-                     workers);
-  }
+  Sequence(std::FILE* input, std::string input_name) : splitter_(input, std::move(input_name)) {}
 
   std::optional<stmt::Statement> next() override {
-    if (ahead_) return ahead_->next();
     while (std::optional<splitter::Piece> piece = splitter_.next())
       if (std::optional<stmt::Statement> record = record_of(*piece)) return record;
     return std::nullopt;
   }
 
-  bool next_rendered(const Render& render, std::string& out) override {
-    return ahead_ ? ahead_->next_rendered(render, out) : Statements::next_rendered(render, out);
-  }
-
-  std::vector<stmt::Statement> take_all() override {
-    return ahead_ ? ahead_->take_all() : Statements::take_all();
-  }
-
  private:
   splitter::Splitter splitter_;
-  std::optional<prefetch::Prefetch> ahead_;
 };
 
 }  // namespace

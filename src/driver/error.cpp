@@ -33,29 +33,11 @@ std::string quote(std::string_view text) {
   return out;
 }
 
-namespace {
-
-thread_local std::string* captured = nullptr;
-
-}  // namespace
-
 void log(std::string_view line) {
   std::string text(line);
   text += '\n';
-  if (captured)
-    captured->append(text);
-  else
-    write_log(text);
-}
-
-Capture::Capture(std::string& into) : outer_(captured) { captured = &into; }
-
-Capture::~Capture() { captured = outer_; }
-
-void write_log(std::string_view lines) {
-  if (lines.empty()) return;
   std::fflush(stdout);  // keeps diagnostics in order with the generated output
-  std::fwrite(lines.data(), 1, lines.size(), stderr);
+  std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }
 

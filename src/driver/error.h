@@ -43,24 +43,7 @@ class NotFound : public Exception {
 // other bytes outside 32..126 as a backslash and three decimal digits).
 std::string quote(std::string_view text);
 
-// Writes `line` and a line end to standard error at once, or, while a
-// Capture is alive on this thread, appends them to its text.
+// Writes `line` and a line end to standard error at once.
 void log(std::string_view line);
-
-// Holds back what log() writes on this thread, so that work done ahead of
-// its turn can have its diagnostics shown when its turn comes.
-class Capture {
- public:
-  explicit Capture(std::string& into);
-  ~Capture();
-  Capture(const Capture&) = delete;
-  Capture& operator=(const Capture&) = delete;
-
- private:
-  std::string* outer_;
-};
-
-// Writes lines that a Capture held back, as log() would have written them.
-void write_log(std::string_view lines);
 
 }  // namespace error

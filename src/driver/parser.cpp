@@ -12,9 +12,9 @@ namespace {
 // Runs the grammar over the lexer's text. Any failure on the way is raised
 // again as parser_utils::Error with the lexer's position at that moment.
 ParseResult parse_buf_exn(sql_lexer::Lexer& lexer) {
-  // One parser per thread for the whole run: its stack keeps its capacity.
-  thread_local sql_parser::ParseContext ctx;
-  thread_local sql_parser::parser grammar(ctx);
+  // One parser for the whole run: its stack keeps its capacity.
+  static sql_parser::ParseContext ctx;
+  static sql_parser::parser grammar(ctx);
   ctx.lexer = &lexer;
   parser_state::mode_normal();
   try {
@@ -31,7 +31,7 @@ ParseResult parse_buf_exn(sql_lexer::Lexer& lexer) {
 }  // namespace
 
 ParseResult parse_stmt(const std::string& text) {
-  thread_local sql_lexer::Lexer lexer;
+  static sql_lexer::Lexer lexer;
   lexer.reset(text);
   return parse_buf_exn(lexer);
 }

@@ -68,8 +68,8 @@ void append_declared(std::string& out, const gen::Values& v) {
 void func_line(std::string_view ret, std::string_view name, const gen::Values& args,
                std::optional<std::string_view> tail) {
   // Kept from call to call, so that the argument list costs no allocation;
-  // its text is printed before the next call on the same thread.
-  thread_local std::string declared;
+  // its text is printed before the next call.
+  static std::string declared;
   declared.clear();
   append_declared(declared, args);
   gen::output("%s%s%s(%s)%s%s", ret, ret.empty() ? "" : " ", name, declared, tail ? " " : "",

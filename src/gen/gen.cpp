@@ -1,13 +1,9 @@
 #include "gen/gen.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <exception>
-#include <system_error>
-#include <thread>
 
 #include "driver/config.h"
 
@@ -36,33 +32,12 @@ class FlushingStatements : public Statements {
     flush();
     return inner_.next();
   }
-  bool next_rendered(const Render& render, std::string& out) override {
-    flush();
-    return inner_.next_rendered(render, out);
-  }
-  std::vector<stmt::Statement> take_all() override {
-    flush();
-    return inner_.take_all();
-  }
 
  private:
   Statements& inner_;
 };
 
 }  // namespace
-
-bool Statements::next_rendered(const Render& render, std::string& out) {
-  std::optional<stmt::Statement> s = next();
-  if (!s) return false;
-  render(rendered_++, *s, out);
-  return true;
-}
-
-std::vector<stmt::Statement> Statements::take_all() {
-  std::vector<stmt::Statement> all;
-  while (std::optional<stmt::Statement> s = next()) all.push_back(std::move(*s));
-  return all;
-}
 
 void Generator::process(const std::string& name, Statements& statements) const {
   std::unique_ptr<Backend> backend = start_();
@@ -166,8 +141,7 @@ std::string choose_name(const props::Props& p, const stmt::Kind& kind, std::size
 
 namespace {
 
-// Each thread prints on its own, to standard output or into a Gather's text.
-thread_local std::size_t indent_level = 0;
+std::size_t indent_level = 0;
 
 constexpr std::size_t flush_size = 1 << 16;
 
@@ -199,8 +173,6 @@ class Pending {
     flush();
     write_out(text);
   }
-  // Where flushed text goes instead of standard output; null for stdout.
-  std::string* sink = nullptr;
 
  private:
   // Flushes, and grows the buffer if `n` characters would still not fit.
@@ -208,12 +180,7 @@ class Pending {
     flush();
     if (static_cast<std::size_t>(limit_ - data_.get()) < n) allocate(n);
   }
-  void write_out(std::string_view text) {
-    if (sink)
-      sink->append(text);
-    else
-      std::fwrite(text.data(), 1, text.size(), stdout);
-  }
+  void write_out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
   // An empty buffer of `capacity` characters.
   void allocate(std::size_t capacity) {
     data_ = std::make_unique_for_overwrite<char[]>(capacity);
@@ -226,7 +193,7 @@ class Pending {
   char* limit_;
 };
 
-thread_local Pending pending;
+Pending pending;
 
 char* put_indent(char* out) {
   std::memset(out, ' ', indent_level);
@@ -283,113 +250,6 @@ void print(std::string_view line) {
 }
 
 void flush() { pending.flush(); }
-
-Gather::Gather(std::string& into) : outer_sink_(pending.sink), outer_indent_(indent_level) {
-  pending.flush();
-  pending.sink = &into;
-}
-
-Gather::~Gather() {
-  pending.flush();
-  pending.sink = outer_sink_;
-  indent_level = outer_indent_;
-}
-
-// ---- Printing on several threads ---------------------------------------------
-
-namespace {
-
-// Runs print_one over 0..count-1 on worker threads, each call printing into
-// its own text, and writes the texts in order on the calling thread. At most
-// `window` texts wait to be written.
-class InOrder {
- public:
-  InOrder(std::size_t count, const std::function<void(std::size_t)>& print_one, unsigned workers)
-      : count_(count), print_one_(print_one), indent_(indent_level), slots_(window) {
-    try {
-      for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
-    } catch (const std::system_error&) {
-      // Fewer threads than asked for; with none, write_all() prints alone.
-    }
-  }
-
-  ~InOrder() {
-    stopping_ = true;
-    written_.store(count_ + window);  // wakes the workers waiting for room
-    written_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
-
-  void write_all() {
-    for (std::size_t i = 0; i < count_; ++i) {
-      Slot& s = slots_[i % window];
-      if (threads_.empty()) {
-        print_one_(i);
-        continue;
-      }
-      if (!s.ready.load(std::memory_order_acquire)) {
-        written_.notify_all();  // the worker of text i may wait for the room just made
-        s.ready.wait(false, std::memory_order_acquire);
-      }
-      if (s.failure) std::rethrow_exception(s.failure);
-      put(s.text);
-      s.text.clear();  // keeps its memory for the text that comes next
-      s.ready.store(false, std::memory_order_relaxed);
-      // Workers waiting for room are woken a batch of slots at a time: one
-      // wake per text would cost more than printing it.
-      written_.store(i + 1, std::memory_order_release);
-      if ((i + 1) % wake_batch == 0) written_.notify_all();
-    }
-  }
-
- private:
-  static constexpr std::size_t window = 256;
-  static constexpr std::size_t wake_batch = 32;
-
-  struct Slot {
-    std::atomic<bool> ready{false};
-    std::string text;
-    std::exception_ptr failure;
-  };
-
-  void work() {
-    for (std::size_t i; (i = next_.fetch_add(1)) < count_;) {
-      // Slot i % window is free once text i - window has been written.
-      for (std::size_t w = written_.load(std::memory_order_acquire); i >= w + window;
-           w = written_.load(std::memory_order_acquire))
-        written_.wait(w, std::memory_order_acquire);
-      if (stopping_) return;
-      Slot& s = slots_[i % window];
-      try {
-        Gather gather(s.text);
-        indent_level = indent_;
-        print_one_(i);
-      } catch (...) {
-        s.failure = std::current_exception();
-      }
-      s.ready.store(true, std::memory_order_release);
-      s.ready.notify_one();
-    }
-  }
-
-  std::size_t count_;
-  const std::function<void(std::size_t)>& print_one_;
-  std::size_t indent_;
-  std::vector<Slot> slots_;
-  std::atomic<std::size_t> next_{0};
-  std::atomic<std::size_t> written_{0};
-  std::atomic<bool> stopping_{false};
-  std::vector<std::thread> threads_;
-};
-
-}  // namespace
-
-void print_in_order(std::size_t count, const std::function<void(std::size_t)>& print_one,
-                    unsigned workers) {
-  // Few statements are not worth the threads.
-  constexpr std::size_t least = 64;
-  InOrder(count, print_one, count < least ? 0 : workers).write_all();
-}
 
 void write(std::string_view text) { put(text); }
 

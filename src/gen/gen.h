@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/config.h"
 #include "driver/stmt.h"
 #include "gen/format.h"
 
@@ -21,26 +20,9 @@ namespace gen {
 // Lazy: each next() reads, parses and reports one more statement of the input.
 class Statements {
  public:
-  // A back end's text for one statement, made from the statement's number
-  // among those this sequence has delivered (from 0) and its record alone.
-  using Render = std::function<void(std::size_t index, const stmt::Statement& s, std::string& out)>;
-
   virtual ~Statements() = default;
   // The next statement record, or nothing once the input is exhausted.
   virtual std::optional<stmt::Statement> next() = 0;
-  // Appends the next statement's text as `render` makes it to `out`; false
-  // once the input is exhausted. A sequence may run `render` ahead of time,
-  // on other threads, so it must read nothing but its arguments and settings
-  // that stay fixed while the sequence is read. Every call passes the same
-  // `render`.
-  virtual bool next_rendered(const Render& render, std::string& out);
-  // Every statement still to come, for back ends that keep them all before
-  // they write any: the records need not be copied out of the threads that
-  // parsed them, as nothing frees them meanwhile.
-  virtual std::vector<stmt::Statement> take_all();
-
- private:
-  std::size_t rendered_ = 0;
 };
 
 // ---- Back ends ------------------------------------------------------------
@@ -123,25 +105,6 @@ void write(std::string_view text);           // raw text
 // itself when it holds enough, after `print`, at the end of each output, and
 // before a back end reads the next statement.
 void flush();
-// While a Gather lives, what this thread prints is appended to `into`
-// instead of going to standard output; the indentation is restored after.
-class Gather {
- public:
-  explicit Gather(std::string& into);
-  ~Gather();
-  Gather(const Gather&) = delete;
-  Gather& operator=(const Gather&) = delete;
-
- private:
-  std::string* outer_sink_;
-  std::size_t outer_indent_;
-};
-// Prints as print_one(0), ..., print_one(count - 1) would one after another
-// at the current indentation, but runs them side by side on up to `workers`
-// other threads, each printing into its own text: print_one must print and
-// touch nothing that another call touches.
-void print_in_order(std::size_t count, const std::function<void(std::size_t)>& print_one,
-                    unsigned workers = config::workers());
 template <class F>
 void indented(F&& action) {
   inc_indent();

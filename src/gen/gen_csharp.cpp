@@ -179,9 +179,11 @@ class Backend : public brace::Backend {
       output("using %s;", u);
     brace::empty_line();
     brace::open_block("namespace", name);
-    std::vector<stmt::Statement> all = statements.take_all();
-    std::vector<std::string> names(all.size());
-    gen::print_in_order(all.size(), [&](std::size_t i) { names[i] = generate_code(i, all[i]); });
+    std::vector<stmt::Statement> all;
+    while (std::optional<stmt::Statement> s = statements.next()) all.push_back(std::move(*s));
+    std::vector<std::string> names;
+    names.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) names.push_back(generate_code(i, all[i]));
     generate_all(names);
     brace::close_block("namespace", name);
   }

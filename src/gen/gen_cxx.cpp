@@ -169,9 +169,11 @@ class Backend : public brace::Backend {
     brace::empty_line();
     output("template <class Traits>");
     brace::start_struct(name);
-    std::vector<stmt::Statement> all = statements.take_all();
-    std::vector<std::string> names(all.size());
-    gen::print_in_order(all.size(), [&](std::size_t i) { names[i] = make_stmt(i, all[i]); });
+    std::vector<stmt::Statement> all;
+    while (std::optional<stmt::Statement> s = statements.next()) all.push_back(std::move(*s));
+    std::vector<std::string> names;
+    names.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) names.push_back(make_stmt(i, all[i]));
     make_all(name, names);
     brace::end_struct(name);
   }

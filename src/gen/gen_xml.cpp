@@ -101,14 +101,12 @@ class Backend : public gen::Backend {
   void generate(const std::string&, gen::Statements& statements) override {
     // The body is kept in pieces of about piece_size: one growing text would
     // be copied again each time it outgrew its memory.
-    // Each statement's element depends on nothing but the statement, so the
-    // sequence may render it ahead.
     std::vector<std::string> body;
     bool any = false;
-    for (;;) {
+    for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i) {
       if (body.empty() || body.back().size() >= piece_size)
         body.emplace_back().reserve(piece_size + piece_size / 8);
-      if (!statements.next_rendered(generate_code, body.back())) break;
+      generate_code(i, *s, body.back());
       any = true;
     }
     std::string out = "<?xml version=\"1.0\"?>\n";

@@ -43,8 +43,7 @@ const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, co
 
 Expr make(Node&& n) { return Expr{std::make_unique<Node>(std::move(n))}; }
 
-// Nodes given back, linked through their first bytes; each thread keeps its
-// own and releases it when it ends.
+// Nodes given back, linked through their first bytes.
 struct FreeNode {
   FreeNode* next;
 };
@@ -57,7 +56,7 @@ struct FreeNodes {
     }
   }
 };
-thread_local FreeNodes free_nodes;
+FreeNodes free_nodes;
 
 Expr resolve_func(const Sources& sources, const ra::Schema& joined, const Func& f, int depth) {
   Func out{f.fn, {}};

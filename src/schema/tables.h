@@ -2,7 +2,6 @@
 // The only state that lives across statements.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -40,23 +39,5 @@ void alter_drop(std::string_view name, std::string_view column);
 void print();
 // Empties the registry.
 void reset();
-
-// Statements parsed side by side must see the registry as it would stand had
-// they run one after another. While a View numbered `n` lives on a thread,
-// lookups there see only tables added by statements numbered up to `n`, and
-// tables added there are numbered `n`; without one, every table is seen and
-// added tables are numbered 0. Lookups may run on several threads while one
-// adds a table; dropping and altering need the registry to themselves, and
-// only they invalidate the references handed out.
-class View {
- public:
-  explicit View(std::uint64_t n);
-  ~View();
-  View(const View&) = delete;
-  View& operator=(const View&) = delete;
-
- private:
-  std::uint64_t outer_;
-};
 
 }  // namespace tables

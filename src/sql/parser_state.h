@@ -1,6 +1,5 @@
 // The lexer mode: whether tokens reach the grammar as themselves or as
-// IGNORED. One per thread, as each thread parses its own statements; only
-// grammar actions and the start of a statement change it.
+// IGNORED. Only grammar actions and the start of a statement change it.
 #pragma once
 
 namespace parser_state {
@@ -9,7 +8,7 @@ enum class Mode { Normal, Ignoring };
 
 // Read for every token, so kept where the lexer can read it directly; set
 // through the functions below.
-inline thread_local Mode current = Mode::Normal;
+inline Mode current = Mode::Normal;
 
 inline Mode mode() { return current; }
 void mode_normal();

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -100,46 +98,6 @@ TEST_F(Tables, NamesDroppedAndDefinedAgainManyTimes) {
   tables::add(table("t7", {"y"}));
   EXPECT_EQ(tables::get_schema("t7"), table("t7", {"y"}).schema);
   EXPECT_FALSE(tables::exists("t8"));
-}
-
-// A table added under a view numbered n is hidden from views numbered below
-// n and seen from n on and without a view.
-TEST_F(Tables, ViewsHideTablesAddedByLaterStatements) {
-  tables::add(table("old", {"i"}));
-  {
-    tables::View adding(5);
-    tables::add(table("new", {"j"}));
-  }
-  auto seen_from = [](std::uint64_t n) {
-    tables::View v(n);
-    return std::pair{tables::exists("old"), tables::exists("new")};
-  };
-  EXPECT_EQ(seen_from(4), std::pair(true, false));
-  EXPECT_EQ(seen_from(5), std::pair(true, true));
-  EXPECT_TRUE(tables::exists("new"));
-  {
-    tables::View v(4);
-    EXPECT_EQ(message_of([] { tables::check("new"); }), "Failure(\"no such table new\")");
-  }
-}
-
-// Lookups on other threads while one thread adds tables (and the index
-// grows) find every table added before they started, each complete.
-TEST_F(Tables, LookupsRunWhileATableIsAdded) {
-  for (int i = 0; i < 100; ++i) tables::add(table("a" + std::to_string(i), {"x"}));
-  std::atomic<bool> wrong{false};
-  std::vector<std::thread> readers;
-  for (int r = 0; r < 4; ++r) {
-    readers.emplace_back([&] {
-      for (int round = 0; round < 200; ++round)
-        for (int i = 0; i < 100; ++i)
-          if (tables::get_schema("a" + std::to_string(i)).size() != 1) wrong = true;
-    });
-  }
-  for (int i = 0; i < 5000; ++i) tables::add(table("b" + std::to_string(i), {"x", "y"}));
-  for (std::thread& t : readers) t.join();
-  EXPECT_FALSE(wrong);
-  EXPECT_EQ(tables::get_schema("b4999").size(), 2u);
 }
 
 }  // namespace
