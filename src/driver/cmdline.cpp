@@ -9,39 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "driver/config.h"
-#include "driver/driver.h"
-#include "driver/error.h"
+#include "base/config.h"
+#include "base/error.h"
 #include "driver/options.h"
+#include "driver/tamzo.h"
 #include "driver/test.h"
 #include "gen/gen.h"
-#include "gen/gen_caml.h"
-#include "gen/gen_csharp.h"
-#include "gen/gen_cxx.h"
-#include "gen/gen_java.h"
-#include "gen/gen_xml.h"
-#include "sql/chars.h"
-#include "sql/sql_lexer.h"
+#include "base/chars.h"
 
 namespace cmdline {
 
 namespace {
-
-struct Language {
-  std::vector<std::string> names;  // what -gen accepts, lower case
-  gen::Generator generator;
-};
-
-// Built once at start, in this order; -gen only chooses among them.
-std::vector<Language> make_languages() {
-  std::vector<Language> langs;
-  langs.push_back({{"cxx", "c++", "cpp"}, gen::Generator(gen_cxx::start)});
-  langs.push_back({{"caml", "ocaml", "ml"}, gen::Generator(gen_caml::start)});
-  langs.push_back({{"xml"}, gen::Generator(gen_xml::start)});
-  langs.push_back({{"java"}, gen::Generator(gen_java::start)});
-  langs.push_back({{"csharp", "cs", "c#"}, gen::Generator(gen_csharp::start)});
-  return langs;
-}
 
 std::string lower(std::string s) {
   for (char& c : s) c = chars::to_lower(c);
@@ -67,7 +45,10 @@ std::string executable_name(const char* argv0) {
 }
 
 [[noreturn]] void fatal(const std::string& description) {
-  error::log("Uncaught exception: " + description + "\nFatal error: exception " + description);
+  std::fflush(stdout);
+  std::string text = "Uncaught exception: " + description + "\nFatal error: exception " +
+                     description + "\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
   std::exit(2);
 }
 
@@ -75,9 +56,7 @@ class Run {
  public:
   Run(int argc, char** argv)
       : program_(argc > 0 ? argv[0] : "tamzo"),
-        args_(argv + std::min(argc, 1), argv + argc),
-        languages_(make_languages()),
-        generator_(&languages_.front().generator) {
+        args_(argv + std::min(argc, 1), argv + argc) {
     usage_ = "tamzo ver. " + std::string(config::version()) + "\nUsage: " +
              executable_name(argc > 0 ? argv[0] : nullptr) + " <options> <file.sql>\nOptions are:";
   }
@@ -111,40 +90,36 @@ class Run {
          "cxx|caml|java|xml|csharp Set output language (default: cxx)"},
         {"-name", Text([this](const std::string& v) { module_name_ = v; }),
          "<identifier> Set output module name (default: tamzo)"},
-        {"-params", Text([](const std::string& v) { gen::subst_mode = subst_of(v); }),
+        {"-params", Text([this](const std::string& v) { session_.subst() = subst_of(v); }),
          "named|unnamed|oracle|none Output query parameters substitution (default: none)"},
-        {"-debug", std::function<void(int)>([](int n) { config::debug = n; }), "<N> set debug level"},
+        {"-debug", std::function<void(int)>([this](int n) { session_.set_debug(n); }),
+         "<N> set debug level"},
         {"-", Flag([this] { process(stdin, "<stdin>"); }), " Read sql from stdin"},
-        {"-test", Flag(test::run), " Run unit tests"},
+        {"-test", Flag([this] { test::run(session_); }), " Run unit tests"},
         {"-help", Flag(help), " Display this list of options"},
         {"--help", Flag(help), " Display this list of options"},
     };
   }
 
   void select_language(const std::string& name) {
-    std::string key = lower(name);
-    for (Language& l : languages_) {
-      if (std::find(l.names.begin(), l.names.end(), key) != l.names.end()) {
-        generator_ = &l.generator;
-        return;
-      }
-    }
-    throw error::Failure("Unknown output language: " + name);
+    std::optional<tamzo::Language> l = tamzo::language_named(name);
+    if (!l) throw error::Failure("Unknown output language: " + name);
+    language_ = *l;
   }
 
   void process(std::FILE* input, const std::string& name) {
-    std::unique_ptr<gen::Statements> statements = driver::get_statements(input, name);
-    generator_->process(module_name_, *statements);
+    std::unique_ptr<stmt::Statements> statements = session_.statements(input, name);
+    session_.generate(language_, module_name_, *statements);
   }
 
   void process_file(const std::string& name) {
-    if (!driver::with_channel(name, [&](std::FILE* f) { process(f, name); })) missing_input_ = true;
+    if (!session_.with_channel(name, [&](std::FILE* f) { process(f, name); })) missing_input_ = true;
   }
 
   std::string program_;
   std::vector<std::string> args_;
-  std::vector<Language> languages_;
-  const gen::Generator* generator_;
+  tamzo::Session session_;
+  tamzo::Language language_ = tamzo::Language::Cxx;
   std::string module_name_ = "tamzo";
   std::string usage_;
   bool missing_input_ = false;
@@ -156,7 +131,6 @@ int run(int argc, char** argv) {
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   try {
-    sql_lexer::init();
     int status = Run(argc, argv)();
     std::fflush(stdout);
     return status;

@@ -1,14 +1,19 @@
-#include "driver/driver.h"
+#include "driver/tamzo.h"
 
 #include <sys/stat.h>
 
-#include "driver/config.h"
-#include "driver/error.h"
-#include "driver/parser.h"
-#include "driver/parser_utils.h"
-#include "sql/splitter.h"
+#include <algorithm>
+#include <cstring>
 
-namespace driver {
+#include "base/chars.h"
+#include "gen/gen_caml.h"
+#include "gen/gen_csharp.h"
+#include "gen/gen_cxx.h"
+#include "gen/gen_java.h"
+#include "gen/gen_xml.h"
+#include "sql/parser_utils.h"
+
+namespace tamzo {
 
 namespace {
 
@@ -26,30 +31,22 @@ void complete_insert(std::string& text, sql::Params& params, const ra::Schema& c
   text += ')';
 }
 
-void report(const std::string& text, const parser_utils::Error& e) {
+void report(const error::Log& log, const std::string& text, const parser_utils::Error& e) {
   const parser_utils::Position& pos = e.position();
-  error::log("==> " + text);
+  log("==> " + text);
   if (pos.column == static_cast<int>(text.size()) && pos.token.empty()) {
-    error::log("Exception " + e.inner_description());
+    log("Exception " + e.inner_description());
   } else {
-    error::log("Exception " + e.inner_description() + " in " + std::to_string(pos.line) + ":" +
-               std::to_string(pos.column) + " at \"" + pos.token + pos.tail.substr(0, 32) + "\"");
+    log("Exception " + e.inner_description() + " in " + std::to_string(pos.line) + ":" +
+        std::to_string(pos.column) + " at \"" + pos.token + pos.tail.substr(0, 32) + "\"");
   }
 }
 
-// The record of one piece, warning when its result columns repeat a name.
-std::optional<stmt::Statement> record_of(const splitter::Piece& piece) {
-  std::optional<stmt::Statement> record = parse_one(piece.text, piece.props);
-  if (record && !ra::schema::is_unique(record->schema))
-    error::log("Error: this SQL statement will produce rowset with duplicate column names:\n" +
-               piece.text + "\n");
-  return record;
-}
-
 // Reads, parses and reports one statement at a time.
-class Sequence : public gen::Statements {
+class Sequence : public stmt::Statements {
  public:
-  Sequence(std::FILE* input, std::string input_name) : splitter_(input, std::move(input_name)) {}
+  Sequence(Session& session, splitter::Reader read, std::string input_name)
+      : session_(session), splitter_(std::move(read), std::move(input_name), session.log()) {}
 
   std::optional<stmt::Statement> next() override {
     while (std::optional<splitter::Piece> piece = splitter_.next())
@@ -58,25 +55,154 @@ class Sequence : public gen::Statements {
   }
 
  private:
+  // The record of one piece, warning when its result columns repeat a name.
+  std::optional<stmt::Statement> record_of(const splitter::Piece& piece) {
+    std::optional<stmt::Statement> record = session_.parse_one(piece.text, piece.props);
+    if (record && !ra::schema::is_unique(record->schema))
+      session_.log()("Error: this SQL statement will produce rowset with duplicate column names:\n" +
+                     piece.text + "\n");
+    return record;
+  }
+
+  Session& session_;
   splitter::Splitter splitter_;
 };
 
+// A sequence over records already made.
+class Records : public stmt::Statements {
+ public:
+  explicit Records(std::vector<stmt::Statement> records) : records_(std::move(records)) {}
+  std::optional<stmt::Statement> next() override {
+    if (next_ == records_.size()) return std::nullopt;
+    return std::move(records_[next_++]);
+  }
+
+ private:
+  std::vector<stmt::Statement> records_;
+  std::size_t next_ = 0;
+};
+
+void write_stdout(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void write_stderr(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+struct Named {
+  std::string_view name;  // lower case
+  Language language;
+};
+
+constexpr Named language_names[] = {
+    {"cxx", Language::Cxx},   {"c++", Language::Cxx},       {"cpp", Language::Cxx},
+    {"caml", Language::Caml}, {"ocaml", Language::Caml},    {"ml", Language::Caml},
+    {"xml", Language::Xml},   {"java", Language::Java},     {"csharp", Language::Csharp},
+    {"cs", Language::Csharp}, {"c#", Language::Csharp},
+};
+
+const gen::Generator& generator(Language language) {
+  static const gen::Generator generators[] = {
+      gen::Generator(gen_cxx::start),  gen::Generator(gen_caml::start),
+      gen::Generator(gen_xml::start),  gen::Generator(gen_java::start),
+      gen::Generator(gen_csharp::start),
+  };
+  return generators[static_cast<int>(language)];
+}
+
 }  // namespace
 
-std::optional<stmt::Statement> parse_one(const std::string& text, const props::Props& p) {
+std::optional<Language> language_named(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) c = chars::to_lower(c);
+  for (const Named& n : language_names)
+    if (n.name == key) return n.language;
+  return std::nullopt;
+}
+
+Session::Session(Options options)
+    : output_(options.output ? std::move(options.output) : Write(write_stdout)),
+      diagnostics_(options.diagnostics ? std::move(options.diagnostics) : Write(write_stderr)),
+      log_([this](std::string_view text) {
+        flush();
+        diagnostics_(text);
+      }),
+      trace_([this](std::string_view text) {
+        flush();
+        output_(text);
+      }),
+      parser_(log_) {}
+
+Session::~Session() = default;
+
+void Session::flush() {
+  gen::flush();
+  std::fflush(stdout);
+}
+
+std::unique_ptr<stmt::Statements> Session::statements(splitter::Reader read,
+                                                      std::string input_name) {
+  return std::make_unique<Sequence>(*this, std::move(read), std::move(input_name));
+}
+
+std::unique_ptr<stmt::Statements> Session::statements(std::FILE* input, std::string input_name) {
+  return statements([input](char* into, std::size_t n) { return std::fread(into, 1, n, input); },
+                    std::move(input_name));
+}
+
+std::unique_ptr<stmt::Statements> Session::statements(std::istream& input, std::string input_name) {
+  return statements(
+      [&input](char* into, std::size_t n) {
+        input.read(into, static_cast<std::streamsize>(n));
+        return static_cast<std::size_t>(input.gcount());
+      },
+      std::move(input_name));
+}
+
+std::unique_ptr<stmt::Statements> Session::statements(std::string_view text, std::string input_name) {
+  return statements(
+      [text](char* into, std::size_t n) mutable {
+        std::size_t got = std::min(n, text.size());
+        std::memcpy(into, text.data(), got);
+        text.remove_prefix(got);
+        return got;
+      },
+      std::move(input_name));
+}
+
+std::vector<stmt::Statement> Session::parse(std::string_view text, std::string input_name) {
+  std::unique_ptr<stmt::Statements> all = statements(text, std::move(input_name));
+  std::vector<stmt::Statement> out;
+  while (std::optional<stmt::Statement> s = all->next()) out.push_back(std::move(*s));
+  return out;
+}
+
+void Session::generate(Language language, const std::string& name, stmt::Statements& statements) {
+  generator(language).process(name, statements);
+  flush();
+}
+
+void Session::generate(Language language, const std::string& name,
+                       std::vector<stmt::Statement> records) {
+  Records all(std::move(records));
+  generate(language, name, all);
+}
+
+std::optional<stmt::Statement> Session::parse_one(const std::string& text, const props::Props& p) {
   if (props::get(p, "noparse"))
     return stmt::Statement{{}, {}, stmt::Other{}, props::set(p, "sql", text)};
   try {
     return parse_one_exn(text, p);
   } catch (const parser_utils::Error& e) {
-    report(text, e);
+    report(log_, text, e);
     return std::nullopt;
   }
 }
 
-stmt::Statement parse_one_exn(const std::string& text, const props::Props& p) {
-  if (config::debug > 0) error::log(text);
-  parser::ParseResult r = parser::parse_stmt(text);
+stmt::Statement Session::parse_one_exn(const std::string& text, const props::Props& p) {
+  if (debug_ > 0) log_(text);
+  const parser::Env env{tables_, debug_ > 0 ? &trace_ : nullptr, debug_ > 0 ? &log_ : nullptr};
+  parser::ParseResult r = parser_.parse(text, env);
   std::string sql = text;
   if (const auto* insert = std::get_if<stmt::Insert>(&r.kind); insert && insert->columns)
     complete_insert(sql, r.params, *insert->columns);
@@ -84,11 +210,7 @@ stmt::Statement parse_one_exn(const std::string& text, const props::Props& p) {
                          props::set(p, "sql", std::move(sql))};
 }
 
-std::unique_ptr<gen::Statements> get_statements(std::FILE* input, std::string input_name) {
-  return std::make_unique<Sequence>(input, std::move(input_name));
-}
-
-bool with_channel(const std::string& name, const std::function<void(std::FILE*)>& action) {
+bool Session::with_channel(const std::string& name, const std::function<void(std::FILE*)>& action) {
   std::FILE* file = std::fopen(name.c_str(), "r");
   struct stat info;
   if (file && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -97,7 +219,7 @@ bool with_channel(const std::string& name, const std::function<void(std::FILE*)>
     file = nullptr;
   }
   if (!file) {
-    error::log("cannot open file : " + name);
+    log_("cannot open file : " + name);
     return false;
   }
   struct Closer {
@@ -108,4 +230,4 @@ bool with_channel(const std::string& name, const std::function<void(std::FILE*)>
   return true;
 }
 
-}  // namespace driver
+}  // namespace tamzo

@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver.h"
 #include "schema/ra.h"
 #include "schema/render.h"
-#include "schema/tables.h"
 
 namespace test {
 
@@ -124,10 +122,10 @@ std::string expected_params_to_string(const std::vector<Par>& ps) {
   return render::list(items);
 }
 
-void tt(const std::string& sql, const std::vector<Col>& schema, const std::vector<Par>& params,
+void tt(tamzo::Session& session, const std::string& sql, const std::vector<Col>& schema, const std::vector<Par>& params,
         const std::optional<stmt::Kind>& kind = std::nullopt,
         const std::optional<std::string>& message = std::nullopt) {
-  std::optional<stmt::Statement> s = driver::parse_one(sql, {});
+  std::optional<stmt::Statement> s = session.parse_one(sql, {});
   if (!s) throw CheckFailed{"Failed to parse"};
   const std::string& msg = message ? *message : sql;
   ra::Schema expected;
@@ -140,9 +138,9 @@ void tt(const std::string& sql, const std::vector<Col>& schema, const std::vecto
     expect_equal(*kind == s->kind, msg, stmt::kind_to_string(*kind), stmt::kind_to_string(s->kind));
 }
 
-void wrong(const std::string& sql) {
+void wrong(tamzo::Session& session, const std::string& sql) {
   try {
-    driver::parse_one_exn(sql, {});
+    session.parse_one_exn(sql, {});
   } catch (const error::Exception&) {
     return;
   }
@@ -159,71 +157,71 @@ std::string int_list(const std::vector<int>& xs) {
 
 const Type Int = Type::Int, Text = Type::Text, Any = Type::Any;
 
-void simple() {
-  tt("CREATE TABLE test (id INT, str TEXT, name TEXT)", {}, {});
-  tt("SELECT str FROM test WHERE id=?", {{"str", Text}}, {{{}, Int}});
-  tt("SELECT x,y+? AS z FROM (SELECT id AS y,CONCAT(str,name) AS x FROM test WHERE id=@id*2) "
+void simple(tamzo::Session& s) {
+  tt(s, "CREATE TABLE test (id INT, str TEXT, name TEXT)", {}, {});
+  tt(s, "SELECT str FROM test WHERE id=?", {{"str", Text}}, {{{}, Int}});
+  tt(s, "SELECT x,y+? AS z FROM (SELECT id AS y,CONCAT(str,name) AS x FROM test WHERE id=@id*2) "
      "ORDER BY x,x+z LIMIT @lim",
      {{"x", Text}, {"z", Int}}, {{{}, Int}, {"id", Int}, {"lim", Int}});
-  tt("select test.name,other.name as other_name from test, test as other where "
+  tt(s, "select test.name,other.name as other_name from test, test as other where "
      "test.id=other.id + @delta",
      {{"name", Text}, {"other_name", Text}}, {{"delta", Int}});
-  tt("select test.name from test where test.id + @x = ? or test.id - @x = ?", {{"name", Text}},
+  tt(s, "select test.name from test where test.id + @x = ? or test.id - @x = ?", {{"name", Text}},
      {{"x", Int}, {{}, Int}, {"x", Int}, {{}, Int}});
-  tt("insert into test values", {}, {{"id", Int}, {"str", Text}, {"name", Text}});
-  tt("insert into test (str,name) values", {}, {{"str", Text}, {"name", Text}});
-  tt("insert into test values (2,'hello' || ' world',@name)", {}, {{"name", Text}});
-  tt("insert or replace into test values (2,?,?)", {}, {{{}, Text}, {{}, Text}});
-  tt("replace into test values (2,?,?)", {}, {{{}, Text}, {{}, Text}});
-  tt("select str, case when id > @id then name when id < @id then 'qqq' else @def end as q from test",
+  tt(s, "insert into test values", {}, {{"id", Int}, {"str", Text}, {"name", Text}});
+  tt(s, "insert into test (str,name) values", {}, {{"str", Text}, {"name", Text}});
+  tt(s, "insert into test values (2,'hello' || ' world',@name)", {}, {{"name", Text}});
+  tt(s, "insert or replace into test values (2,?,?)", {}, {{{}, Text}, {{}, Text}});
+  tt(s, "replace into test values (2,?,?)", {}, {{{}, Text}, {{}, Text}});
+  tt(s, "select str, case when id > @id then name when id < @id then 'qqq' else @def end as q from test",
      {{"str", Text}, {"q", Any}}, {{"id", Int}, {"id", Int}, {"def", Any}});
-  wrong("insert into test values (1,2)");
-  wrong("insert into test (str,name) values (1,'str','name')");
-  tt("select str from test where id>=@id and id-@x<@id", {{"str", Text}},
+  wrong(s, "insert into test values (1,2)");
+  wrong(s, "insert into test (str,name) values (1,'str','name')");
+  tt(s, "select str from test where id>=@id and id-@x<@id", {{"str", Text}},
      {{"id", Int}, {"x", Int}, {"id", Int}});
 }
 
-void multi_table_update() {
-  tt("CREATE TABLE test2 (id INT, str TEXT)", {}, {});
-  tt("update test, (select * from test2) as x set str = x.str where test.id=x.id", {}, {});
-  tt("update test, (select * from test2) as x set name = x.str where test.id=x.id", {}, {});
-  tt("update test, (select * from test2) as x set test.str = x.str where test.id=x.id", {}, {});
-  wrong("update test, (select * from test2) as x set test.name = x.name where test.id=x.id");
-  wrong("update test, (select * from test2) as x set test.str = str where test.id=x.id");
+void multi_table_update(tamzo::Session& s) {
+  tt(s, "CREATE TABLE test2 (id INT, str TEXT)", {}, {});
+  tt(s, "update test, (select * from test2) as x set str = x.str where test.id=x.id", {}, {});
+  tt(s, "update test, (select * from test2) as x set name = x.str where test.id=x.id", {}, {});
+  tt(s, "update test, (select * from test2) as x set test.str = x.str where test.id=x.id", {}, {});
+  wrong(s, "update test, (select * from test2) as x set test.name = x.name where test.id=x.id");
+  wrong(s, "update test, (select * from test2) as x set test.str = str where test.id=x.id");
 }
 
-void gotchas() {
-  tt("SELECT id FROM test WHERE str IN ( SELECT str FROM test2 )", {{"id", Int}}, {});
+void gotchas(tamzo::Session& s) {
+  tt(s, "SELECT id FROM test WHERE str IN ( SELECT str FROM test2 )", {{"id", Int}}, {});
   // Row values are not part of the grammar yet; the case after this point,
   // "SELECT id FROM test WHERE (id, str) IN ( SELECT id, str FROM test2)",
   // waits for them.
   throw Todo{"tuples"};
 }
 
-void single_row_select() {
-  tt("CREATE TABLE test4 (x INT, y INT)", {}, {});
-  tt("select max(*) from test4", {{"", Int}}, {}, stmt::Select{true});
-  tt("select max(x) as q from test4", {{"q", Int}}, {}, stmt::Select{true});
-  tt("select max(x,y) from test4", {{"", Int}}, {}, stmt::Select{false});
-  tt("select max(x,y) from test4 limit 1", {{"", Int}}, {}, stmt::Select{true});
-  tt("select max(x,y) from test4 limit 2", {{"", Int}}, {}, stmt::Select{false});
+void single_row_select(tamzo::Session& s) {
+  tt(s, "CREATE TABLE test4 (x INT, y INT)", {}, {});
+  tt(s, "select max(*) from test4", {{"", Int}}, {}, stmt::Select{true});
+  tt(s, "select max(x) as q from test4", {{"q", Int}}, {}, stmt::Select{true});
+  tt(s, "select max(x,y) from test4", {{"", Int}}, {}, stmt::Select{false});
+  tt(s, "select max(x,y) from test4 limit 1", {{"", Int}}, {}, stmt::Select{true});
+  tt(s, "select max(x,y) from test4 limit 2", {{"", Int}}, {}, stmt::Select{false});
 }
 
-void join_result_columns() {
-  tables::reset();
+void join_result_columns(tamzo::Session& s) {
+  s.tables().reset();
   auto ints = [](std::initializer_list<const char*> names) {
     std::vector<Col> cols;
     for (const char* n : names) cols.push_back({n, Int});
     return cols;
   };
-  tt("CREATE TABLE t1 (i INT, j INT)", {}, {});
-  tt("CREATE TABLE t2 (k INT, j INT)", {}, {});
-  tt("SELECT * FROM t1 JOIN t2 ON i=t1.j", ints({"i", "j", "k", "j"}), {});
-  tt("SELECT * FROM t1 NATURAL JOIN t2", ints({"j", "i", "k"}), {}, std::nullopt, "NATURAL JOIN");
-  tt("SELECT * FROM t1 JOIN t2 USING (j)", ints({"j", "i", "k"}), {}, std::nullopt, "JOIN USING");
-  tt("SELECT * FROM t1 NATURAL JOIN t2 WHERE j > @x", ints({"j", "i", "k"}), {{"x", Int}},
+  tt(s, "CREATE TABLE t1 (i INT, j INT)", {}, {});
+  tt(s, "CREATE TABLE t2 (k INT, j INT)", {}, {});
+  tt(s, "SELECT * FROM t1 JOIN t2 ON i=t1.j", ints({"i", "j", "k", "j"}), {});
+  tt(s, "SELECT * FROM t1 NATURAL JOIN t2", ints({"j", "i", "k"}), {}, std::nullopt, "NATURAL JOIN");
+  tt(s, "SELECT * FROM t1 JOIN t2 USING (j)", ints({"j", "i", "k"}), {}, std::nullopt, "JOIN USING");
+  tt(s, "SELECT * FROM t1 NATURAL JOIN t2 WHERE j > @x", ints({"j", "i", "k"}), {{"x", Int}},
      std::nullopt, "NATURAL JOIN with common column in WHERE");
-  tt("SELECT * FROM t1 NATURAL JOIN t2 WHERE t2.j > @x", ints({"j", "i", "k"}), {{"x", Int}},
+  tt(s, "SELECT * FROM t1 NATURAL JOIN t2 WHERE t2.j > @x", ints({"j", "i", "k"}), {{"x", Int}},
      std::nullopt, "NATURAL JOIN with common column qualified in WHERE");
 }
 
@@ -245,13 +243,13 @@ void misc() {
 
 }  // namespace
 
-void run() {
+void run(tamzo::Session& s) {
   run_suite("main", {
-                        {"simple", simple},
-                        {"multi-table UPDATE", multi_table_update},
-                        {"gotchas", gotchas},
-                        {"single-row SELECT", single_row_select},
-                        {"JOIN result columns", join_result_columns},
+                        {"simple", [&] { simple(s); }},
+                        {"multi-table UPDATE", [&] { multi_table_update(s); }},
+                        {"gotchas", [&] { gotchas(s); }},
+                        {"single-row SELECT", [&] { single_row_select(s); }},
+                        {"JOIN result columns", [&] { join_result_columns(s); }},
                         {"misc", misc},
                     });
 }

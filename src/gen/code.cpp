@@ -1,7 +1,7 @@
 #include "gen/code.h"
 
 #include "gen/gen.h"
-#include "sql/chars.h"
+#include "base/chars.h"
 
 namespace code {
 

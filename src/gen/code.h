@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/stmt.h"
+#include "stmt/stmt.h"
 
 namespace code {
 

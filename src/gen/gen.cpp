@@ -5,7 +5,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "driver/config.h"
+#include "base/config.h"
 
 namespace gen {
 

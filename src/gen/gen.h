@@ -10,20 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/stmt.h"
+#include "stmt/statements.h"
+#include "stmt/stmt.h"
 #include "gen/format.h"
 
 namespace gen {
 
-// ---- The statement sequence a back end pulls -----------------------------
-
-// Lazy: each next() reads, parses and reports one more statement of the input.
-class Statements {
- public:
-  virtual ~Statements() = default;
-  // The next statement record, or nothing once the input is exhausted.
-  virtual std::optional<stmt::Statement> next() = 0;
-};
+using Statements = stmt::Statements;
 
 // ---- Back ends ------------------------------------------------------------
 

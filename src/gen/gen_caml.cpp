@@ -1,7 +1,7 @@
 #include "gen/gen_caml.h"
 
 #include "gen/code.h"
-#include "sql/chars.h"
+#include "base/chars.h"
 
 namespace gen_caml {
 

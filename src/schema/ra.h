@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/error.h"
+#include "base/error.h"
 #include "schema/sql.h"
 
 namespace ra {

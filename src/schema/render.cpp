@@ -1,6 +1,6 @@
 #include "schema/render.h"
 
-#include "driver/error.h"
+#include "base/error.h"
 
 namespace render {
 

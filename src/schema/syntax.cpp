@@ -1,12 +1,9 @@
 #include "schema/syntax.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 #include <span>
-#include <stdexcept>
 
-#include "driver/config.h"
 #include "schema/render.h"
 
 namespace syntax {
@@ -58,17 +55,6 @@ struct FreeNodes {
 };
 FreeNodes free_nodes;
 
-Expr resolve_func(const Sources& sources, const ra::Schema& joined, const Func& f, int depth) {
-  Func out{f.fn, {}};
-  out.args.reserve(f.args.size());
-  for (const Expr& a : f.args) out.args.push_back(resolve_columns(sources, joined, a));
-  return make({std::move(out), depth});
-}
-
-// ---- Typing ------------------------------------------------------------------
-
-sql::Type type_of(Expr& e);
-
 // Takes `t` into `common`, the known type so far (Any: none yet); an Any `t`
 // takes no part. False when `t` disagrees with it.
 bool agrees(sql::Type& common, sql::Type t) {
@@ -77,60 +63,22 @@ bool agrees(sql::Type& common, sql::Type t) {
   return t == common;
 }
 
-// The one type all known (non-Any) types agree on, or Any.
-sql::Type common_type(const std::vector<sql::Type>& types) {
-  sql::Type common = sql::Type::Any;
-  for (sql::Type t : types)
-    if (!agrees(common, t)) return sql::Type::Any;
-  return common;
-}
+// What a trace needs to show an expression once it has been walked: the type
+// of every column and call, in the order the walk met them. A call's type is
+// its result, or the common type of its arguments for a descriptor of Any.
+using Met = std::vector<sql::Type>;
 
-// A fresh placeholder standing directly among the arguments takes `common`.
-void assign(Expr& arg, sql::Type common) {
-  if (auto* p = std::get_if<Param>(&arg.node->kind); p && p->param.type == sql::Type::Any)
-    p->param.type = common;
-}
-
-sql::Type type_func(Func& f) {
-  std::vector<sql::Type> types;
-  types.reserve(f.args.size());
-  for (Expr& a : f.args) types.push_back(type_of(a));
-  sql::Type common = common_type(types);
-  for (Expr& a : f.args) assign(a, common);
-  if (f.fn.result == sql::Type::Any) f.fn.result = common;
-  return f.fn.result;
-}
-
-sql::Type type_of(Expr& e) {
-  return std::visit(Overload{
-                        [](Value& v) { return v.type; },
-                        [](Param& p) { return p.param.type; },
-                        [](Column&) -> sql::Type { throw std::logic_error("unresolved column"); },
-                        [](Func& f) { return type_func(f); },
-                    },
-                    e.node->kind);
-}
-
-// ---- Parameters --------------------------------------------------------------
-
-void collect_params(const Expr& e, sql::Params& out) {
-  if (const auto* p = std::get_if<Param>(&e.node->kind)) {
-    out.push_back(p->param);
-  } else if (const auto* f = std::get_if<Func>(&e.node->kind)) {
-    for (const Expr& a : f->args) collect_params(a, out);
-  }
-}
-
-// Resolution, typing and collection in one walk that builds no tree: what
-// get_params computes when no tree is to be shown. Returns the type of `e`
-// and appends its placeholders, typed, to `out`.
-sql::Type walk(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out);
+// Resolution, typing and parameter collection in one walk that builds no
+// tree. Returns the type of `e` and appends its placeholders, typed, to
+// `out`; records the types it meets in `met` when there is one.
+sql::Type walk(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out,
+               Met* met);
 
 // The common type of `lead` and the arguments' types (Any when they
 // disagree), which the placeholders standing directly among the arguments
 // take; an Any `lead` takes no part.
 sql::Type walk_args(const Sources& sources, const ra::Schema& joined, sql::Type lead,
-                    std::span<const Expr> args, sql::Params& out) {
+                    std::span<const Expr> args, sql::Params& out, Met* met) {
   // Where the arguments that are placeholders themselves land in `out`.
   constexpr std::size_t few = 4;
   std::size_t direct[few];
@@ -144,7 +92,7 @@ sql::Type walk_args(const Sources& sources, const ra::Schema& joined, sql::Type 
       else more.push_back(out.size());
       ++n_direct;
     }
-    agree = agrees(common, walk(sources, joined, a, out)) && agree;
+    agree = agrees(common, walk(sources, joined, a, out, met)) && agree;
   }
   if (!agree) common = sql::Type::Any;
   for (std::size_t i = 0; i < n_direct; ++i) {
@@ -155,45 +103,105 @@ sql::Type walk_args(const Sources& sources, const ra::Schema& joined, sql::Type 
 }
 
 sql::Type walk_func(const Sources& sources, const ra::Schema& joined, const Func& f,
-                    sql::Params& out) {
-  sql::Type common = walk_args(sources, joined, sql::Type::Any, f.args, out);
-  return f.fn.result == sql::Type::Any ? common : f.fn.result;
+                    sql::Params& out, Met* met) {
+  std::size_t slot = met ? met->size() : 0;
+  if (met) met->push_back(sql::Type::Any);
+  sql::Type common = walk_args(sources, joined, sql::Type::Any, f.args, out, met);
+  sql::Type t = f.fn.result == sql::Type::Any ? common : f.fn.result;
+  if (met) (*met)[slot] = t;
+  return t;
 }
 
-sql::Type walk(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out) {
+sql::Type walk(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out,
+               Met* met) {
   return std::visit(Overload{
                         [](const Value& v) { return v.type; },
                         [&](const Param& p) {
                           out.push_back(p.param);
                           return p.param.type;
                         },
-                        [&](const Column& c) { return find_column(sources, joined, c).domain; },
-                        [&](const Func& f) { return walk_func(sources, joined, f, out); },
+                        [&](const Column& c) {
+                          sql::Type t = find_column(sources, joined, c).domain;
+                          if (met) met->push_back(t);
+                          return t;
+                        },
+                        [&](const Func& f) { return walk_func(sources, joined, f, out, met); },
                     },
                     e.node->kind);
 }
 
-// The type resolve_types gives `e`.
-sql::Type type_of_expr(const Sources& sources, const ra::Schema& joined, const Expr& e) {
-  if (config::debug >= 1) return resolve_types(sources, joined, e).second;
+// ---- Rendering -------------------------------------------------------------
+
+std::string render_func_with(sql::Type result, bool aggregate, const std::vector<std::string>& args) {
+  std::string head = "`Func ((" + std::string(sql::to_string(result)) + ", " +
+                     (aggregate ? "true" : "false") + "), ";
+  return head + render::list(args, "[", ";", "])", head.size() + 1);
+}
+
+// An expression the walk went through, from the types it met: as resolved
+// (placeholders and calls as written) or as typed (placeholders as `params`
+// holds them, from its front, and calls with the types met).
+class Shown {
+ public:
+  Shown(const Met& met, const sql::Param* params) : met_(met), params_(params) {}
+
+  std::string render(const Expr& e) {
+    return std::visit(Overload{
+                          [](const Value& v) { return value_text(v.type); },
+                          [&](const Param& p) {
+                            return "`Param " + sql::render(params_ ? *params_++ : p.param);
+                          },
+                          [&](const Column&) { return value_text(met_[next_++]); },
+                          [&](const Func& f) { return render_func(f); },
+                      },
+                      e.node->kind);
+  }
+
+ private:
+  static std::string value_text(sql::Type t) { return "`Value " + std::string(sql::to_string(t)); }
+
+  std::string render_func(const Func& f) {
+    sql::Type met = met_[next_++];
+    std::vector<std::string> args;
+    args.reserve(f.args.size());
+    for (const Expr& a : f.args) args.push_back(render(a));
+    return render_func_with(params_ ? met : f.fn.result, f.fn.aggregate, args);
+  }
+
+  const Met& met_;
+  const sql::Param* params_;  // null: placeholders as written
+  std::size_t next_ = 0;
+};
+
+// Shows one walked expression on the trace: as resolved, as typed, and an
+// empty line. `params` are its placeholders as the walk typed them.
+void show(const Trace& trace, const Expr& e, const Met& met, const sql::Param* params) {
+  trace(Shown(met, nullptr).render(e));
+  trace(Shown(met, params).render(e));
+  trace("");
+}
+
+// walk, shown on the trace when there is one.
+sql::Type walk_shown(const Sources& sources, const ra::Schema& joined, const Expr& e,
+                     sql::Params& out, const Trace* trace) {
+  if (!trace) return walk(sources, joined, e, out, nullptr);
+  Met met;
+  std::size_t first = out.size();
+  sql::Type t = walk(sources, joined, e, out, &met);
+  show(*trace, e, met, out.data() + first);
+  return t;
+}
+
+// The type of `e`.
+sql::Type type_of_expr(const Sources& sources, const ra::Schema& joined, const Expr& e,
+                       const Trace* trace) {
   sql::Params ignored;
-  return walk(sources, joined, e, ignored);
+  return walk_shown(sources, joined, e, ignored, trace);
 }
 
 const Expr* bare_column(const ResultColumn& c) {
   const auto* ec = std::get_if<ExprColumn>(&c);
   return ec && std::holds_alternative<Column>(ec->expr.node->kind) ? &ec->expr : nullptr;
-}
-
-// ---- Rendering ---------------------------------------------------------------
-
-std::string render_func(const Func& f) {
-  std::vector<std::string> args;
-  args.reserve(f.args.size());
-  for (const Expr& a : f.args) args.push_back(to_string(a));
-  std::string head = "`Func ((" + std::string(sql::to_string(f.fn.result)) + ", " +
-                     (f.fn.aggregate ? "true" : "false") + "), ";
-  return head + render::list(args, "[", ";", "])", head.size() + 1);
 }
 
 }  // namespace
@@ -232,60 +240,30 @@ Expr nested(Expr e) {
   return e;
 }
 
-Expr resolve_columns(const Sources& sources, const ra::Schema& joined, const Expr& e) {
-  return std::visit(
-      Overload{
-          [&](const Value& v) { return make({v, e.node->depth}); },
-          [&](const Param& p) { return make({p, e.node->depth}); },
-          [&](const Column& c) { return value(find_column(sources, joined, c).domain); },
-          [&](const Func& f) { return resolve_func(sources, joined, f, e.node->depth); },
-      },
-      e.node->kind);
-}
-
-std::pair<Expr, sql::Type> assign_types(Expr e) {
-  sql::Type t = type_of(e);
-  return {std::move(e), t};
-}
-
-std::pair<Expr, sql::Type> resolve_types(const Sources& sources, const ra::Schema& joined,
-                                         const Expr& e) {
-  Expr resolved = resolve_columns(sources, joined, e);
-  if (config::debug >= 1) show_e(resolved);
-  auto typed = assign_types(std::move(resolved));
-  if (config::debug >= 1) {
-    show_e(typed.first);
-    std::fputc('\n', stdout);
-  }
-  return typed;
-}
-
-void get_params(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out) {
-  if (config::debug >= 1) {
-    collect_params(resolve_types(sources, joined, e).first, out);
-  } else {
-    walk(sources, joined, e, out);
-  }
+void get_params(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out,
+                const Trace* trace) {
+  walk_shown(sources, joined, e, out, trace);
 }
 
 void get_params_opt(const Sources& sources, const ra::Schema& joined, const std::optional<Expr>& e,
-                    sql::Params& out) {
-  if (e) get_params(sources, joined, *e, out);
+                    sql::Params& out, const Trace* trace) {
+  if (e) get_params(sources, joined, *e, out, trace);
 }
 
 void get_params_l(const Sources& sources, const ra::Schema& joined, const std::vector<Expr>& es,
-                  sql::Params& out) {
-  for (const Expr& e : es) get_params(sources, joined, e, out);
+                  sql::Params& out, const Trace* trace) {
+  for (const Expr& e : es) get_params(sources, joined, e, out, trace);
 }
 
 void params_of_columns(const Sources& sources, const ra::Schema& joined,
-                       const std::vector<ResultColumn>& columns, sql::Params& out) {
+                       const std::vector<ResultColumn>& columns, sql::Params& out,
+                       const Trace* trace) {
   for (const ResultColumn& c : columns)
-    if (const auto* ec = std::get_if<ExprColumn>(&c)) get_params(sources, joined, ec->expr, out);
+    if (const auto* ec = std::get_if<ExprColumn>(&c)) get_params(sources, joined, ec->expr, out, trace);
 }
 
 ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
-                        const ra::Schema& joined) {
+                        const ra::Schema& joined, const Trace* trace) {
   ra::Schema out;
   out.reserve(columns.size());
   for (const ResultColumn& c : columns) {
@@ -298,7 +276,7 @@ ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources&
       const auto& ec = std::get<ExprColumn>(c);
       ra::Attr a = bare_column(c)
                        ? find_column(sources, joined, std::get<Column>(ec.expr.node->kind))
-                       : ra::attr("", type_of_expr(sources, joined, ec.expr));
+                       : ra::attr("", type_of_expr(sources, joined, ec.expr, trace));
       if (ec.alias) a.name = *ec.alias;
       out.push_back(std::move(a));
     }
@@ -314,7 +292,7 @@ bool test_singlerow(const std::vector<ResultColumn>& columns) {
   });
 }
 
-Joined join(Source first, std::vector<Join> joins) {
+Joined join(Source first, std::vector<Join> joins, const Trace* trace) {
   Joined j{{}, std::move(first.params), {}};
   j.sources.reserve(joins.size() + 1);
   j.sources.push_back(std::move(first.table));
@@ -331,7 +309,7 @@ Joined join(Source first, std::vector<Join> joins) {
     j.sources.push_back(std::move(next.source.table));
     j.combined = std::move(schema);
     sql::append(j.params, std::move(next.source.params));
-    if (const auto* s = std::get_if<Search>(&next.cond)) get_params(j.sources, j.schema(), s->on, j.params);
+    if (const auto* s = std::get_if<Search>(&next.cond)) get_params(j.sources, j.schema(), s->on, j.params, trace);
   }
   return j;
 }
@@ -355,51 +333,50 @@ bool has_unqualified_column(const Expr& e) {
   return false;
 }
 
-// With -debug, the check expression of each assignment, which types its
-// value next to the target's type, is built so that it can be shown.
-void params_of_checks(const Sources& sources, const ra::Schema& unique,
-                      std::vector<Assign> assigns, sql::Params& out) {
-  std::vector<Expr> checks;
-  checks.reserve(assigns.size());
-  for (Assign& a : assigns) {
-    std::vector<Expr> args;
-    args.reserve(2);
-    args.push_back(value(target_type(sources, unique, a)));
-    args.push_back(std::move(a.value));
-    checks.push_back(func({sql::Type::Any, false}, std::move(args)));
-  }
-  ra::Schema storage;
-  get_params_l(sources, cross_all(sources, storage), checks, out);
-}
-
 }  // namespace
 
-void params_of_assigns(const Sources& sources, std::vector<Assign> assigns, sql::Params& out) {
+void params_of_assigns(const Sources& sources, const std::vector<Assign>& assigns, sql::Params& out,
+                       const Trace* trace) {
   ra::Schema storage;
   const ra::Schema& unique = sources_schema(sources, storage);
-  if (config::debug >= 1) return params_of_checks(sources, unique, std::move(assigns), out);
-  // Without a tree to show, each value is walked as the check's second
-  // argument, after every target is known, as when the checks are built.
+  // Every target is looked up before any value is walked.
   std::vector<sql::Type> targets;
   targets.reserve(assigns.size());
   for (const Assign& a : assigns) targets.push_back(target_type(sources, unique, a));
   ra::Schema all_storage;
   const ra::Schema& all = cross_all(sources, all_storage);
-  for (std::size_t i = 0; i < assigns.size(); ++i)
-    walk_args(sources, all, targets[i], std::span(&assigns[i].value, 1), out);
+  for (std::size_t i = 0; i < assigns.size(); ++i) {
+    // Each value is typed as the second argument of a check against its
+    // target's type; the trace shows that check.
+    std::span<const Expr> value(&assigns[i].value, 1);
+    if (!trace) {
+      walk_args(sources, all, targets[i], value, out, nullptr);
+      continue;
+    }
+    Met met;
+    std::size_t first = out.size();
+    sql::Type t = walk_args(sources, all, targets[i], value, out, &met);
+    auto check = [&](sql::Type result, const sql::Param* params) {
+      return render_func_with(result, false, {"`Value " + std::string(sql::to_string(targets[i])),
+                                              Shown(met, params).render(value.front())});
+    };
+    (*trace)(check(sql::Type::Any, nullptr));
+    (*trace)(check(t, out.data() + first));
+    (*trace)("");
+  }
 }
 
 void params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
-                     const Sources& sources, sql::Params& out) {
+                     const Sources& sources, sql::Params& out, const Trace* trace) {
   if (orders.empty()) return;
   // Only names without a qualifier are looked up among the visible columns,
   // so those are gathered only when such a name occurs.
   if (std::none_of(orders.begin(), orders.end(), has_unqualified_column))
-    return get_params_l(sources, {}, orders, out);
+    return get_params_l(sources, {}, orders, out, trace);
   ra::Schema visible = final_schema;
   for (const SourceTable& t : sources)
     visible.insert(visible.end(), t.schema().begin(), t.schema().end());
-  get_params_l(sources, ra::schema::uniq(visible), orders, out);
+  get_params_l(sources, ra::schema::uniq(visible), orders, out, trace);
 }
 
 const ra::Schema& sources_schema(const Sources& sources, ra::Schema& storage) {
@@ -415,24 +392,6 @@ const ra::Schema& cross_all(const Sources& sources, ra::Schema& storage) {
   for (const SourceTable& t : sources)
     storage.insert(storage.end(), t.schema().begin(), t.schema().end());
   return storage;
-}
-
-std::string to_string(const Expr& e) {
-  return std::visit(Overload{
-                        [](const Value& v) { return "`Value " + std::string(sql::to_string(v.type)); },
-                        [](const Param& p) { return "`Param " + sql::render(p.param); },
-                        [](const Column& c) {
-                          return "`Column (" + render::text(c.name) + ", " +
-                                 render::option_text(c.qualifier) + ")";
-                        },
-                        [](const Func& f) { return render_func(f); },
-                    },
-                    e.node->kind);
-}
-
-void show_e(const Expr& e) {
-  std::string line = to_string(e) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
 }  // namespace syntax

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/error.h"
 #include "schema/ra.h"
 #include "schema/sql.h"
 
@@ -155,45 +156,44 @@ struct Assign {
   Expr value;
 };
 
-// A copy of `e` with every Column replaced by the Value of its attribute:
-// unqualified names through `joined` (missing or ambiguous: the schema
-// algebra's find errors), qualified ones through the named source ("no such
-// table Q" when no source has that name).
-Expr resolve_columns(const Sources& sources, const ra::Schema& joined, const Expr& e);
-// Types a resolved expression bottom-up; placeholders of type Any take the
-// common type of their siblings. Returns the typed tree and its type.
-std::pair<Expr, sql::Type> assign_types(Expr e);
-// Both of the above; with -debug writes the tree before and after typing.
-std::pair<Expr, sql::Type> resolve_types(const Sources& sources, const ra::Schema& joined,
-                                         const Expr& e);
+// Where inference shows its work at a debug level: each expression it types,
+// first as resolved (columns replaced by their types), then as typed, then an
+// empty line. Null where nothing is shown.
+using Trace = error::Log;
 
-// The placeholders of the typed expression, depth first, in text order,
-// appended to `out`.
-void get_params(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out);
+// The placeholders of `e`, depth first, in text order, typed, appended to
+// `out`. Unqualified names resolve through `joined` (missing or ambiguous:
+// the schema algebra's find errors), qualified ones through the named source
+// ("no such table Q" when no source has that name); placeholders of type Any
+// take the common type of their siblings.
+void get_params(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out,
+                const Trace* trace);
 void get_params_opt(const Sources& sources, const ra::Schema& joined, const std::optional<Expr>& e,
-                    sql::Params& out);
+                    sql::Params& out, const Trace* trace);
 void get_params_l(const Sources& sources, const ra::Schema& joined, const std::vector<Expr>& es,
-                  sql::Params& out);
+                  sql::Params& out, const Trace* trace);
 void params_of_columns(const Sources& sources, const ra::Schema& joined,
-                       const std::vector<ResultColumn>& columns, sql::Params& out);
+                       const std::vector<ResultColumn>& columns, sql::Params& out,
+                       const Trace* trace);
 
 // The result schema of a SELECT list.
 ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
-                        const ra::Schema& joined);
+                        const ra::Schema& joined, const Trace* trace);
 // True when every column is a call of an aggregate with at most one argument.
 bool test_singlerow(const std::vector<ResultColumn>& columns);
 
 // Folds a FROM clause left to right.
-Joined join(Source first, std::vector<Join> joins);
+Joined join(Source first, std::vector<Join> joins, const Trace* trace);
 
 // The parameters of assignments, appended to `out`: every value is typed
 // next to its target column, which is looked up in the named source or in
 // the unique columns of all sources.
-void params_of_assigns(const Sources& sources, std::vector<Assign> assigns, sql::Params& out);
+void params_of_assigns(const Sources& sources, const std::vector<Assign>& assigns, sql::Params& out,
+                       const Trace* trace);
 // The parameters of ORDER BY expressions, which may name result columns and
 // source columns alike, appended to `out`.
 void params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
-                     const Sources& sources, sql::Params& out);
+                     const Sources& sources, sql::Params& out, const Trace* trace);
 
 // The columns of all sources in order, uniq'ed: the single source's own
 // when they are unique already, otherwise built in `storage`.
@@ -201,10 +201,5 @@ const ra::Schema& sources_schema(const Sources& sources, ra::Schema& storage);
 // The columns of all sources in order: the single source's own, otherwise
 // built in `storage`.
 const ra::Schema& cross_all(const Sources& sources, ra::Schema& storage);
-
-// `Func ((Text, false), [`Param ((None, (13, 14)), Any)]) for a resolved tree.
-std::string to_string(const Expr& e);
-// to_string and a line end on standard output.
-void show_e(const Expr& e);
 
 }  // namespace syntax

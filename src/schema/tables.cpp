@@ -1,41 +1,13 @@
 #include "schema/tables.h"
 
-#include <list>
 #include <string>
-#include <unordered_map>
 
 namespace tables {
 
 namespace {
 
-// Newest first, as print() lists them; names are found through the index so
-// that lookups do not slow down as tables accumulate. The index views the
-// names of the tables in `order`, whose nodes never move.
-struct Registry {
-  std::list<ra::Table> order;
-  std::unordered_map<std::string_view, std::list<ra::Table>::iterator> index;
-};
-
-// Never destroyed: the tables go with the process, and freeing them one by
-// one at exit only costs time.
-Registry& registry() {
-  static Registry& r = *new Registry;
-  return r;
-}
-
 [[noreturn]] void no_such_table(std::string_view name) {
   throw error::Failure("no such table " + std::string(name));
-}
-
-ra::Table* lookup(std::string_view name) {
-  Registry& r = registry();
-  auto it = r.index.find(name);
-  return it == r.index.end() ? nullptr : &*it->second;
-}
-
-template <class Change>
-void alter(std::string_view name, Change change) {
-  if (ra::Table* t = lookup(name)) t->schema = change(t->schema);
 }
 
 }  // namespace
@@ -48,49 +20,51 @@ const ra::Table& get_from(const std::vector<ra::Table>& list, std::string_view n
   no_such_table(name);
 }
 
-const ra::Table& get(std::string_view name) {
+ra::Table* Registry::lookup(std::string_view name) const {
+  auto it = index_.find(name);
+  return it == index_.end() ? nullptr : &*it->second;
+}
+
+const ra::Table& Registry::get(std::string_view name) const {
   if (const ra::Table* t = lookup(name)) return *t;
   no_such_table(name);
 }
 
-const ra::Schema& get_schema(std::string_view name) { return get(name).schema; }
+const ra::Schema& Registry::get_schema(std::string_view name) const { return get(name).schema; }
 
-void check(std::string_view name) { get(name); }
+void Registry::check(std::string_view name) const { get(name); }
 
-bool exists(std::string_view name) { return lookup(name) != nullptr; }
+bool Registry::exists(std::string_view name) const { return lookup(name) != nullptr; }
 
-void add(ra::Table t) {
+void Registry::add(ra::Table t) {
   if (lookup(t.name)) throw error::Failure("table " + t.name + " already exists");
-  Registry& r = registry();
-  r.order.push_front(std::move(t));
-  r.index.emplace(r.order.front().name, r.order.begin());
+  order_.push_front(std::move(t));
+  index_.emplace(order_.front().name, order_.begin());
 }
 
-void drop(std::string_view name) {
-  Registry& r = registry();
-  auto it = r.index.find(name);
-  if (it == r.index.end()) no_such_table(name);
-  std::list<ra::Table>::iterator place = it->second;
-  r.index.erase(it);
-  r.order.erase(place);
+void Registry::drop(std::string_view name) {
+  auto it = index_.find(name);
+  if (it == index_.end()) no_such_table(name);
+  Place place = it->second;
+  index_.erase(it);
+  order_.erase(place);
 }
 
-void alter_add(std::string_view name, const ra::Attr& a, const ra::schema::Position& pos) {
-  alter(name, [&](const ra::Schema& s) { return ra::schema::add(s, a, pos); });
+void Registry::alter_add(std::string_view name, const ra::Attr& a, const ra::schema::Position& pos) {
+  if (ra::Table* t = lookup(name)) t->schema = ra::schema::add(t->schema, a, pos);
 }
 
-void alter_drop(std::string_view name, std::string_view column) {
-  alter(name, [&](const ra::Schema& s) { return ra::schema::drop(s, column); });
+void Registry::alter_drop(std::string_view name, std::string_view column) {
+  if (ra::Table* t = lookup(name)) t->schema = ra::schema::drop(t->schema, column);
 }
 
-void print() {
-  for (const ra::Table& t : registry().order) ra::schema::print_table(t);
+void Registry::print() const {
+  for (const ra::Table& t : order_) ra::schema::print_table(t);
 }
 
-void reset() {
-  Registry& r = registry();
-  r.index.clear();
-  r.order.clear();
+void Registry::reset() {
+  index_.clear();
+  order_.clear();
 }
 
 }  // namespace tables

@@ -1,8 +1,10 @@
 // The table registry: every table the input has defined so far, newest first.
-// The only state that lives across statements.
+// The only state that lives across statements; the driver keeps one per run.
 #pragma once
 
+#include <list>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "schema/ra.h"
@@ -15,29 +17,47 @@ bool by_name(std::string_view name, const ra::Table& t);
 // there is none.
 const ra::Table& get_from(const std::vector<ra::Table>& list, std::string_view name);
 
-// The registered table `name`; Failure("no such table NAME") when absent.
-const ra::Table& get(std::string_view name);
-const ra::Schema& get_schema(std::string_view name);
-// Fails as get() does; does nothing otherwise.
-void check(std::string_view name);
-// Whether a table of that name is registered.
-bool exists(std::string_view name);
+class Registry {
+ public:
+  Registry() = default;
+  // The index views the names held in the list.
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
 
-// Registers `t` in front; Failure("table NAME already exists") when the name
-// is taken, the registry then unchanged.
-void add(ra::Table t);
-// Failure("no such table NAME") when not registered.
-void drop(std::string_view name);
+  // The registered table `name`; Failure("no such table NAME") when absent.
+  const ra::Table& get(std::string_view name) const;
+  const ra::Schema& get_schema(std::string_view name) const;
+  // Fails as get() does; does nothing otherwise.
+  void check(std::string_view name) const;
+  // Whether a table of that name is registered.
+  bool exists(std::string_view name) const;
 
-// Adds or drops a column of the registered table `name` through the schema
-// algebra, whose failures leave the table unchanged. Nothing happens when no
-// table has that name.
-void alter_add(std::string_view name, const ra::Attr& a, const ra::schema::Position& pos);
-void alter_drop(std::string_view name, std::string_view column);
+  // Registers `t` in front; Failure("table NAME already exists") when the
+  // name is taken, the registry then unchanged.
+  void add(ra::Table t);
+  // Failure("no such table NAME") when not registered.
+  void drop(std::string_view name);
 
-// Every table, newest first, one per line on standard output.
-void print();
-// Empties the registry.
-void reset();
+  // Adds or drops a column of the registered table `name` through the schema
+  // algebra, whose failures leave the table unchanged. Nothing happens when
+  // no table has that name.
+  void alter_add(std::string_view name, const ra::Attr& a, const ra::schema::Position& pos);
+  void alter_drop(std::string_view name, std::string_view column);
+
+  // Every table, newest first, one per line on standard output.
+  void print() const;
+  // Empties the registry.
+  void reset();
+
+ private:
+  using Place = std::list<ra::Table>::iterator;
+  ra::Table* lookup(std::string_view name) const;
+
+  // Newest first, as print() lists them; names are found through the index,
+  // so that lookups do not slow down as tables accumulate. List nodes never
+  // move, so the index can view the names they hold.
+  std::list<ra::Table> order_;
+  std::unordered_map<std::string_view, Place> index_;
+};
 
 }  // namespace tables

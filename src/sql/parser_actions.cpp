@@ -1,10 +1,6 @@
 #include "sql/parser_actions.h"
 
-#include <cstdio>
-
-#include "driver/config.h"
 #include "schema/tables.h"
-#include "sql/parser_state.h"
 
 namespace parser_actions {
 
@@ -60,19 +56,21 @@ void add_limit_param(const Placeholder* p, const char* unnamed, sql::Params& par
 }
 
 // An INSERT into `t` that assigns values to its columns.
-Result insert_assigns(const ra::Table& t, std::vector<syntax::Assign> assigns) {
+Result insert_assigns(const Env& env, const ra::Table& t, const std::vector<syntax::Assign>& assigns) {
   sql::Params params = room_for_params();
-  syntax::params_of_assigns(single(t), std::move(assigns), params);
+  syntax::params_of_assigns(single(t), assigns, params, env.trace);
   return no_rows(stmt::Insert{std::nullopt, t.name}, std::move(params));
 }
 
 // The parameters of an UPDATE's SET and WHERE over `sources`, appended to
 // `params`.
-void params_of_set_where(const syntax::Sources& sources, std::vector<syntax::Assign> assigns,
+void params_of_set_where(const Env& env, const syntax::Sources& sources,
+                         const std::vector<syntax::Assign>& assigns,
                          const std::optional<Expr>& where, sql::Params& params) {
-  syntax::params_of_assigns(sources, std::move(assigns), params);
+  syntax::params_of_assigns(sources, assigns, params, env.trace);
   ra::Schema storage;
-  syntax::get_params_opt(sources, syntax::sources_schema(sources, storage), where, params);
+  syntax::get_params_opt(sources, syntax::sources_schema(sources, storage), where, params,
+                         env.trace);
 }
 
 }  // namespace
@@ -83,51 +81,51 @@ const syntax::Descriptor bool_op{Type::Bool, false};
 
 // ---- Statements ------------------------------------------------------------------
 
-Result create_table(std::string_view name, ra::Schema schema) {
-  tables::add({std::string(name), std::move(schema)});
+Result create_table(const Env& env, std::string_view name, ra::Schema schema) {
+  env.tables.add({std::string(name), std::move(schema)});
   return no_rows(stmt::Create{std::string(name)});
 }
 
-Result create_table_if_not_exists(std::string_view name, ra::Schema schema) {
-  if (!tables::exists(name)) tables::add({std::string(name), std::move(schema)});
+Result create_table_if_not_exists(const Env& env, std::string_view name, ra::Schema schema) {
+  if (!env.tables.exists(name)) env.tables.add({std::string(name), std::move(schema)});
   return no_rows(stmt::Create{std::string(name)});
 }
 
-Result create_as(std::string_view name, Query query) {
-  tables::add({std::string(name), std::move(query.schema)});
+Result create_as(const Env& env, std::string_view name, Query query) {
+  env.tables.add({std::string(name), std::move(query.schema)});
   return no_rows(stmt::Create{std::string(name)}, std::move(query.params));
 }
 
-Result create_index(std::string_view index, std::string_view table,
+Result create_index(const Env& env, std::string_view index, std::string_view table,
                     const std::vector<std::string>& columns) {
-  ra::schema::project(columns, tables::get(table).schema);
+  ra::schema::project(columns, env.tables.get(table).schema);
   return no_rows(stmt::CreateIndex{std::string(index)});
 }
 
-Result drop_table(std::string_view name) {
-  tables::drop(name);
+Result drop_table(const Env& env, std::string_view name) {
+  env.tables.drop(name);
   return no_rows(stmt::Drop{std::string(name)});
 }
 
-Result drop_table_if_exists(std::string_view name) {
-  if (tables::exists(name)) tables::drop(name);
+Result drop_table_if_exists(const Env& env, std::string_view name) {
+  if (env.tables.exists(name)) env.tables.drop(name);
   return no_rows(stmt::Drop{std::string(name)});
 }
 
-Result alter_table(std::string_view name, const std::vector<AlterAction>& actions) {
+Result alter_table(const Env& env, std::string_view name, const std::vector<AlterAction>& actions) {
   for (const AlterAction& a : actions) {
     if (const auto* add = std::get_if<AddColumn>(&a)) {
-      tables::alter_add(name, add->attr, add->pos);
+      env.tables.alter_add(name, add->attr, add->pos);
     } else if (const auto* drop = std::get_if<DropColumn>(&a)) {
-      tables::alter_drop(name, drop->name);
+      env.tables.alter_drop(name, drop->name);
     }
   }
   return no_rows(stmt::Alter{std::string(name)});
 }
 
-Result insert_values(std::string_view table, const std::optional<std::vector<std::string>>& columns,
+Result insert_values(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      std::optional<std::vector<Expr>> values) {
-  const ra::Table& t = tables::get(table);
+  const ra::Table& t = env.tables.get(table);
   ra::Schema target = target_columns(t, columns);
   if (!values) return no_rows(stmt::Insert{std::move(target), std::string(table)});
   if (values->size() != target.size())
@@ -138,31 +136,31 @@ Result insert_values(std::string_view table, const std::optional<std::vector<std
   assigns.reserve(target.size());
   for (std::size_t i = 0; i < target.size(); ++i)
     assigns.push_back({syntax::Column{target[i].name, std::nullopt}, std::move((*values)[i])});
-  return insert_assigns(t, std::move(assigns));
+  return insert_assigns(env, t, assigns);
 }
 
-Result insert_select(std::string_view table, const std::optional<std::vector<std::string>>& columns,
+Result insert_select(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      Query query) {
-  ra::schema::compound(target_columns(tables::get(table), columns), query.schema);
+  ra::schema::compound(target_columns(env.tables.get(table), columns), query.schema);
   return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(query.params));
 }
 
-Result insert_set(std::string_view table, std::vector<syntax::Assign> assigns) {
-  return insert_assigns(tables::get(table), std::move(assigns));
+Result insert_set(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns) {
+  return insert_assigns(env, env.tables.get(table), assigns);
 }
 
-Result update_table(std::string_view table, std::vector<syntax::Assign> assigns,
+Result update_table(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
                     const std::optional<Expr>& where, const std::vector<Expr>& order,
                     sql::Params limit) {
-  syntax::Sources sources = single(tables::get(table));
+  syntax::Sources sources = single(env.tables.get(table));
   sql::Params params = room_for_params();
-  params_of_set_where(sources, std::move(assigns), where, params);
-  syntax::params_of_order(order, {}, sources, params);
+  params_of_set_where(env, sources, assigns, where, params);
+  syntax::params_of_order(order, {}, sources, params, env.trace);
   sql::append(params, std::move(limit));
   return no_rows(stmt::Update{std::string(table)}, std::move(params));
 }
 
-Result update_sources(std::vector<syntax::Source> items, std::vector<syntax::Assign> assigns,
+Result update_sources(const Env& env, std::vector<syntax::Source> items, std::vector<syntax::Assign> assigns,
                       const std::optional<Expr>& where) {
   syntax::Sources sources;
   sql::Params params = room_for_params();
@@ -171,7 +169,7 @@ Result update_sources(std::vector<syntax::Source> items, std::vector<syntax::Ass
     sql::append(params, std::move(s.params));
     sources.push_back(std::move(s.table));
   }
-  params_of_set_where(sources, std::move(assigns), where, params);
+  params_of_set_where(env, sources, assigns, where, params);
   return no_rows(stmt::Update{std::nullopt}, std::move(params));
 }
 
@@ -183,42 +181,40 @@ Result query_statement(Query query) {
   return Result{std::move(query.schema), std::move(query.params), stmt::Select{query.single_row}};
 }
 
-Result delete_from(std::string_view table, const std::optional<Expr>& where) {
-  const ra::Table& t = tables::get(table);
+Result delete_from(const Env& env, std::string_view table, const std::optional<Expr>& where) {
+  const ra::Table& t = env.tables.get(table);
   sql::Params params = room_for_params();
-  syntax::get_params_opt(single(t), t.schema, where, params);
+  syntax::get_params_opt(single(t), t.schema, where, params, env.trace);
   return no_rows(stmt::Delete{std::string(table)}, std::move(params));
 }
 
 // ---- Queries -------------------------------------------------------------------------
 
-Core select_core(const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
+Core select_core(const Env& env, const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
                  std::vector<syntax::Join> joins, const std::optional<Expr>& where,
                  const Grouping& grouping) {
-  syntax::Joined j = syntax::join(std::move(first), std::move(joins));
+  syntax::Joined j = syntax::join(std::move(first), std::move(joins), env.trace);
   bool single = grouping.group.empty() && syntax::test_singlerow(columns);
   const ra::Schema& joined = j.schema();
   sql::Params params = room_for_params();
-  syntax::params_of_columns(j.sources, joined, columns, params);
+  syntax::params_of_columns(j.sources, joined, columns, params, env.trace);
   sql::append(params, std::move(j.params));
-  syntax::get_params_opt(j.sources, joined, where, params);
-  syntax::get_params_l(j.sources, joined, grouping.group, params);
-  syntax::get_params_opt(j.sources, joined, grouping.having, params);
-  ra::Schema schema = syntax::infer_schema(columns, j.sources, joined);
+  syntax::get_params_opt(j.sources, joined, where, params, env.trace);
+  syntax::get_params_l(j.sources, joined, grouping.group, params, env.trace);
+  syntax::get_params_opt(j.sources, joined, grouping.having, params, env.trace);
+  ra::Schema schema = syntax::infer_schema(columns, j.sources, joined, env.trace);
   return Core{std::move(schema), std::move(params), std::move(j.sources), single};
 }
 
-Query select_stmt(Core first, std::vector<Core> parts, Ordering ordering) {
+Query select_stmt(const Env& env, Core first, std::vector<Core> parts, Ordering ordering) {
   std::optional<Limit>& limit = ordering.limit;
-  if (config::debug > 0) {
-    std::fprintf(stderr, "singlerow=%s other=%zu\n", first.single_row ? "true" : "false",
-                 parts.size());
-    std::fflush(stderr);
-  }
+  if (env.debug)
+    (*env.debug)(std::string("singlerow=") + (first.single_row ? "true" : "false") +
+                 " other=" + std::to_string(parts.size()));
   for (const Core& part : parts) ra::schema::compound(first.schema, part.schema);
   bool single = first.single_row && parts.empty();
   sql::Params order_params;
-  syntax::params_of_order(ordering.order, first.schema, first.sources, order_params);
+  syntax::params_of_order(ordering.order, first.schema, first.sources, order_params, env.trace);
   bool single_row = single || (limit && limit->single_row);
   sql::Params params = std::move(first.params);
   for (Core& part : parts) sql::append(params, std::move(part.params));
@@ -244,8 +240,8 @@ Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset) {
   return out;
 }
 
-syntax::Source table_source(std::string_view name) {
-  return syntax::Source{syntax::SourceTable(tables::get(name)), {}};
+syntax::Source table_source(const Env& env, std::string_view name) {
+  return syntax::Source{syntax::SourceTable(env.tables.get(name)), {}};
 }
 
 syntax::Source subquery_source(Core core) {
@@ -299,8 +295,8 @@ Expr in_list(Expr a, std::vector<Expr> list) {
 
 Expr in_query(Expr a, Query query) { return in_list(std::move(a), select_value(query)); }
 
-Expr* in_table(Expr* a, std::string_view table) {
-  tables::check(table);
+Expr* in_table(const Env& env, Expr* a, std::string_view table) {
+  env.tables.check(table);
   return a;
 }
 
@@ -329,7 +325,6 @@ Expr call(syntax::Descriptor fn, std::vector<Expr> args) { return syntax::func(f
 // ---- Table definitions -----------------------------------------------------------------
 
 ra::Schema finish_column_list(std::vector<std::optional<ra::Attr>> items) {
-  parser_state::mode_normal();
   ra::Schema out;
   out.reserve(items.size());
   for (std::optional<ra::Attr>& a : items)
@@ -337,6 +332,6 @@ ra::Schema finish_column_list(std::vector<std::optional<ra::Attr>> items) {
   return out;
 }
 
-ra::Schema table_like(std::string_view name) { return tables::get(name).schema; }
+ra::Schema table_like(const Env& env, std::string_view name) { return env.tables.get(name).schema; }
 
 }  // namespace parser_actions

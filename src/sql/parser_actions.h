@@ -12,13 +12,14 @@
 #include <variant>
 #include <vector>
 
-#include "driver/parser.h"
+#include "sql/parser.h"
 #include "schema/ra.h"
 #include "schema/syntax.h"
 
 namespace parser_actions {
 
 using Result = ::parser::ParseResult;
+using Env = ::parser::Env;
 using syntax::Expr;
 
 // ---- Values of the grammar's rules ---------------------------------------------
@@ -95,48 +96,48 @@ std::vector<T> list_of(U&& first) {
 // ---- Statements ------------------------------------------------------------------
 
 // Registers the table; "table NAME already exists" when the name is taken.
-Result create_table(std::string_view name, ra::Schema schema);
+Result create_table(const Env& env, std::string_view name, ra::Schema schema);
 // Keeps a registered definition of that name in place.
-Result create_table_if_not_exists(std::string_view name, ra::Schema schema);
+Result create_table_if_not_exists(const Env& env, std::string_view name, ra::Schema schema);
 // CREATE TABLE/VIEW name AS query: registers the query's schema.
-Result create_as(std::string_view name, Query query);
+Result create_as(const Env& env, std::string_view name, Query query);
 // Checks that the columns are in the table, exactly once each.
-Result create_index(std::string_view index, std::string_view table,
+Result create_index(const Env& env, std::string_view index, std::string_view table,
                     const std::vector<std::string>& columns);
 // "no such table NAME" when it is not registered.
-Result drop_table(std::string_view name);
+Result drop_table(const Env& env, std::string_view name);
 // Leaves the registry alone when nothing of that name is registered.
-Result drop_table_if_exists(std::string_view name);
+Result drop_table_if_exists(const Env& env, std::string_view name);
 // Applies the actions in order; a failing one leaves the earlier ones done.
-Result alter_table(std::string_view name, const std::vector<AlterAction>& actions);
+Result alter_table(const Env& env, std::string_view name, const std::vector<AlterAction>& actions);
 
 // INSERT ... VALUES, with or without a value list.
-Result insert_values(std::string_view table, const std::optional<std::vector<std::string>>& columns,
+Result insert_values(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      std::optional<std::vector<Expr>> values);
-Result insert_select(std::string_view table, const std::optional<std::vector<std::string>>& columns,
+Result insert_select(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      Query query);
-Result insert_set(std::string_view table, std::vector<syntax::Assign> assigns);
-Result update_table(std::string_view table, std::vector<syntax::Assign> assigns,
+Result insert_set(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns);
+Result update_table(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
                     const std::optional<Expr>& where, const std::vector<Expr>& order,
                     sql::Params limit);
-Result update_sources(std::vector<syntax::Source> sources, std::vector<syntax::Assign> assigns,
+Result update_sources(const Env& env, std::vector<syntax::Source> sources, std::vector<syntax::Assign> assigns,
                       const std::optional<Expr>& where);
 // SET target = value; `target` is a column reference.
 syntax::Assign assign(Expr target, Expr value);
 // A query as a statement.
 Result query_statement(Query query);
-Result delete_from(std::string_view table, const std::optional<Expr>& where);
+Result delete_from(const Env& env, std::string_view table, const std::optional<Expr>& where);
 
 // ---- Queries -------------------------------------------------------------------------
 
-Core select_core(const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
+Core select_core(const Env& env, const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
                  std::vector<syntax::Join> joins, const std::optional<Expr>& where,
                  const Grouping& grouping);
 // A whole query: the core, its compound parts, ORDER BY and LIMIT.
-Query select_stmt(Core first, std::vector<Core> parts, Ordering ordering);
+Query select_stmt(const Env& env, Core first, std::vector<Core> parts, Ordering ordering);
 Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset);
 // The registered table; "no such table NAME" when absent.
-syntax::Source table_source(std::string_view name);
+syntax::Source table_source(const Env& env, std::string_view name);
 syntax::Source subquery_source(Core core);
 // `s`, now named `alias`.
 syntax::Source* with_alias(syntax::Source* s, std::string_view alias);
@@ -155,7 +156,7 @@ Expr in_list(Expr a, std::vector<Expr> list);
 // a IN (query): the query must have one column.
 Expr in_query(Expr a, Query query);
 // a IN table: checks that the table is registered; the value is a itself.
-Expr* in_table(Expr* a, std::string_view table);
+Expr* in_table(const Env& env, Expr* a, std::string_view table);
 // (query) as a value: one column, whose type the node takes.
 Expr query_value(Query query);
 Expr exists(Query query);
@@ -169,10 +170,9 @@ extern const syntax::Descriptor bool_op;     // AND, OR, comparisons
 
 // ---- Table definitions -----------------------------------------------------------------
 
-// The end of a column list: turns the lexer back to normal mode and keeps
-// the columns, dropping the table constraints.
+// The end of a column list: the columns, without the table constraints.
 ra::Schema finish_column_list(std::vector<std::optional<ra::Attr>> items);
 // The current schema of the registered table.
-ra::Schema table_like(std::string_view name);
+ra::Schema table_like(const Env& env, std::string_view name);
 
 }  // namespace parser_actions

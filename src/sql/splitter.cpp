@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "driver/error.h"
-#include "sql/chars.h"
+#include "base/error.h"
+#include "base/chars.h"
 
 namespace splitter {
 
@@ -69,8 +69,8 @@ bool name_annotation(std::string_view rest, props::Props& p) {
 
 }  // namespace
 
-Splitter::Splitter(std::FILE* input, std::string input_name)
-    : input_(input), input_name_(std::move(input_name)) {}
+Splitter::Splitter(Reader read, std::string input_name, const error::Log& log)
+    : read_(std::move(read)), log_(log), input_name_(std::move(input_name)) {}
 
 bool Splitter::have(std::size_t n) {
   while (buf_.size() - pos_ < n) {
@@ -82,7 +82,7 @@ bool Splitter::have(std::size_t n) {
     }
     std::size_t old = buf_.size();
     buf_.resize(old + chunk);
-    std::size_t got = std::fread(buf_.data() + old, 1, chunk, input_);
+    std::size_t got = read_(buf_.data() + old, chunk);
     buf_.resize(old + got);
     if (got == 0) eof_ = true;  // end of input or a read error: both end the input
   }
@@ -131,7 +131,7 @@ bool Splitter::comment_prefix_here() {
 
 void Splitter::ignore_rest(const std::string& reason) {
   count_lines();
-  error::log(input_name_ + ":" + std::to_string(line_) +
+  log_(input_name_ + ":" + std::to_string(line_) +
              ": the rest of the input is ignored: " + reason);
   ended_ = true;
 }

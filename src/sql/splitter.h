@@ -2,11 +2,12 @@
 // properties its annotation comments give it, reading the input as it goes.
 #pragma once
 
-#include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
-#include "driver/props.h"
+#include "base/error.h"
+#include "stmt/props.h"
 
 namespace splitter {
 
@@ -16,11 +17,15 @@ struct Piece {
   props::Props props;
 };
 
+// Reads up to `n` bytes of the input into `into` and returns how many it
+// read; 0 at the end of the input (or on a read error, which ends it too).
+using Reader = std::function<std::size_t(char* into, std::size_t n)>;
+
 class Splitter {
  public:
-  // `input` must stay open while the splitter is used; `input_name` names it
-  // in diagnostics.
-  Splitter(std::FILE* input, std::string input_name);
+  // `input_name` names the input in diagnostics, which go to `log`; `log`
+  // must outlive the splitter.
+  Splitter(Reader read, std::string input_name, const error::Log& log);
 
   // The next statement piece, or nothing once the input is exhausted or no
   // statement can start at the current position. In the latter case, when
@@ -47,7 +52,8 @@ class Splitter {
   void skip_line_comment();
   void ignore_rest(const std::string& reason);
 
-  std::FILE* input_;
+  Reader read_;
+  const error::Log& log_;
   std::string input_name_;
   std::string buf_;
   std::size_t pos_ = 0;

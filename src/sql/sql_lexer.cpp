@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sql/chars.h"
-#include "sql/parser_state.h"
+#include "base/chars.h"
 
 namespace sql_lexer {
 
@@ -18,16 +17,13 @@ using chars::is_ident_char;
 using chars::is_letter;
 using chars::to_lower;
 
+}  // namespace
+
 // ---- Keyword table -------------------------------------------------------------
 
 struct Keyword {
   parser::token_kind_type kind;
   syntax::Descriptor fn;  // for FUNCTION only
-};
-
-struct Entry {
-  std::string lexeme;
-  Keyword keyword;
 };
 
 // Open addressing over a power-of-two table, built once at start; lookups
@@ -72,6 +68,11 @@ class KeywordTable {
     return i;
   }
 
+  struct Entry {
+    std::string lexeme;
+    Keyword keyword;
+  };
+
   std::array<Entry, size> slots_{[] {
     std::array<Entry, size> a;
     for (Entry& e : a) e.keyword.kind = tok::TOK_YYEMPTY;
@@ -79,7 +80,7 @@ class KeywordTable {
   }()};
 };
 
-KeywordTable keywords;
+namespace {
 
 using Pairs = std::vector<std::pair<std::string_view, Keyword>>;
 
@@ -220,11 +221,20 @@ constexpr std::array<char, 256> folded = [] {
   return t;
 }();
 
+// Built on first use, then constant. Fails with Failure("Lexeme X is
+// already associated with keyword.") when a lexeme is listed twice.
+const KeywordTable& keyword_table() {
+  static const KeywordTable table = [] {
+    KeywordTable t;
+    for (auto& [lexeme, keyword] : keyword_list()) t.add(std::string(lexeme), keyword);
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
-void init() {
-  for (auto& [lexeme, keyword] : keyword_list()) keywords.add(std::string(lexeme), keyword);
-}
+Lexer::Lexer(const error::Log& log) : log_(log), keywords_(keyword_table()) {}
 
 void Lexer::reset(std::string_view text) {
   begin_ = text.data();
@@ -232,6 +242,7 @@ void Lexer::reset(std::string_view text) {
   cur_ = lexeme_ = line_start_ = begin_;
   line_ = 1;
   paren_depth_ = 0;
+  ignoring_ = false;
   kept_.clear();
 }
 
@@ -253,7 +264,7 @@ void Lexer::advance_line() {
 }
 
 void Lexer::error(std::string_view message) {
-  error::log("Lexer error : " + std::string(message));
+  log_("Lexer error : " + std::string(message));
   throw ParseError();
 }
 
@@ -406,7 +417,7 @@ Token Lexer::identifier_or_keyword() {
   }
   match(n);
   if (n <= KeywordTable::longest)
-    if (const Keyword* k = keywords.find(std::string_view(lowered, n), h)) return make_keyword(*k);
+    if (const Keyword* k = keywords_.find(std::string_view(lowered, n), h)) return make_keyword(*k);
   // A name already in lower case is viewed where it stands.
   if (as_written) return parser::make_IDENT(std::string_view(lexeme_, n));
   std::string name(lexeme_, n);
@@ -499,7 +510,7 @@ void Lexer::bracketed_comment() {
 
 Token parse_rule(Lexer& lexer) {
   // The usual case returns the token itself, without a copy.
-  if (parser_state::mode() == parser_state::Mode::Normal) return lexer.rule_main();
+  if (!lexer.ignoring()) return lexer.rule_main();
   Token t = lexer.rule_main();
   if (t.kind() == parser::symbol_kind::S_YYEOF) return t;
   return parser::make_IGNORED();

@@ -8,13 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "driver/error.h"
-#include "driver/parser_utils.h"
+#include "base/error.h"
+#include "sql/parser_utils.h"
 #include "sql_parser.hpp"
 
 namespace sql_lexer {
 
 using Token = sql_parser::parser::symbol_type;
+
+class KeywordTable;
 
 // Parsing.Parse_error: the lexer met text it cannot read (after logging
 // "Lexer error : ..." on standard error).
@@ -23,16 +25,14 @@ class ParseError : public error::Exception {
   ParseError() : error::Exception("Parsing.Parse_error") {}
 };
 
-// Builds the keyword table; call once at start, before anything is lexed.
-// Fails with Failure("Lexeme X is already associated with keyword.") when a
-// lexeme is listed twice.
-void init();
-
 // How deep parentheses may nest in one statement before it fails.
 constexpr int max_paren_depth = 1000;
 
 class Lexer {
  public:
+  // Lexer errors are written to `log` before they are raised.
+  explicit Lexer(const error::Log& log);
+
   // Starts over on `text`, which must outlive the lexing: offset 0, line 1.
   // The texts of identifier, string and blob tokens view `text` or the
   // lexer's own store, and stay valid until the next reset.
@@ -45,6 +45,11 @@ class Lexer {
   // Where a failure stands now: line, column just past the last lexeme,
   // that lexeme ("" at the end of the text) and the rest of the text.
   parser_utils::Position position() const;
+
+  // Ignore mode: while it is on, parse_rule() turns every token but the end
+  // of the text into IGNORED. reset() turns it off.
+  void ignore_tokens(bool on) { ignoring_ = on; }
+  bool ignoring() const { return ignoring_; }
 
  private:
   bool at_end() const { return cur_ == end_; }
@@ -73,11 +78,14 @@ class Lexer {
   int line_ = 1;
   const char* line_start_ = nullptr;
   int paren_depth_ = 0;
+  bool ignoring_ = false;
+  const error::Log& log_;
+  const KeywordTable& keywords_;
   std::deque<std::string> kept_;  // texts that are not as written: folded or undoubled
 };
 
 // The token source of the grammar: rule_main, with every token but the end
-// of text replaced by IGNORED while the lexer mode is Ignoring.
+// of text replaced by IGNORED while the lexer ignores tokens.
 Token parse_rule(Lexer& lexer);
 
 }  // namespace sql_lexer

@@ -38,7 +38,6 @@ namespace sql_lexer { class Lexer; }
 }
 
 %code {
-#include "sql/parser_state.h"
 #include "sql/sql_lexer.h"
 
 namespace sql_parser {
@@ -62,6 +61,7 @@ namespace sql_parser {
 // rules are kept: the parser's stack holds their addresses, null for an
 // empty optional rule.
 struct ParseContext {
+  const parser::Env* env = nullptr;
   sql_lexer::Lexer* lexer = nullptr;
   parser_actions::Result result;
   arena::Arena values;
@@ -182,49 +182,49 @@ statement:
     select_stmt
       { ctx.result = pa::query_statement(take($1)); }
   | CREATE TABLE IDENT table_definition
-      { ctx.result = pa::create_table($3, take($4)); }
+      { ctx.result = pa::create_table(*ctx.env, $3, take($4)); }
   | CREATE TABLE if_not_exists IDENT table_definition
-      { ctx.result = pa::create_table_if_not_exists($4, take($5)); }
+      { ctx.result = pa::create_table_if_not_exists(*ctx.env, $4, take($5)); }
   | CREATE temporary TABLE IDENT table_definition
-      { ctx.result = pa::create_table($4, take($5)); }
+      { ctx.result = pa::create_table(*ctx.env, $4, take($5)); }
   | CREATE temporary TABLE if_not_exists IDENT table_definition
-      { ctx.result = pa::create_table_if_not_exists($5, take($6)); }
+      { ctx.result = pa::create_table_if_not_exists(*ctx.env, $5, take($6)); }
   | CREATE TABLE IDENT AS select_stmt
-      { ctx.result = pa::create_as($3, take($5)); }
+      { ctx.result = pa::create_as(*ctx.env, $3, take($5)); }
   | CREATE VIEW IDENT AS select_stmt
-      { ctx.result = pa::create_as($3, take($5)); }
+      { ctx.result = pa::create_as(*ctx.env, $3, take($5)); }
   | CREATE unique_opt INDEX if_not_exists_opt table_name ON table_name LPAREN index_columns RPAREN
-      { ctx.result = pa::create_index($5, $7, take($9)); }
+      { ctx.result = pa::create_index(*ctx.env, $5, $7, take($9)); }
   | DROP TABLE IDENT
-      { ctx.result = pa::drop_table($3); }
+      { ctx.result = pa::drop_table(*ctx.env, $3); }
   | DROP TABLE if_exists IDENT
-      { ctx.result = pa::drop_table_if_exists($4); }
+      { ctx.result = pa::drop_table_if_exists(*ctx.env, $4); }
   | ALTER TABLE table_name alter_actions
-      { ctx.result = pa::alter_table($3, take($4)); }
+      { ctx.result = pa::alter_table(*ctx.env, $3, take($4)); }
   | insert_cmd IDENT VALUES
-      { ctx.result = pa::insert_values($2, std::nullopt, std::nullopt); }
+      { ctx.result = pa::insert_values(*ctx.env, $2, std::nullopt, std::nullopt); }
   | insert_cmd IDENT VALUES LPAREN exprs RPAREN
-      { ctx.result = pa::insert_values($2, std::nullopt, take_opt($5)); }
+      { ctx.result = pa::insert_values(*ctx.env, $2, std::nullopt, take_opt($5)); }
   | insert_cmd IDENT ident_sequence VALUES
-      { ctx.result = pa::insert_values($2, take_opt($3), std::nullopt); }
+      { ctx.result = pa::insert_values(*ctx.env, $2, take_opt($3), std::nullopt); }
   | insert_cmd IDENT ident_sequence VALUES LPAREN exprs RPAREN
-      { ctx.result = pa::insert_values($2, take_opt($3), take_opt($6)); }
+      { ctx.result = pa::insert_values(*ctx.env, $2, take_opt($3), take_opt($6)); }
   | insert_cmd IDENT select_stmt
-      { ctx.result = pa::insert_select($2, std::nullopt, take($3)); }
+      { ctx.result = pa::insert_select(*ctx.env, $2, std::nullopt, take($3)); }
   | insert_cmd IDENT LPAREN select_stmt RPAREN
-      { ctx.result = pa::insert_select($2, std::nullopt, take($4)); }
+      { ctx.result = pa::insert_select(*ctx.env, $2, std::nullopt, take($4)); }
   | insert_cmd IDENT ident_sequence select_stmt
-      { ctx.result = pa::insert_select($2, take_opt($3), take($4)); }
+      { ctx.result = pa::insert_select(*ctx.env, $2, take_opt($3), take($4)); }
   | insert_cmd IDENT ident_sequence LPAREN select_stmt RPAREN
-      { ctx.result = pa::insert_select($2, take_opt($3), take($5)); }
+      { ctx.result = pa::insert_select(*ctx.env, $2, take_opt($3), take($5)); }
   | insert_cmd IDENT SET set_columns
-      { ctx.result = pa::insert_set($2, take($4)); }
+      { ctx.result = pa::insert_set(*ctx.env, $2, take($4)); }
   | update_cmd IDENT SET set_columns where_opt order_opt update_limit_opt
-      { ctx.result = pa::update_table($2, take($4), take_opt($5), take($6), take($7)); }
+      { ctx.result = pa::update_table(*ctx.env, $2, take($4), take_opt($5), take($6), take($7)); }
   | update_cmd update_sources SET set_columns where_opt
-      { ctx.result = pa::update_sources(take($2), take($4), take_opt($5)); }
+      { ctx.result = pa::update_sources(*ctx.env, take($2), take($4), take_opt($5)); }
   | DELETE FROM IDENT where_opt
-      { ctx.result = pa::delete_from($3, take_opt($4)); }
+      { ctx.result = pa::delete_from(*ctx.env, $3, take_opt($4)); }
   ;
 
 /* ---- Table definitions and schema changes ---- */
@@ -255,12 +255,12 @@ conflict_algo: CONFLICT_ALGO | REPLACE ;
 // The lexer turns to ignore mode once the closing parenthesis is the next
 // token, so that every table option after it arrives as IGNORED.
 table_definition:
-    LPAREN column_defs { parser_state::mode_ignore(); } RPAREN ignored
-      { $$ = ctx.keep(pa::finish_column_list(take($2))); }
+    LPAREN column_defs { ctx.lexer->ignore_tokens(true); } RPAREN ignored
+      { ctx.lexer->ignore_tokens(false); $$ = ctx.keep(pa::finish_column_list(take($2))); }
   | LIKE IDENT
-      { $$ = ctx.keep(pa::table_like($2)); }
+      { $$ = ctx.keep(pa::table_like(*ctx.env, $2)); }
   | LIKE LPAREN IDENT RPAREN
-      { $$ = ctx.keep(pa::table_like($3)); }
+      { $$ = ctx.keep(pa::table_like(*ctx.env, $3)); }
   ;
 
 ignored: %empty | ignored IGNORED ;
@@ -389,8 +389,8 @@ drop_behavior_opt: %empty | CASCADE | RESTRICT ;
 // The compound parts are spelled out rather than optional, and ORDER BY and
 // LIMIT come as one optional clause: fewer empty rules to reduce per query.
 select_stmt:
-    select_core ordering                 { $$ = ctx.keep(pa::select_stmt(take($1), {}, take($2))); }
-  | select_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(take($1), take($2), take($3))); }
+    select_core ordering                 { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
+  | select_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($2), take($3))); }
   ;
 
 compound_parts:
@@ -411,11 +411,11 @@ compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
 // reduce per query.
 select_core:
     SELECT columns FROM source join_sources where_opt grouping
-      { $$ = ctx.keep(pa::select_core(take($2), take($4), take($5), take_opt($6), take($7))); }
+      { $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($4), take($5), take_opt($6), take($7))); }
   | SELECT DISTINCT columns FROM source join_sources where_opt grouping
-      { $$ = ctx.keep(pa::select_core(take($3), take($5), take($6), take_opt($7), take($8))); }
+      { $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($7), take($8))); }
   | SELECT ALL columns FROM source join_sources where_opt grouping
-      { $$ = ctx.keep(pa::select_core(take($3), take($5), take($6), take_opt($7), take($8))); }
+      { $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($7), take($8))); }
   ;
 
 // Each form of a result column, with its alias spelled out rather than
@@ -443,7 +443,7 @@ source:
   ;
 
 source1:
-    IDENT                       { $$ = ctx.keep(pa::table_source($1)); }
+    IDENT                       { $$ = ctx.keep(pa::table_source(*ctx.env, $1)); }
   | LPAREN select_core RPAREN   { $$ = ctx.keep(pa::subquery_source(take($2))); }
   ;
 
@@ -574,7 +574,7 @@ expr:
   | expr like_op expr ESCAPE expr %prec EQUAL         { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
   | expr in_op LPAREN exprs RPAREN                    { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
   | expr in_op LPAREN select_stmt RPAREN              { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
-  | expr IN IDENT                                     { $$ = pa::in_table($1, $3); }
+  | expr IN IDENT                                     { $$ = pa::in_table(*ctx.env, $1, $3); }
   | expr TEST_NULL                                    { $$ = $1; }
   ;
 
@@ -609,7 +609,7 @@ between_low:
       { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
   | between_low in_op LPAREN exprs RPAREN                  { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
   | between_low in_op LPAREN select_stmt RPAREN            { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
-  | between_low IN IDENT                                   { $$ = pa::in_table($1, $3); }
+  | between_low IN IDENT                                   { $$ = pa::in_table(*ctx.env, $1, $3); }
   | between_low TEST_NULL                                  { $$ = $1; }
   ;
 

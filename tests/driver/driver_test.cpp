@@ -1,9 +1,9 @@
-#include "driver/driver.h"
+#include "driver/tamzo.h"
 
 #include <gtest/gtest.h>
 
-#include "driver/error.h"
-#include "driver/props.h"
+#include "base/error.h"
+#include "stmt/props.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ TEST(Props, SetReplacesAndMovesTheKeyToTheFront) {
 
 TEST(Driver, NoparseStatementsBecomeOtherRecordsWithTheirText) {
   props::Props p = props::set({}, "noparse", "");
-  std::optional<stmt::Statement> s = driver::parse_one("WHATEVER ;( 'x", p);
+  tamzo::Session session;
+  std::optional<stmt::Statement> s = session.parse_one("WHATEVER ;( 'x", p);
   ASSERT_TRUE(s);
   EXPECT_TRUE(std::holds_alternative<stmt::Other>(s->kind));
   EXPECT_TRUE(s->schema.empty());
@@ -36,13 +37,12 @@ TEST(Driver, DescriptionsEscapeTheirTextArguments) {
 }
 
 TEST(Driver, MissingFileIsReportedAndNotRun) {
-  testing::internal::CaptureStderr();
+  std::string diagnostics;
+  tamzo::Session session({.diagnostics = [&](std::string_view t) { diagnostics += t; }});
   bool ran = false;
-  EXPECT_FALSE(driver::with_channel("/nonexistent/x.sql", [&](std::FILE*) { ran = true; }));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot open file : /nonexistent/x.sql\n");
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(driver::with_channel("/", [&](std::FILE*) { ran = true; }));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot open file : /\n");
+  EXPECT_FALSE(session.with_channel("/nonexistent/x.sql", [&](std::FILE*) { ran = true; }));
+  EXPECT_FALSE(session.with_channel("/", [&](std::FILE*) { ran = true; }));
+  EXPECT_EQ(diagnostics, "cannot open file : /nonexistent/x.sql\ncannot open file : /\n");
   EXPECT_FALSE(ran);
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,18 +13,21 @@ struct Split {
   std::string diagnostics;
 };
 
+// Splits `input`, read a few bytes at a time so that statements and
+// comments straddle the reads.
 Split split(const std::string& input) {
-  std::FILE* f = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
-  if (input.empty()) f = std::fopen("/dev/null", "r");
   Split out;
-  testing::internal::CaptureStderr();
-  {
-    splitter::Splitter s(f, "in.sql");
-    while (auto piece = s.next()) out.pieces.push_back(*piece);
-    EXPECT_FALSE(s.next()) << "an ended sequence stays ended";
-  }
-  out.diagnostics = testing::internal::GetCapturedStderr();
-  std::fclose(f);
+  error::Log log([&](std::string_view text) { out.diagnostics += text; });
+  std::size_t at = 0;
+  splitter::Reader read = [&](char* into, std::size_t n) {
+    std::size_t got = std::min({n, input.size() - at, std::size_t{7}});
+    input.copy(into, got, at);
+    at += got;
+    return got;
+  };
+  splitter::Splitter s(read, "in.sql", log);
+  while (auto piece = s.next()) out.pieces.push_back(*piece);
+  EXPECT_FALSE(s.next()) << "an ended sequence stays ended";
   return out;
 }
 

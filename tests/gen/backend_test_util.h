@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/stmt.h"
+#include "stmt/stmt.h"
 #include "gen/gen.h"
 
 namespace backend_test {

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/config.h"
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -17,6 +18,15 @@ std::vector<syntax::Expr> args(syntax::Expr a, syntax::Expr b) {
   v.push_back(std::move(a));
   v.push_back(std::move(b));
   return v;
+}
+
+// The lines a trace shows for `e`, typed over no sources.
+std::vector<std::string> traced(const syntax::Expr& e) {
+  std::vector<std::string> lines;
+  syntax::Trace trace([&](std::string_view text) { lines.emplace_back(text); });
+  sql::Params params;
+  syntax::get_params({}, {}, e, params, &trace);
+  return lines;
 }
 
 TEST(Syntax, PlaceholdersTakeTheCommonTypeOfTheirSiblings) {
@@ -40,20 +50,19 @@ TEST(Syntax, PlaceholdersTakeTheCommonTypeOfTheirSiblings) {
        "`Func ((Bool, false), [`Value Int;\n                       `Func ((Any, false), "
        "[`Param ((None, (20, 21)), Any); `Param ((None, (23, 24)), Any)])])"},
   };
-  for (Case& c : cases) EXPECT_EQ(syntax::to_string(syntax::assign_types(std::move(c.expr)).first), c.typed);
+  for (Case& c : cases) {
+    std::vector<std::string> lines = traced(c.expr);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], std::string(c.typed) + "\n");
+  }
 }
 
-TEST(Syntax, DebugShowsTheTreeBeforeAndAfterTyping) {
-  std::vector<syntax::Expr> one;
-  one.push_back(unnamed(13));
-  syntax::Expr e = syntax::func({Type::Text, false}, std::move(one));
-  config::debug = 1;
-  testing::internal::CaptureStdout();
-  syntax::resolve_types({}, {}, e);
-  config::debug = 0;
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "`Func ((Text, false), [`Param ((None, (13, 14)), Any)])\n"
-            "`Func ((Text, false), [`Param ((None, (13, 14)), Any)])\n\n");
+TEST(Syntax, TheTraceShowsTheTreeBeforeAndAfterTypingAndAnEmptyLine) {
+  syntax::Expr e = syntax::func({Type::Any, false}, args(unnamed(13), syntax::value(Type::Text)));
+  EXPECT_EQ(traced(e), (std::vector<std::string>{
+                           "`Func ((Any, false), [`Param ((None, (13, 14)), Any); `Value Text])\n",
+                           "`Func ((Text, false), [`Param ((None, (13, 14)), Text); `Value Text])\n",
+                           "\n"}));
 }
 
 TEST(Syntax, NestingBeyondTheLimitFails) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 
 namespace {
 
@@ -24,80 +25,79 @@ std::string message_of(const std::function<void()>& f) {
 
 class Tables : public testing::Test {
  protected:
-  void SetUp() override { tables::reset(); }
-  void TearDown() override { tables::reset(); }
+  tables::Registry registry;
 };
 
 TEST_F(Tables, PrintListsTheNewestFirst) {
-  for (const char* n : {"a", "b", "c"}) tables::add(table(n, {"x"}));
-  tables::drop("b");
+  for (const char* n : {"a", "b", "c"}) registry.add(table(n, {"x"}));
+  registry.drop("b");
   testing::internal::CaptureStdout();
-  tables::print();
+  registry.print();
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "(\"c\", [{name =\"x\"; domain =Int}])\n(\"a\", [{name =\"x\"; domain =Int}])\n");
 }
 
 TEST_F(Tables, NamesAreComparedExactly) {
-  tables::add(table("test", {"id"}));
-  EXPECT_EQ(tables::get("test").schema.size(), 1u);
-  EXPECT_EQ(message_of([] { tables::get("Test"); }), "Failure(\"no such table Test\")");
+  registry.add(table("test", {"id"}));
+  EXPECT_EQ(registry.get("test").schema.size(), 1u);
+  EXPECT_EQ(message_of([&] { registry.get("Test"); }), "Failure(\"no such table Test\")");
   EXPECT_EQ(message_of([] { tables::get_from({table("t", {})}, "test"); }), "Failure(\"no such table test\")");
   EXPECT_EQ(tables::get_from({table("t", {"a"}), table("t", {"b"})}, "t").schema.front().name, "a");
 }
 
 TEST_F(Tables, FailedChangesLeaveTheRegistryAlone) {
-  tables::add(table("t", {"i", "j"}));
-  EXPECT_EQ(message_of([] { tables::add(table("t", {"k"})); }), "Failure(\"table t already exists\")");
-  EXPECT_EQ(message_of([] { tables::drop("u"); }), "Failure(\"no such table u\")");
-  EXPECT_EQ(message_of([] { tables::alter_add("t", ra::attr("i", sql::Type::Text), {}); }),
+  registry.add(table("t", {"i", "j"}));
+  EXPECT_EQ(message_of([&] { registry.add(table("t", {"k"})); }), "Failure(\"table t already exists\")");
+  EXPECT_EQ(message_of([&] { registry.drop("u"); }), "Failure(\"no such table u\")");
+  EXPECT_EQ(message_of([&] { registry.alter_add("t", ra::attr("i", sql::Type::Text), {}); }),
             "RA.Schema.Error(_, \"Already has column i\")");
-  EXPECT_EQ(message_of([] { tables::alter_drop("t", "x"); }), "RA.Schema.Error(_, \"missing attribute : x\")");
-  EXPECT_EQ(tables::get_schema("t"), table("t", {"i", "j"}).schema);
-  tables::alter_add("nosuch", ra::attr("c", sql::Type::Int), {});  // nothing to alter, no failure
+  EXPECT_EQ(message_of([&] { registry.alter_drop("t", "x"); }), "RA.Schema.Error(_, \"missing attribute : x\")");
+  EXPECT_EQ(registry.get_schema("t"), table("t", {"i", "j"}).schema);
+  registry.alter_add("nosuch", ra::attr("c", sql::Type::Int), {});  // nothing to alter, no failure
 }
 
 TEST_F(Tables, AlterChangesOneTableInPlace) {
-  tables::add(table("a", {"i"}));
-  tables::add(table("b", {"i", "j", "k"}));
-  tables::alter_add("b", ra::attr("c", sql::Type::Int), {ra::schema::Position::Kind::After, "j"});
-  tables::alter_drop("b", "i");
-  EXPECT_EQ(tables::get_schema("b"), table("b", {"j", "c", "k"}).schema);
-  EXPECT_EQ(tables::get_schema("a"), table("a", {"i"}).schema);
+  registry.add(table("a", {"i"}));
+  registry.add(table("b", {"i", "j", "k"}));
+  registry.alter_add("b", ra::attr("c", sql::Type::Int), {ra::schema::Position::Kind::After, "j"});
+  registry.alter_drop("b", "i");
+  EXPECT_EQ(registry.get_schema("b"), table("b", {"j", "c", "k"}).schema);
+  EXPECT_EQ(registry.get_schema("a"), table("a", {"i"}).schema);
 }
 
 TEST_F(Tables, DroppedNamesCanBeDefinedAgain) {
-  tables::add(table("t", {"i"}));
-  tables::drop("t");
-  EXPECT_FALSE(tables::exists("t"));
-  tables::add(table("t", {"j"}));
-  EXPECT_EQ(tables::get_schema("t"), table("t", {"j"}).schema);
-  tables::reset();
-  EXPECT_EQ(message_of([] { tables::check("t"); }), "Failure(\"no such table t\")");
+  registry.add(table("t", {"i"}));
+  registry.drop("t");
+  EXPECT_FALSE(registry.exists("t"));
+  registry.add(table("t", {"j"}));
+  EXPECT_EQ(registry.get_schema("t"), table("t", {"j"}).schema);
+  registry.reset();
+  EXPECT_EQ(message_of([&] { registry.check("t"); }), "Failure(\"no such table t\")");
 }
 
 // Many tables: each lookup goes through the index, and order stays intact.
 TEST_F(Tables, ManyTablesKeepTheirOrder) {
-  for (int i = 0; i < 1000; ++i) tables::add(table("t" + std::to_string(i), {"x"}));
-  for (int i = 0; i < 1000; i += 2) tables::drop("t" + std::to_string(i));
+  for (int i = 0; i < 1000; ++i) registry.add(table("t" + std::to_string(i), {"x"}));
+  for (int i = 0; i < 1000; i += 2) registry.drop("t" + std::to_string(i));
   testing::internal::CaptureStdout();
-  tables::print();
+  registry.print();
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.substr(0, 6), "(\"t999");
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 500);
-  EXPECT_TRUE(tables::exists("t1"));
-  EXPECT_FALSE(tables::exists("t2"));
+  EXPECT_TRUE(registry.exists("t1"));
+  EXPECT_FALSE(registry.exists("t2"));
 }
 
 // Dropping and defining the same names again and again reuses the index
 // without losing or duplicating entries.
 TEST_F(Tables, NamesDroppedAndDefinedAgainManyTimes) {
   for (int round = 0; round < 50; ++round) {
-    for (int i = 0; i < 40; ++i) tables::add(table("t" + std::to_string(i), {"x"}));
-    for (int i = 0; i < 40; ++i) tables::drop("t" + std::to_string(i));
+    for (int i = 0; i < 40; ++i) registry.add(table("t" + std::to_string(i), {"x"}));
+    for (int i = 0; i < 40; ++i) registry.drop("t" + std::to_string(i));
   }
-  tables::add(table("t7", {"y"}));
-  EXPECT_EQ(tables::get_schema("t7"), table("t7", {"y"}).schema);
-  EXPECT_FALSE(tables::exists("t8"));
+  registry.add(table("t7", {"y"}));
+  EXPECT_EQ(registry.get_schema("t7"), table("t7", {"y"}).schema);
+  EXPECT_FALSE(registry.exists("t8"));
 }
 
 }  // namespace

@@ -2,25 +2,23 @@
 // the lexer at the moment of the failure.
 #include <gtest/gtest.h>
 
-#include "driver/driver.h"
-#include "schema/tables.h"
-#include "keyword_table.h"
+#include "driver/tamzo.h"
 
 namespace {
 
-std::string report(const std::string& sql) {
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(driver::parse_one(sql, {}));
-  return testing::internal::GetCapturedStderr();
-}
-
 class FailureReport : public testing::Test {
  protected:
-  void SetUp() override {
-    tables::reset();
-    driver::parse_one_exn("CREATE TABLE test (id INT, str TEXT, name TEXT)", {});
+  void SetUp() override { session.parse_one_exn("CREATE TABLE test (id INT, str TEXT, name TEXT)", {}); }
+
+  // What the session reports for `sql`, which must fail.
+  std::string report(const std::string& sql) {
+    diagnostics.clear();
+    EXPECT_FALSE(session.parse_one(sql, {}));
+    return diagnostics;
   }
-  void TearDown() override { tables::reset(); }
+
+  std::string diagnostics;
+  tamzo::Session session{{.diagnostics = [this](std::string_view t) { diagnostics += t; }}};
 };
 
 TEST_F(FailureReport, NamesTheLineAndColumnWithinTheStatement) {
@@ -58,7 +56,7 @@ TEST_F(FailureReport, IgnoreModeEndsWithItsStatement) {
   EXPECT_EQ(report("CREATE TABLE t (a INT) ENGINE=$"),
             "Lexer error : ruleMain\n==> CREATE TABLE t (a INT) ENGINE=$\n"
             "Exception Parsing.Parse_error in 1:31 at \"$\"\n");
-  EXPECT_TRUE(driver::parse_one("SELECT id FROM test", {}));
+  EXPECT_TRUE(session.parse_one("SELECT id FROM test", {}));
 }
 
 // Deep nesting fails its statement instead of the program; the limit is
@@ -101,7 +99,7 @@ TEST_F(FailureReport, DeepNestingFailsItsStatementOnly) {
     EXPECT_NE(r.find("\nException " + std::string(c.failure)), std::string::npos)
         << r.substr(r.rfind("Exception"), 200);
   }
-  EXPECT_TRUE(driver::parse_one("SELECT id FROM test", {}));
+  EXPECT_TRUE(session.parse_one("SELECT id FROM test", {}));
 }
 
 }  // namespace

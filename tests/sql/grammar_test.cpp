@@ -3,54 +3,46 @@
 // raises.
 #include <gtest/gtest.h>
 
-#include "schema/tables.h"
-#include "keyword_table.h"
 #include "statement_dump.h"
 
 namespace {
-
-using test_support::dump;
-using test_support::failure;
-
-class Grammar : public testing::Test {
- protected:
-  void SetUp() override {
-    tables::reset();
-    for (const char* sql : {"CREATE TABLE test (id INT, str TEXT, name TEXT)",
-                            "CREATE TABLE test2 (id INT, str TEXT)", "CREATE TABLE t1 (i INT, j INT)",
-                            "CREATE TABLE t2 (k INT, j INT)"})
-      driver::parse_one_exn(sql, {});
-  }
-  void TearDown() override { tables::reset(); }
-};
 
 struct Case {
   const char* sql;
   const char* expected;
 };
 
-void check(const Case* begin, const Case* end) {
-  for (const Case* c = begin; c != end; ++c) {
-    SCOPED_TRACE(c->sql);
-    try {
-      EXPECT_EQ(dump(c->sql), c->expected);
-    } catch (const parser_utils::Error& e) {
-      ADD_FAILURE() << e.inner_description();
+// Every test starts with these tables, in a session of its own.
+class Grammar : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* sql : {"CREATE TABLE test (id INT, str TEXT, name TEXT)",
+                            "CREATE TABLE test2 (id INT, str TEXT)", "CREATE TABLE t1 (i INT, j INT)",
+                            "CREATE TABLE t2 (k INT, j INT)"})
+      session.parse_one_exn(sql, {});
+  }
+  std::string dump(const std::string& sql) { return test_support::dump(session, sql); }
+  std::string failure(const std::string& sql) { return test_support::failure(session, sql); }
+  template <std::size_t N>
+  void check(const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.sql);
+      try {
+        EXPECT_EQ(dump(c.sql), c.expected);
+      } catch (const parser_utils::Error& e) {
+        ADD_FAILURE() << e.inner_description();
+      }
     }
   }
-}
-
-template <std::size_t N>
-void check(const Case (&cases)[N]) {
-  check(cases, cases + N);
-}
-
-void check_failures(std::initializer_list<Case> cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.sql);
-    EXPECT_EQ(failure(c.sql), c.expected);
+  void check_failures(std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.sql);
+      EXPECT_EQ(failure(c.sql), c.expected);
+    }
   }
-}
+
+  tamzo::Session session;
+};
 
 TEST_F(Grammar, QueriesYieldTheirColumnsParametersAndSingleRowFlag) {
   const Case cases[] = {
@@ -162,7 +154,7 @@ TEST_F(Grammar, ConditionalDefinitionsSucceedWithoutChange) {
       {"DROP TABLE IF EXISTS fresh", " |  | Drop \"fresh\""},
   };
   check(cases);
-  EXPECT_FALSE(tables::exists("fresh"));
+  EXPECT_FALSE(session.tables().exists("fresh"));
 }
 
 TEST_F(Grammar, OperatorsGroupAsTheirPlaceholdersShow) {
@@ -291,7 +283,7 @@ TEST_F(Grammar, FailuresOfTheRulesAndOfInference) {
 // Actions run as soon as their rule is recognised and are not undone.
 TEST_F(Grammar, EffectsBeforeAFailureStay) {
   EXPECT_EQ(failure("DROP TABLE test2 x"), "Sql_parser.Error");
-  EXPECT_FALSE(tables::exists("test2"));
+  EXPECT_FALSE(session.tables().exists("test2"));
   EXPECT_EQ(failure("ALTER TABLE test ADD a INT, ADD id INT"),
             "RA.Schema.Error(_, \"Already has column id\")");
   EXPECT_EQ(dump("SELECT * FROM test"), "id:Int str:Text name:Text a:Int |  | Select false");

@@ -4,17 +4,20 @@
 
 #include <vector>
 
-#include "keyword_table.h"
-#include "sql/parser_state.h"
+#include "sql/sql_lexer.h"
 
 namespace {
 
 using parser = sql_parser::parser;
 using K = parser::symbol_kind;
 
+// Lexer errors logged by the lexers of these tests.
+std::string logged;
+const error::Log log_to_string([](std::string_view text) { logged += text; });
+
 // The kinds of every token of `text` up to the end of the text.
 std::vector<K::symbol_kind_type> kinds(std::string_view text) {
-  sql_lexer::Lexer lexer;
+  sql_lexer::Lexer lexer(log_to_string);
   lexer.reset(text);
   std::vector<K::symbol_kind_type> out;
   for (;;) {
@@ -26,13 +29,13 @@ std::vector<K::symbol_kind_type> kinds(std::string_view text) {
 
 // The payload text of the first token of `text`.
 std::string first_text(std::string_view text) {
-  sql_lexer::Lexer lexer;
+  sql_lexer::Lexer lexer(log_to_string);
   lexer.reset(text);
   return std::string(lexer.rule_main().value.as<std::string_view>());
 }
 
 sql::ParamId first_param(std::string_view text) {
-  sql_lexer::Lexer lexer;
+  sql_lexer::Lexer lexer(log_to_string);
   lexer.reset(text);
   return parser_actions::param_id(lexer.rule_main().value.as<parser_actions::Placeholder>());
 }
@@ -110,9 +113,9 @@ TEST(Lexer, MalformedInputIsLoggedAndFails) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    testing::internal::CaptureStderr();
+    logged.clear();
     EXPECT_THROW(kinds(c.text), sql_lexer::ParseError);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.logged);
+    EXPECT_EQ(logged, c.logged);
   }
 }
 
@@ -128,7 +131,7 @@ TEST(Lexer, UnclosedBracketedCommentFails) {
 // The failure position: line, column past the last lexeme, that lexeme and
 // the rest of the text.
 TEST(Lexer, PositionFollowsTheLastLexeme) {
-  sql_lexer::Lexer lexer;
+  sql_lexer::Lexer lexer(log_to_string);
   lexer.reset("SELECT\n  'a''b' x");
   lexer.rule_main();
   lexer.rule_main();
@@ -146,22 +149,14 @@ TEST(Lexer, PositionFollowsTheLastLexeme) {
 }
 
 TEST(Lexer, IgnoreModeHidesEveryTokenButTheEnd) {
-  sql_lexer::Lexer lexer;
+  sql_lexer::Lexer lexer(log_to_string);
   lexer.reset("a (");
-  parser_state::mode_ignore();
+  lexer.ignore_tokens(true);
   EXPECT_EQ(sql_lexer::parse_rule(lexer).kind(), K::S_IGNORED);
   EXPECT_EQ(sql_lexer::parse_rule(lexer).kind(), K::S_IGNORED);
   EXPECT_EQ(sql_lexer::parse_rule(lexer).kind(), K::S_YYEOF);
-  parser_state::mode_normal();
-}
-
-TEST(Lexer, KeywordTableRefusesADuplicate) {
-  try {
-    sql_lexer::init();  // the table is built already, so "as" comes twice
-    FAIL();
-  } catch (const error::Failure& f) {
-    EXPECT_EQ(f.message(), "Lexeme as is already associated with keyword.");
-  }
+  lexer.reset("a");
+  EXPECT_EQ(sql_lexer::parse_rule(lexer).kind(), K::S_IDENT) << "a new text starts in normal mode";
 }
 
 }  // namespace

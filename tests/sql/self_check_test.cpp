@@ -5,16 +5,12 @@
 
 #include <regex>
 
-#include "driver/driver.h"
-#include "keyword_table.h"
-#include "schema/tables.h"
-
 namespace {
 
 // The report with its timing figure blanked.
-std::string run_report() {
+std::string run_report(tamzo::Session& session) {
   testing::internal::CaptureStdout();
-  test::run();
+  test::run(session);
   return std::regex_replace(testing::internal::GetCapturedStdout(),
                             std::regex("in: [0-9.]+ seconds"), "in: _ seconds");
 }
@@ -29,21 +25,19 @@ const char* const todo_report =
     "Ran: 6 tests in: _ seconds.\n"
     "FAILED: Cases: 6 Tried: 6 Errors: 0 Failures: 0 Skip:0 Todo:1\n";
 
-TEST(SelfCheck, PassesWithOneTodoAndAgainInTheSameProcess) {
-  tables::reset();
-  EXPECT_EQ(run_report(), todo_report);
-  EXPECT_EQ(run_report(), todo_report);
-  EXPECT_TRUE(tables::exists("t1"));
-  EXPECT_FALSE(tables::exists("test"));
-  tables::reset();
+TEST(SelfCheck, PassesWithOneTodoAndAgainInTheSameSession) {
+  tamzo::Session session;
+  EXPECT_EQ(run_report(session), todo_report);
+  EXPECT_EQ(run_report(session), todo_report);
+  EXPECT_TRUE(session.tables().exists("t1"));
+  EXPECT_FALSE(session.tables().exists("test"));
 }
 
 TEST(SelfCheck, ATableLeftByAnInputFailsTheFirstGroupOnly) {
-  tables::reset();
-  driver::parse_one_exn("CREATE TABLE test (id INT, str TEXT, name TEXT)", {});
-  testing::internal::CaptureStderr();
-  std::string report = run_report();
-  std::string diagnostics = testing::internal::GetCapturedStderr();
+  std::string diagnostics;
+  tamzo::Session session({.diagnostics = [&](std::string_view t) { diagnostics += t; }});
+  session.parse_one_exn("CREATE TABLE test (id INT, str TEXT, name TEXT)", {});
+  std::string report = run_report(session);
   EXPECT_EQ(report.substr(0, 7), "F.T...\n");
   EXPECT_NE(report.find("Failure: main:0:simple.\n\nFailed to parse\n"), std::string::npos);
   EXPECT_NE(report.find("FAILED: Cases: 6 Tried: 6 Errors: 0 Failures: 1 Skip:0 Todo:1\n"),
@@ -51,7 +45,6 @@ TEST(SelfCheck, ATableLeftByAnInputFailsTheFirstGroupOnly) {
   EXPECT_EQ(diagnostics.substr(0, diagnostics.find('\n', diagnostics.find('\n') + 1) + 1),
             "==> CREATE TABLE test (id INT, str TEXT, name TEXT)\n"
             "Exception Failure(\"table test already exists\")\n");
-  tables::reset();
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "driver/driver.h"
-#include "driver/parser_utils.h"
+#include "driver/tamzo.h"
+#include "sql/parser_utils.h"
 #include "schema/sql.h"
 
 namespace test_support {
@@ -27,15 +27,15 @@ inline std::string dump_params(const sql::Params& ps) {
 }
 
 // "schema | params | kind" of the statement's record.
-inline std::string dump(const std::string& sql) {
-  stmt::Statement s = driver::parse_one_exn(sql, {});
+inline std::string dump(tamzo::Session& session, const std::string& sql) {
+  stmt::Statement s = session.parse_one_exn(sql, {});
   return dump_schema(s.schema) + " | " + dump_params(s.params) + " | " + stmt::kind_to_string(s.kind);
 }
 
 // The description of the failure the statement's parse raises, or "".
-inline std::string failure(const std::string& sql) {
+inline std::string failure(tamzo::Session& session, const std::string& sql) {
   try {
-    driver::parse_one_exn(sql, {});
+    session.parse_one_exn(sql, {});
   } catch (const parser_utils::Error& e) {
     return e.inner_description();
   }

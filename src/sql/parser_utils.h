@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "driver/error.h"
+#include "base/error.h"
 
 namespace parser_utils {
 

@@ -1,4 +1,4 @@
-#include "driver/error.h"
+#include "base/error.h"
 
 #include <cstdio>
 
@@ -33,12 +33,12 @@ std::string quote(std::string_view text) {
   return out;
 }
 
-void log(std::string_view line) {
-  std::string text(line);
+void Log::operator()(std::string_view line) const {
+  std::string text;
+  text.reserve(line.size() + 1);
+  text += line;
   text += '\n';
-  std::fflush(stdout);  // keeps diagnostics in order with the generated output
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
+  write_(text);
 }
 
 }  // namespace error

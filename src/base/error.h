@@ -7,6 +7,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,7 +44,16 @@ class NotFound : public Exception {
 // other bytes outside 32..126 as a backslash and three decimal digits).
 std::string quote(std::string_view text);
 
-// Writes `line` and a line end to standard error at once.
-void log(std::string_view line);
+// Where diagnostics go. Each line reaches `write` with its line end, in one
+// piece; the program's log writes it to standard error at once.
+class Log {
+ public:
+  using Write = std::function<void(std::string_view text)>;
+  explicit Log(Write write) : write_(std::move(write)) {}
+  void operator()(std::string_view line) const;
+
+ private:
+  Write write_;
+};
 
 }  // namespace error

@@ -1,4 +1,4 @@
-#include "driver/props.h"
+#include "stmt/props.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "driver/props.h"
+#include "stmt/props.h"
 #include "schema/ra.h"
 #include "schema/sql.h"
 

@@ -1,8 +1,6 @@
-#include "driver/config.h"
+#include "base/config.h"
 
 namespace config {
-
-int debug = 0;
 
 std::string_view version() { return TAMZO_VERSION; }
 

@@ -1,13 +1,9 @@
-// Run settings that the rest of the program reads while it works.
+// What the build fixes about the program.
 #pragma once
 
 #include <string_view>
 
 namespace config {
-
-// Above 0, diagnostic output goes to standard error (and, for inference,
-// to standard output).
-extern int debug;
 
 // "0.2.3"
 std::string_view version();

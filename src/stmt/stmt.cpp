@@ -1,4 +1,4 @@
-#include "driver/stmt.h"
+#include "stmt/stmt.h"
 
 #include "schema/render.h"
 

@@ -1,0 +1,105 @@
+// tamzo as a library: SQL text in, statement records out, and any back end
+// run over them. The command line is a thin layer over this.
+//
+//   tamzo::Session session({.output = to_string, .diagnostics = to_log});
+//   std::vector<stmt::Statement> records = session.parse(schema_and_queries);
+//   session.generate(tamzo::Language::Java, "Shop", records);
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/error.h"
+#include "gen/gen.h"
+#include "schema/tables.h"
+#include "sql/parser.h"
+#include "sql/splitter.h"
+#include "stmt/statements.h"
+#include "stmt/stmt.h"
+
+namespace tamzo {
+
+// Where text goes; each piece of diagnostics is one or more whole lines.
+using Write = std::function<void(std::string_view text)>;
+
+enum class Language { Cxx, Caml, Xml, Java, Csharp };
+
+// The language that -gen calls `name`, in any case ("cxx", "c++", "cpp",
+// "caml", "ocaml", "ml", "xml", "java", "csharp", "cs", "c#"); nothing when
+// it names none.
+std::optional<Language> language_named(std::string_view name);
+
+// Where a session writes.
+struct Options {
+  Write output = {};       // generated code and debug output; standard output when empty
+  Write diagnostics = {};  // failure reports and warnings; standard error when empty
+};
+
+// One run: the tables the inputs define and the placeholder substitution
+// mode last from one input to the next, as on one command line.
+class Session {
+ public:
+  explicit Session(Options options = {});
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Above 0, each statement's text and its inference are shown as it is
+  // parsed (diagnostics and output), and back ends write nothing of a
+  // module before its last statement is read.
+  void set_debug(int level) { debug_ = level; }
+  int debug() const { return debug_; }
+  gen::Subst& subst() { return gen::subst_mode; }
+  tables::Registry& tables() { return tables_; }
+  // Writes a line to the diagnostics.
+  const error::Log& log() const { return log_; }
+
+  // The statement sequence of one input, which `read` gives piece by piece;
+  // `input_name` names it in diagnostics. Nothing is read before the first
+  // next(). A statement that fails to parse is reported and skipped.
+  std::unique_ptr<stmt::Statements> statements(splitter::Reader read, std::string input_name);
+  // The same over an open file, a stream or a text, each of which must
+  // outlive the sequence.
+  std::unique_ptr<stmt::Statements> statements(std::FILE* input, std::string input_name);
+  std::unique_ptr<stmt::Statements> statements(std::istream& input, std::string input_name);
+  std::unique_ptr<stmt::Statements> statements(std::string_view text, std::string input_name);
+  // Every statement of `text` that parses.
+  std::vector<stmt::Statement> parse(std::string_view text, std::string input_name = "<string>");
+
+  // Writes the module `name` in `language` from `statements` to the output.
+  void generate(Language language, const std::string& name, stmt::Statements& statements);
+  void generate(Language language, const std::string& name, std::vector<stmt::Statement> records);
+
+  // The record of one statement text, or nothing when it fails to parse; the
+  // failure is reported ("==> text", then "Exception ..."). Failures other
+  // than a parse failure propagate.
+  std::optional<stmt::Statement> parse_one(const std::string& text, const props::Props& p);
+  // The record of one statement text; a parse failure (parser_utils::Error)
+  // propagates. A "noparse" property is not looked at here.
+  stmt::Statement parse_one_exn(const std::string& text, const props::Props& p);
+
+  // Opens the named file and runs `action` on it, closing it afterwards, also
+  // when `action` fails. When it cannot be opened, logs "cannot open file :
+  // NAME" and returns false.
+  bool with_channel(const std::string& name, const std::function<void(std::FILE*)>& action);
+
+  // Hands what the back ends have written so far to the output.
+  void flush();
+
+ private:
+  Write output_;
+  Write diagnostics_;
+  error::Log log_;    // diagnostics, after the output so far
+  error::Log trace_;  // debug output, after the output so far
+  int debug_ = 0;
+  tables::Registry tables_;
+  parser::Parser parser_;
+};
+
+}  // namespace tamzo
