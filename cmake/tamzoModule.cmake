@@ -9,6 +9,7 @@ function(tamzo_module folder)
   file(MAKE_DIRECTORY ${root})
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
   add_library(tamzo_${folder} STATIC ${arg_SOURCES})
+  target_compile_features(tamzo_${folder} PUBLIC cxx_std_20)
   target_include_directories(tamzo_${folder} PUBLIC
     $<BUILD_INTERFACE:${root}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/tamzo>)
   foreach(used ${arg_USES})
