@@ -58,6 +58,7 @@ struct Statement {
   sql::Params params;
   Kind kind;
   props::Props props;  // always holds "sql"
+  bool operator==(const Statement&) const = default;
 };
 
 // Debug renderings: Select true, Create "t", Update None, Insert (None, "t"), Other.

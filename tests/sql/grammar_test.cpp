@@ -12,17 +12,28 @@ struct Case {
   const char* expected;
 };
 
-// Every test starts with these tables, in a session of its own.
+// Every test starts with these tables, in a session of its own, and runs
+// every statement in a second session with the debug trace on too, which
+// must give the same record or failure.
 class Grammar : public testing::Test {
  protected:
   void SetUp() override {
+    traced.set_debug(1);
     for (const char* sql : {"CREATE TABLE test (id INT, str TEXT, name TEXT)",
                             "CREATE TABLE test2 (id INT, str TEXT)", "CREATE TABLE t1 (i INT, j INT)",
                             "CREATE TABLE t2 (k INT, j INT)"})
-      session.parse_one_exn(sql, {});
+      for (tamzo::Session* s : {&session, &traced}) s->parse_one_exn(sql, {});
   }
-  std::string dump(const std::string& sql) { return test_support::dump(session, sql); }
-  std::string failure(const std::string& sql) { return test_support::failure(session, sql); }
+  std::string dump(const std::string& sql) {
+    stmt::Statement s = session.parse_one_exn(sql, {});
+    EXPECT_EQ(traced.parse_one_exn(sql, {}), s);
+    return test_support::dump(s);
+  }
+  std::string failure(const std::string& sql) {
+    std::string description = test_support::failure(session, sql);
+    EXPECT_EQ(test_support::failure(traced, sql), description);
+    return description;
+  }
   template <std::size_t N>
   void check(const Case (&cases)[N]) {
     for (const Case& c : cases) {
@@ -42,6 +53,9 @@ class Grammar : public testing::Test {
   }
 
   tamzo::Session session;
+  std::string trace;
+  tamzo::Session traced{{.output = [this](std::string_view t) { trace += t; },
+                         .diagnostics = [this](std::string_view t) { trace += t; }}};
 };
 
 TEST_F(Grammar, QueriesYieldTheirColumnsParametersAndSingleRowFlag) {

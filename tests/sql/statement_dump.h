@@ -26,9 +26,8 @@ inline std::string dump_params(const sql::Params& ps) {
   return out;
 }
 
-// "schema | params | kind" of the statement's record.
-inline std::string dump(tamzo::Session& session, const std::string& sql) {
-  stmt::Statement s = session.parse_one_exn(sql, {});
+// "schema | params | kind" of a statement's record.
+inline std::string dump(const stmt::Statement& s) {
   return dump_schema(s.schema) + " | " + dump_params(s.params) + " | " + stmt::kind_to_string(s.kind);
 }
 
