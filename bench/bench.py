@@ -23,6 +23,11 @@ each one's peak memory:
 
   bench/bench.py --tamzo build-rel/tamzo --groups 50000 --backends
   bench/bench.py --tamzo build-rel/tamzo --groups 44445 --tables 100 --backends
+
+With --instructions it counts the instructions each back end executes per
+statement instead, under valgrind's callgrind (slow: use a small corpus):
+
+  bench/bench.py --tamzo build-rel/tamzo --groups 2000 --instructions
 """
 
 import argparse
@@ -150,6 +155,33 @@ def measure_backends(args, workdir):
               f"peak memory {memory:.1f} MiB")
 
 
+# ---- Instructions per statement ----------------------------------------------
+
+def instructions(command, stdin_path):
+    """Instructions executed by one run, as callgrind counts them."""
+    with open(stdin_path, "rb") as stdin:
+        done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"]
+                              + command, stdin=stdin, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE)
+    text = done.stderr.decode(errors="replace")
+    collected = [line for line in text.splitlines() if "Collected :" in line]
+    if done.returncode != 0 or not collected:
+        sys.exit(f"{' '.join(command)} under callgrind failed:\n{text[-2000:]}")
+    return int(collected[-1].split(":")[-1])
+
+
+def measure_instructions(args, workdir):
+    ours, _ = corpus(args.groups, args.tables)
+    sql = os.path.join(workdir, f"corpus-{args.groups}.sql")
+    with open(sql, "w") as f:
+        f.write(ours)
+    statements = args.groups * STATEMENTS_PER_GROUP
+    print(f"groups: {args.groups}  tables: {args.tables or args.groups}  statements: {statements}")
+    for backend in BACKENDS:
+        count = instructions([args.tamzo, "-gen", backend, "-"], sql)
+        print(f"tamzo -gen {backend:6}: {count / statements:,.0f} instructions/statement")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--tamzo", default="tamzo", help="the tamzo executable (a Release build)")
@@ -163,6 +195,8 @@ def main():
     parser.add_argument("--no-sqlite", action="store_true", help="time tamzo only")
     parser.add_argument("--backends", action="store_true",
                         help="time every back end and report its peak memory")
+    parser.add_argument("--instructions", action="store_true",
+                        help="count each back end's instructions per statement (callgrind)")
     parser.add_argument("--dir", help="where to write the corpus (default: a temporary directory)")
     args = parser.parse_args()
 
@@ -171,6 +205,9 @@ def main():
     try:
         if args.backends:
             measure_backends(args, workdir)
+            return
+        if args.instructions:
+            measure_instructions(args, workdir)
             return
         base = measure(args, workdir, args.groups)
         if args.linearity:
