@@ -207,9 +207,9 @@ Pairs keyword_list() {
   return p;
 }
 
-Token make_keyword(const Keyword& k) {
-  if (k.kind == tok::TOK_FUNCTION) return parser::make_FUNCTION(k.fn);
-  return Token(k.kind);
+Token keyword(const Keyword& k, Value& value) {
+  if (k.kind == tok::TOK_FUNCTION) value.fn = k.fn;
+  return k.kind;
 }
 
 // Per byte: its lower-case form when it may continue an identifier (letter,
@@ -268,11 +268,11 @@ void Lexer::error(std::string_view message) {
   throw ParseError();
 }
 
-Token Lexer::rule_main() {
+Token Lexer::rule_main(Value& value) {
   for (;;) {
     if (at_end()) {
       match(0);
-      return parser::make_EOF();
+      return tok::TOK_EOF;
     }
     char c = *cur_;
     char next = cur_ + 1 < end_ ? cur_[1] : '\0';
@@ -291,13 +291,13 @@ Token Lexer::rule_main() {
         if (++paren_depth_ > max_paren_depth)
           throw error::Failure("parentheses nested more than " + std::to_string(max_paren_depth) +
                                " levels deep");
-        return parser::make_LPAREN();
+        return tok::TOK_LPAREN;
       case ')':
         match(1);
         --paren_depth_;
-        return parser::make_RPAREN();
-      case ',': match(1); return parser::make_COMMA();
-      case '.': match(1); return parser::make_DOT();
+        return tok::TOK_RPAREN;
+      case ',': match(1); return tok::TOK_COMMA;
+      case '.': match(1); return tok::TOK_DOT;
       case '#':
         match(1);
         line_comment();
@@ -309,7 +309,7 @@ Token Lexer::rule_main() {
           continue;
         }
         match(1);
-        return parser::make_MINUS();
+        return tok::TOK_MINUS;
       case '/':
         if (next == '/') {
           match(2);
@@ -322,87 +322,93 @@ Token Lexer::rule_main() {
           continue;
         }
         match(1);
-        return parser::make_NUM_DIV_OP();
-      case '*': match(1); return parser::make_ASTERISK();
+        return tok::TOK_NUM_DIV_OP;
+      case '*': match(1); return tok::TOK_ASTERISK;
       case '=':
         if (next == '=') {
           match(2);
-          return parser::make_NUM_EQ_OP();
+          return tok::TOK_NUM_EQ_OP;
         }
         match(1);
-        return parser::make_EQUAL();
+        return tok::TOK_EQUAL;
       case '!':
         if (next == '=') {
           match(2);
-          return parser::make_NUM_EQ_OP();
+          return tok::TOK_NUM_EQ_OP;
         }
         match(1);
-        return parser::make_EXCL();
-      case '~': match(1); return parser::make_TILDE();
+        return tok::TOK_EXCL;
+      case '~': match(1); return tok::TOK_TILDE;
       case '|':
         if (next == '|') {
           match(2);
-          return parser::make_CONCAT_OP();
+          return tok::TOK_CONCAT_OP;
         }
         match(1);
-        return parser::make_NUM_BINARY_OP();
-      case '+': match(1); return parser::make_PLUS();
-      case '%': match(1); return parser::make_NUM_DIV_OP();
-      case '&': match(1); return parser::make_NUM_BINARY_OP();
+        return tok::TOK_NUM_BINARY_OP;
+      case '+': match(1); return tok::TOK_PLUS;
+      case '%': match(1); return tok::TOK_NUM_DIV_OP;
+      case '&': match(1); return tok::TOK_NUM_BINARY_OP;
       case '<':
         if (next == '<') {
           match(2);
-          return parser::make_NUM_BINARY_OP();
+          return tok::TOK_NUM_BINARY_OP;
         }
         if (next == '>') {
           match(2);
-          return parser::make_NUM_EQ_OP();
+          return tok::TOK_NUM_EQ_OP;
         }
         match(next == '=' ? 2 : 1);
-        return parser::make_NUM_CMP_OP();
+        return tok::TOK_NUM_CMP_OP;
       case '>':
         if (next == '>') {
           match(2);
-          return parser::make_NUM_BINARY_OP();
+          return tok::TOK_NUM_BINARY_OP;
         }
         match(next == '=' ? 2 : 1);
-        return parser::make_NUM_CMP_OP();
+        return tok::TOK_NUM_CMP_OP;
       case '?': {
         match(1);
         std::size_t start = offset(lexeme_);
-        return parser::make_PARAM(parser_actions::Placeholder{{}, {start, start + 1}});
+        value.param = parser_actions::Placeholder{{}, {start, start + 1}};
+        return tok::TOK_PARAM;
       }
       case ':':
       case '@':
-        if (is_letter(next)) return placeholder();
+        if (is_letter(next)) return placeholder(value);
         match(1);
         error("ruleMain");
       case '"':
         match(1);
-        return parser::make_IDENT(quoted('"', true, "quote"));
+        value.text = quoted('"', true, "quote");
+        return tok::TOK_IDENT;
       case '\'':
         match(1);
-        return parser::make_TEXT(quoted('\'', true, "single quote"));
+        value.text = quoted('\'', true, "single quote");
+        return tok::TOK_TEXT;
       case '`':
         match(1);
-        return parser::make_IDENT(quoted('`', true, "back quote"));
+        value.text = quoted('`', true, "back quote");
+        return tok::TOK_IDENT;
       case '[':
         match(1);
-        return parser::make_IDENT(quoted(']', false, "bracket"));
+        value.text = quoted(']', false, "bracket");
+        return tok::TOK_IDENT;
       default:
         if ((c == 'x' || c == 'X') && next == '\'') {
           match(2);
-          return parser::make_BLOB(quoted('\'', true, "single quote"));
+          value.text = quoted('\'', true, "single quote");
+          return tok::TOK_BLOB;
         }
-        if (is_letter(c)) return identifier_or_keyword();
-        if (is_digit(c)) return number();
+        if (is_letter(c)) return identifier_or_keyword(value);
+        if (is_digit(c)) return number(value);
         match(1);
         error("ruleMain");
     }
   }
 }
 
-Token Lexer::identifier_or_keyword() {
+Token Lexer::identifier_or_keyword(Value& value) {
   // One pass scans the word, folds it to lower case and hashes it.
   char lowered[KeywordTable::longest];
   std::uint32_t h = KeywordTable::hash_start;
@@ -417,36 +423,42 @@ Token Lexer::identifier_or_keyword() {
   }
   match(n);
   if (n <= KeywordTable::longest)
-    if (const Keyword* k = keywords_.find(std::string_view(lowered, n), h)) return make_keyword(*k);
+    if (const Keyword* k = keywords_.find(std::string_view(lowered, n), h)) return keyword(*k, value);
   // A name already in lower case is viewed where it stands.
-  if (as_written) return parser::make_IDENT(std::string_view(lexeme_, n));
+  if (as_written) {
+    value.text = std::string_view(lexeme_, n);
+    return tok::TOK_IDENT;
+  }
   std::string name(lexeme_, n);
   for (char& ch : name) ch = to_lower(ch);
-  return parser::make_IDENT(keep(std::move(name)));
+  value.text = keep(std::move(name));
+  return tok::TOK_IDENT;
 }
 
-Token Lexer::number() {
+Token Lexer::number(Value& value) {
   const char* p = cur_;
-  std::uint64_t value = 0;
+  std::uint64_t n = 0;
   constexpr std::uint64_t cap = UINT64_MAX / 10 - 1;
   // Any length is accepted; a value past 64 bits saturates, which is all
   // LIMIT needs to tell a 1 from anything else.
-  for (; p < end_ && is_digit(*p); ++p) value = value > cap ? cap * 10 : value * 10 + static_cast<unsigned>(*p - '0');
+  for (; p < end_ && is_digit(*p); ++p) n = n > cap ? cap * 10 : n * 10 + static_cast<unsigned>(*p - '0');
   if (p + 1 < end_ && *p == '.' && is_digit(p[1])) {
     for (p += 2; p < end_ && is_digit(*p);) ++p;
     match(static_cast<std::size_t>(p - cur_));
-    return parser::make_FLOAT();
+    return tok::TOK_FLOAT;
   }
   match(static_cast<std::size_t>(p - cur_));
-  return parser::make_INTEGER(value);
+  value.integer = n;
+  return tok::TOK_INTEGER;
 }
 
-Token Lexer::placeholder() {
+Token Lexer::placeholder(Value& value) {
   const char* p = cur_ + 2;
   while (p < end_ && is_ident_char(*p)) ++p;
   match(static_cast<std::size_t>(p - cur_));
   std::string_view name(lexeme_ + 1, static_cast<std::size_t>(cur_ - lexeme_ - 1));
-  return parser::make_PARAM(parser_actions::Placeholder{name, {offset(lexeme_), offset(cur_)}});
+  value.param = parser_actions::Placeholder{name, {offset(lexeme_), offset(cur_)}};
+  return tok::TOK_PARAM;
 }
 
 std::string_view Lexer::quoted(char close, bool doubled, std::string_view what) {
@@ -508,12 +520,10 @@ void Lexer::bracketed_comment() {
   }
 }
 
-Token parse_rule(Lexer& lexer) {
-  // The usual case returns the token itself, without a copy.
-  if (!lexer.ignoring()) return lexer.rule_main();
-  Token t = lexer.rule_main();
-  if (t.kind() == parser::symbol_kind::S_YYEOF) return t;
-  return parser::make_IGNORED();
+Token parse_rule(Lexer& lexer, Value& value) {
+  Token t = lexer.rule_main(value);
+  if (!lexer.ignoring() || t == tok::TOK_EOF) return t;
+  return tok::TOK_IGNORED;
 }
 
 }  // namespace sql_lexer

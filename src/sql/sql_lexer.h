@@ -14,7 +14,10 @@
 
 namespace sql_lexer {
 
-using Token = sql_parser::parser::symbol_type;
+// A token's kind. The value of a token that has one (a name, a text, a
+// number, a placeholder, a function) is written to the Value passed in.
+using Token = sql_parser::parser::token_kind_type;
+using Value = sql_parser::Value;
 
 class KeywordTable;
 
@@ -40,7 +43,7 @@ class Lexer {
 
   // The next token (ruleMain). Fails with ParseError on malformed input and
   // with Failure("lexing: empty token") on an unclosed bracketed comment.
-  Token rule_main();
+  Token rule_main(Value& value);
 
   // Where a failure stands now: line, column just past the last lexeme,
   // that lexeme ("" at the end of the text) and the rest of the text.
@@ -60,9 +63,9 @@ class Lexer {
   void advance_line();
   [[noreturn]] void error(std::string_view message);
 
-  Token identifier_or_keyword();
-  Token number();
-  Token placeholder();
+  Token identifier_or_keyword(Value& value);
+  Token number(Value& value);
+  Token placeholder(Value& value);
   // The text up to the closing `close` (no doubling when `doubled` is false),
   // failing with "EOL before terminating WHAT" or "no terminating WHAT".
   std::string_view quoted(char close, bool doubled, std::string_view what);
@@ -86,6 +89,6 @@ class Lexer {
 
 // The token source of the grammar: rule_main, with every token but the end
 // of text replaced by IGNORED while the lexer ignores tokens.
-Token parse_rule(Lexer& lexer);
+Token parse_rule(Lexer& lexer, Value& value);
 
 }  // namespace sql_lexer

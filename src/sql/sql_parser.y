@@ -7,10 +7,13 @@
 
 %define api.namespace {sql_parser}
 %define api.parser.class {parser}
-%define api.value.type variant
-%define api.value.automove
-%define api.token.constructor
+// The values are the members of one plain union (Value, below) rather than
+// a Bison variant: the stack then copies and drops them without switching
+// on their kind at every shift, reduction and pop.
+%define api.value.type {sql_parser::Value}
 %define api.token.prefix {TOK_}
+// Token numbers are symbol numbers: no translation table lookup per token.
+%define api.token.raw
 
 // Conflicts that precedence does not express, each resolved on purpose:
 //  - one shift/reduce: after "UPDATE t", SET is shifted, which selects the
@@ -28,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,6 +39,49 @@
 #include "sql/parser_actions.h"
 
 namespace sql_lexer { class Lexer; }
+
+namespace sql_parser {
+
+// The value of one grammar symbol. Which member holds it follows from the
+// symbol, as the %token and %type lines below name it; null pointers stand
+// for empty optional rules.
+union Value {
+  Value() : integer(0) {}
+
+  std::uint64_t integer;
+  std::string_view text;  // views the statement or the lexer's store
+  parser_actions::Placeholder param;
+  syntax::Descriptor fn;
+  sql::Type type;
+  parser_actions::IntOrParam int_or_param;
+  parser_actions::Query* query;
+  parser_actions::Core* core;
+  std::vector<parser_actions::Core>* cores;
+  ra::Schema* schema;
+  std::vector<std::optional<ra::Attr>>* column_defs;
+  ra::Attr* attr;
+  std::vector<std::string>* names;
+  std::vector<parser_actions::AlterAction>* alter_actions;
+  parser_actions::AlterAction* alter_action;
+  ra::schema::Position* position;
+  std::vector<syntax::ResultColumn>* columns;
+  syntax::Source* source;
+  std::vector<syntax::Source>* sources;
+  std::vector<syntax::Join>* joins;
+  syntax::JoinCond* join_cond;
+  syntax::Expr* expr;
+  std::vector<syntax::Expr>* exprs;
+  parser_actions::Grouping* grouping;
+  parser_actions::Ordering* ordering;
+  parser_actions::Limit* limit;
+  sql::Params* params;
+  std::vector<syntax::Assign>* assigns;
+  std::vector<parser_actions::CaseBranch>* branches;
+  parser_actions::CaseBranch* branch;
+};
+static_assert(std::is_trivially_copyable_v<Value>);
+
+}  // namespace sql_parser
 }
 
 %code {
@@ -42,7 +89,7 @@ namespace sql_lexer { class Lexer; }
 
 namespace sql_parser {
 
-parser::symbol_type yylex(ParseContext& ctx) { return sql_lexer::parse_rule(*ctx.lexer); }
+int yylex(Value* value, ParseContext& ctx) { return sql_lexer::parse_rule(*ctx.lexer, *value); }
 
 }  // namespace sql_parser
 
@@ -93,10 +140,10 @@ class Error : public error::Exception {
 
 %token EOF 0 "end of statement"
 // Texts view the statement or the lexer's store, valid for the whole parse.
-%token <std::string_view> TEXT "string" IDENT "identifier" BLOB "binary literal"
-%token <parser_actions::Placeholder> PARAM "placeholder"
-%token <std::uint64_t> INTEGER "integer"
-%token <syntax::Descriptor> FUNCTION "function name"
+%token <text> TEXT "string" IDENT "identifier" BLOB "binary literal"
+%token <param> PARAM "placeholder"
+%token <integer> INTEGER "integer"
+%token <fn> FUNCTION "function name"
 %token FLOAT "decimal number"
 %token LPAREN "(" RPAREN ")" COMMA "," DOT "." ASTERISK "*" EQUAL "=" EXCL "!" TILDE "~"
 %token CONCAT_OP "||" PLUS "+" MINUS "-" NUM_DIV_OP "/" NUM_BINARY_OP "&" NUM_CMP_OP "<"
@@ -142,33 +189,33 @@ class Error : public error::Exception {
 
 // Every value the stack holds is a plain value or the address of one kept
 // in the context: the stack moves and drops them without calling anything.
-%type <parser_actions::Query*> select_stmt
-%type <parser_actions::Core*> select_core
-%type <std::vector<parser_actions::Core>*> compound_parts
-%type <ra::Schema*> table_definition
-%type <std::vector<std::optional<ra::Attr>>*> column_defs
-%type <ra::Attr*> column_def
-%type <sql::Type> sql_type sql_type_flavor literal_value
-%type <std::string_view> table_name index_column alias
-%type <std::vector<std::string>*> idents ident_sequence index_columns
-%type <std::vector<parser_actions::AlterAction>*> alter_actions
-%type <parser_actions::AlterAction*> alter_action
-%type <ra::schema::Position*> alter_pos
-%type <std::vector<syntax::ResultColumn>*> columns
-%type <syntax::Source*> source source1
-%type <std::vector<syntax::Source>*> update_sources
-%type <std::vector<syntax::Join>*> join_sources
-%type <syntax::JoinCond*> join_cond
-%type <syntax::Expr*> expr between_low primary attr_name where_opt case_operand_opt else_opt
-%type <std::vector<syntax::Expr>*> order_opt order_items exprs func_params
-%type <parser_actions::Grouping*> grouping
-%type <parser_actions::Ordering*> ordering
-%type <parser_actions::Limit*> limit_t
-%type <sql::Params*> update_limit_opt
-%type <parser_actions::IntOrParam> int_or_param
-%type <std::vector<syntax::Assign>*> set_columns
-%type <std::vector<parser_actions::CaseBranch>*> case_branches
-%type <parser_actions::CaseBranch*> case_branch
+%type <query> select_stmt
+%type <core> select_core
+%type <cores> compound_parts
+%type <schema> table_definition
+%type <column_defs> column_defs
+%type <attr> column_def
+%type <type> sql_type sql_type_flavor literal_value
+%type <text> table_name index_column alias
+%type <names> idents ident_sequence index_columns
+%type <alter_actions> alter_actions
+%type <alter_action> alter_action
+%type <position> alter_pos
+%type <columns> columns
+%type <source> source source1
+%type <sources> update_sources
+%type <joins> join_sources
+%type <join_cond> join_cond
+%type <expr> expr between_low primary attr_name where_opt case_operand_opt else_opt
+%type <exprs> order_opt order_items exprs func_params
+%type <grouping> grouping
+%type <ordering> ordering
+%type <limit> limit_t
+%type <params> update_limit_opt
+%type <int_or_param> int_or_param
+%type <assigns> set_columns
+%type <branches> case_branches
+%type <branch> case_branch
 
 %start input
 
@@ -375,7 +422,7 @@ alter_action:
   ;
 
 alter_pos:
-    %empty       {}
+    %empty       { $$ = nullptr; }
   | AFTER IDENT  { $$ = ctx.keep(ra::schema::Position{ra::schema::Position::Kind::After, std::string($2)}); }
   | FIRST        { $$ = ctx.keep(ra::schema::Position{ra::schema::Position::Kind::First, {}}); }
   ;
@@ -399,7 +446,7 @@ compound_parts:
   ;
 
 ordering:
-    %empty                        {}
+    %empty                        { $$ = nullptr; }
   | ORDER BY order_items          { $$ = ctx.keep(pa::Ordering{take($3), std::nullopt}); }
   | limit_t                       { $$ = ctx.keep(pa::Ordering{{}, take($1)}); }
   | ORDER BY order_items limit_t  { $$ = ctx.keep(pa::Ordering{take($3), take($4)}); }
@@ -449,7 +496,7 @@ source1:
 
 join_sources:
     %empty
-      {}
+      { $$ = nullptr; }
   | join_sources qualified_join source join_cond
       { $$ = ctx.append($1, syntax::Join{take($3), take($4)}); }
   | join_sources CROSS JOIN source
@@ -471,21 +518,21 @@ join_cond:
   ;
 
 where_opt:
-    %empty      {}
+    %empty      { $$ = nullptr; }
   | WHERE expr  { $$ = $2; }
   ;
 
 // GROUP BY and HAVING, each optional, as one clause: one empty rule to
 // reduce per query rather than two.
 grouping:
-    %empty                      {}
+    %empty                      { $$ = nullptr; }
   | GROUP BY exprs              { $$ = ctx.keep(pa::Grouping{take($3), std::nullopt}); }
   | HAVING expr                 { $$ = ctx.keep(pa::Grouping{{}, take_opt($2)}); }
   | GROUP BY exprs HAVING expr  { $$ = ctx.keep(pa::Grouping{take($3), take_opt($5)}); }
   ;
 
 order_opt:
-    %empty               {}
+    %empty               { $$ = nullptr; }
   | ORDER BY order_items { $$ = $3; }
   ;
 
@@ -522,7 +569,7 @@ update_sources:
   ;
 
 update_limit_opt:
-    %empty   {}
+    %empty   { $$ = nullptr; }
   | limit_t  { $$ = &$1->params; }
   ;
 
@@ -636,8 +683,8 @@ datetime_value:
   ;
 
 func_params:
-    %empty    {}
-  | ASTERISK  {}
+    %empty    { $$ = nullptr; }
+  | ASTERISK  { $$ = nullptr; }
   | exprs     { $$ = $1; }
   ;
 
@@ -654,7 +701,7 @@ between_op: BETWEEN | NOT BETWEEN ;
 in_op: IN | NOT IN ;
 
 case_operand_opt:
-    %empty  {}
+    %empty  { $$ = nullptr; }
   | expr    { $$ = $1; }
   ;
 
@@ -666,7 +713,7 @@ case_branches:
 case_branch: WHEN expr THEN expr  { $$ = ctx.keep(pa::CaseBranch{take($2), take($4)}); } ;
 
 else_opt:
-    %empty     {}
+    %empty     { $$ = nullptr; }
   | ELSE expr  { $$ = $2; }
   ;
 

@@ -15,30 +15,35 @@ using K = parser::symbol_kind;
 std::string logged;
 const error::Log log_to_string([](std::string_view text) { logged += text; });
 
+// Token numbers are symbol numbers (api.token.raw).
+K::symbol_kind_type kind_of(sql_lexer::Token t) { return static_cast<K::symbol_kind_type>(t); }
+
 // The kinds of every token of `text` up to the end of the text.
 std::vector<K::symbol_kind_type> kinds(std::string_view text) {
   sql_lexer::Lexer lexer(log_to_string);
   lexer.reset(text);
   std::vector<K::symbol_kind_type> out;
+  sql_lexer::Value value;
   for (;;) {
-    sql_lexer::Token t = lexer.rule_main();
-    if (t.kind() == K::S_YYEOF) return out;
-    out.push_back(t.kind());
+    K::symbol_kind_type kind = kind_of(lexer.rule_main(value));
+    if (kind == K::S_YYEOF) return out;
+    out.push_back(kind);
   }
 }
 
-// The payload text of the first token of `text`.
-std::string first_text(std::string_view text) {
+// The value of the first token of `text`.
+sql_lexer::Value first_value(std::string_view text) {
   sql_lexer::Lexer lexer(log_to_string);
   lexer.reset(text);
-  return std::string(lexer.rule_main().value.as<std::string_view>());
+  sql_lexer::Value value;
+  lexer.rule_main(value);
+  return value;
 }
 
-sql::ParamId first_param(std::string_view text) {
-  sql_lexer::Lexer lexer(log_to_string);
-  lexer.reset(text);
-  return parser_actions::param_id(lexer.rule_main().value.as<parser_actions::Placeholder>());
-}
+// The payload text of the first token of `text`.
+std::string first_text(std::string_view text) { return std::string(first_value(text).text); }
+
+sql::ParamId first_param(std::string_view text) { return parser_actions::param_id(first_value(text).param); }
 
 TEST(Lexer, LongestMatchDecidesBetweenTokens) {
   struct Case {
@@ -132,16 +137,17 @@ TEST(Lexer, UnclosedBracketedCommentFails) {
 // the rest of the text.
 TEST(Lexer, PositionFollowsTheLastLexeme) {
   sql_lexer::Lexer lexer(log_to_string);
+  sql_lexer::Value value;
   lexer.reset("SELECT\n  'a''b' x");
-  lexer.rule_main();
-  lexer.rule_main();
+  lexer.rule_main(value);
+  lexer.rule_main(value);
   parser_utils::Position p = lexer.position();
   EXPECT_EQ(p.line, 2);
   EXPECT_EQ(p.column, 8);
   EXPECT_EQ(p.token, "'");
   EXPECT_EQ(p.tail, " x");
-  lexer.rule_main();
-  lexer.rule_main();
+  lexer.rule_main(value);
+  lexer.rule_main(value);
   p = lexer.position();
   EXPECT_EQ(p.column, 10);
   EXPECT_EQ(p.token, "");
@@ -150,13 +156,14 @@ TEST(Lexer, PositionFollowsTheLastLexeme) {
 
 TEST(Lexer, IgnoreModeHidesEveryTokenButTheEnd) {
   sql_lexer::Lexer lexer(log_to_string);
+  sql_lexer::Value value;
   lexer.reset("a (");
   lexer.ignore_tokens(true);
-  EXPECT_EQ(sql_lexer::parse_rule(lexer).kind(), K::S_IGNORED);
-  EXPECT_EQ(sql_lexer::parse_rule(lexer).kind(), K::S_IGNORED);
-  EXPECT_EQ(sql_lexer::parse_rule(lexer).kind(), K::S_YYEOF);
+  EXPECT_EQ(kind_of(sql_lexer::parse_rule(lexer, value)), K::S_IGNORED);
+  EXPECT_EQ(kind_of(sql_lexer::parse_rule(lexer, value)), K::S_IGNORED);
+  EXPECT_EQ(kind_of(sql_lexer::parse_rule(lexer, value)), K::S_YYEOF);
   lexer.reset("a");
-  EXPECT_EQ(sql_lexer::parse_rule(lexer).kind(), K::S_IDENT) << "a new text starts in normal mode";
+  EXPECT_EQ(kind_of(sql_lexer::parse_rule(lexer, value)), K::S_IDENT) << "a new text starts in normal mode";
 }
 
 }  // namespace
