@@ -7,8 +7,8 @@ status.
 
 A case is one to three inputs of random statements over a small pool of
 table and column names, so that most statements refer to tables made
-earlier in the same run; about one statement in five is made to fail
-(missing or ambiguous names, wrong shapes, syntax and lexer errors). Each
+earlier in the same run; about a quarter of them fail (missing or
+ambiguous names, wrong shapes, syntax and lexer errors). Each
 case runs once per back end, with and without -debug 1, with the same
 arguments for both binaries; some cases add -name, put -params before an
 input, read an input from standard input or name several inputs. The time
@@ -35,7 +35,7 @@ from functools import partial
 
 GENERATORS = ("cxx", "caml", "java", "csharp", "xml")
 TIME_STAMP = re.compile(rb"\d{4}-\d\d-\d\dT\d\d:\d\dZ")
-FAULT_SHARE = 0.2
+FAULT_SHARE = 0.3
 
 # ---- Names -------------------------------------------------------------------
 # All lower case, and none differs from another only in letter case.
@@ -59,8 +59,7 @@ PARAM_MODES = ("named", "unnamed", "oracle", "none", "Oracle")
 
 TYPE_SPELLINGS = {
     "int": ("", "INT", "INTEGER", "BIGINT", "int(11)", "INT UNSIGNED", "INT(10) UNSIGNED",
-            "SMALLINT ZEROFILL", "INTEGER UNSIGNED ZEROFILL", "NUMERIC(10,2)", "DECIMAL",
-            "SERIAL", "MEDIUMINT", "number"),
+            "NUMERIC(10,2)", "DECIMAL", "SERIAL", "MEDIUMINT", "number"),
     "text": ("TEXT", "VARCHAR(255)", "CHAR(8)", "CHARACTER VARYING", "NATIONAL CHARACTER(10)",
              "NATIONAL TEXT", "VARCHAR CHARSET utf8", "TEXT CHARACTER SET latin1",
              "VARCHAR ASCII", "TEXT UNICODE", "LONGTEXT", "VARCHAR2(30)", "TEXT COLLATE nocase",
@@ -99,7 +98,7 @@ LITERALS = {
     "text": ("'abc'", "'it''s'", "''", "'%a_'", "'x\\y'", "'two words'"),
     "bool": ("(1 = 1)",),
     "datetime": ("DATE '2024-01-02'", "TIME '12:30'", "TIMESTAMP '2024-01-02 03:04'",
-                 "CURRENT_TIMESTAMP", "now()", "current_date", "LOCALTIME(3)"),
+                 "CURRENT_TIMESTAMP", "now()", "CURRENT_DATE", "LOCALTIME(3)"),
     "blob": ("x'00ff'", "X'CAFE'"),
 }
 LEAF_VALUES = ((6, "{col}"), (2, "{lit}"), (3, "{param}"))
@@ -111,7 +110,8 @@ VALUE_FORMS = LEAF_VALUES + (
     (1, "concat({v}, {v})"), (1, "coalesce({v}, {v})"), (1, "coalesce({v}, {v}, {v})"),
     (1, "max({v})"), (1, "MIN({v})"), (2, "count(*)"), (1, "COUNT({v})"), (1, "sum({v})"),
     (1, "avg({v})"), (1, "count()"),
-    (1, "CASE WHEN {c} THEN {v} ELSE {v} END"), (1, "CASE {v} WHEN {v} THEN {v} WHEN {v} THEN {v} END"),
+    (1, "CASE WHEN {c} THEN {v} ELSE {v} END"),
+    (1, "CASE {v} WHEN {v} THEN {v} WHEN {v} THEN {v} END"),
     (1, "({q1})"),
 )
 LEAF_CONDS = ((3, "{v} = {v}"), (1, "{v} ISNULL"), (1, "{v} LIKE {v}"), (1, "{col:bool}"))
@@ -139,6 +139,11 @@ TYPED_FORMS = {
     "blob": ((1, "{lit:blob}"),),
 }
 FIELD = re.compile(r"\{(\w+)(?::(\w+))?\}")
+# A column as Gen.column_text writes it, under unary signs and parentheses,
+# which keep its name for the result column.
+NAME = r"""[\["`]?{}[\]"`]?"""  # a name as Gen.ident writes it
+BARE_COLUMN = re.compile(r"(?:[-+~!] |\()*(?:main\.)?(?:%s\.)?%s\)*"
+                         % (NAME.format(r"\w+"), NAME.format(r"([a-z_]\w*)")))
 
 # ---- Queries and data changes ------------------------------------------------
 
@@ -202,6 +207,7 @@ FAULTS = (
     (2, "SELECT 1"), (1, "SELECT NULL FROM {t}"), (1, "SELECT count(DISTINCT {c}) FROM {t}"),
     (1, "CREATE TABLE {m} ({c} INT DEFAULT NULL)"), (1, "CREATE TABLE {m} ({c} INT DEFAULT -1)"),
     (1, "CREATE TABLE {m} ({c} VARCHAR(10) CHARACTER SET utf8)"),
+    (1, "CREATE TABLE {m} ({c} INT UNSIGNED ZEROFILL)"),
     (1, "DELETE {t}"), (1, "INSERT INTO {t}"), (1, "SELECT {c} FROM {t} LIMIT"),
     (1, "SELECT {c} FROM {t} a b"), (1, "SELECT .5 FROM {t}"),
     (1, "SELECT {c} FROM {t} WHERE {c} < 1 < 2"), (1, "WITH w AS (SELECT 1) SELECT * FROM w"),
@@ -238,6 +244,12 @@ KEYWORD = re.compile(rf"({QUOTED})|\b([A-Z][A-Z_]*)\b")
 BLANK = re.compile(rf"({QUOTED})| ")
 
 
+def result_name(text):
+    """The name of a result column written as `text` without alias."""
+    bare = BARE_COLUMN.fullmatch(text)
+    return bare[1] if bare else ""
+
+
 class Fields(dict):
     """Template fields, each made on first use."""
 
@@ -269,15 +281,16 @@ class Scope:
     def refs(self, ty=None):
         """(qualifier or None, column, type) for each way to name a column of
         type `ty` (any when None) without ambiguity."""
-        counts = collections.Counter(name for name, _ in self.joined)
+        joined = collections.Counter(name for name, _ in self.joined)
         out = []
         for source, columns in self.sources:
+            own = collections.Counter(name for name, _ in columns)
             for name, t in columns:
                 if not name or (ty and t != ty):
                     continue
-                if source:
+                if source and own[name] == 1:
                     out.append((source, name, t))
-                if counts[name] == 1:
+                if joined[name] == 1:
                     out.append((None, name, t))
         return out
 
@@ -301,7 +314,12 @@ class Gen:
         return self.rng.choices([v for _, v in table], [w for w, _ in table])[0]
 
     def subset(self, items, most=3):
-        return self.rng.sample(items, self.rng.randint(1, min(most, len(items))))
+        """One to `most` of `items`, in random order; none when there are none."""
+        return self.rng.sample(items, self.rng.randint(1, min(most, len(items)))) if items else []
+
+    def some(self, make):
+        """One or two items from `make`, in a list."""
+        return ", ".join(make() for _ in range(self.rng.randint(1, 2)))
 
     def ident(self, name):
         if self.chance(0.85):
@@ -332,15 +350,14 @@ class Gen:
         return self.expand(self.weighted(COND_FORMS if depth > 0 else LEAF_CONDS), scope, depth)
 
     def typed(self, ty, scope, depth):
-        """A value of type `ty` (any when None) and the name of its result column."""
+        """A value of type `ty` (any when None)."""
         refs = scope.refs(ty)
         if refs and self.chance(0.6):
-            qualifier, name, _ = self.pick(refs)
-            return self.column_text(qualifier, name), name
+            return self.column_text(*self.pick(refs)[:2])
         if ty is None:
-            return self.value(scope, depth), ""
+            return self.value(scope, depth)
         form = self.weighted(TYPED_FORMS[ty]) if depth > 0 else "{lit:%s}" % ty
-        return self.expand(form, scope, depth), ""
+        return self.expand(form, scope, depth)
 
     def column(self, scope, ty):
         refs = scope.refs(ty) if scope else []
@@ -385,7 +402,7 @@ class Gen:
             scope.add(name, columns)
             return f" {'JOIN' if how == 'natural' else keyword} {text}"
         once = collections.Counter(c for c, _ in scope.joined + columns)
-        usable = [c for c in common if once[c[0]] == 2]
+        usable = [c for c in common if c[0] and once[c[0]] == 2]
         if usable and self.chance(0.3):
             using = self.subset(usable, 2)
             scope.add(name, columns, using)
@@ -413,7 +430,8 @@ class Gen:
         return ", ".join(text for text, _ in items), [c for _, cols in items for c in cols]
 
     def typed_item(self, ty, scope, depth):
-        text, name = self.typed(ty, scope, depth)
+        text = self.typed(ty, scope, depth)
+        name = result_name(text)
         if self.chance(0.8 if not name else 0.3):
             name = self.pick(RESULT_NAMES)
             text += self.alias_text(name)
@@ -437,21 +455,23 @@ class Gen:
         return self.column_text(qualifier, name), [(name, ty)]
 
     def expression_item(self, scope, depth):
-        text, name = self.value(scope, depth), ""
+        text = self.value(scope, depth)
+        name = result_name(text)
         if self.chance(0.5):
             name = self.pick(RESULT_NAMES)
             text += self.alias_text(name)
         return text, [(name, None)]
 
     def select_core(self, depth, want=None):
-        """A SELECT without compound parts, ORDER BY or LIMIT: its text, result columns and scope."""
+        """A SELECT without compound parts, ORDER BY or LIMIT: its text,
+        result columns and scope."""
         scope, sources = self.from_clause(depth)
         items, schema = self.result_columns(scope, depth, want)
         text = f"SELECT{self.pick(('', '', '', ' DISTINCT', ' ALL'))} {items} FROM {sources}"
         if self.chance(0.5):
             text += f" WHERE {self.cond(scope, depth)}"
         if self.chance(0.15):
-            text += " GROUP BY " + ", ".join(self.value(scope, 0) for _ in range(self.rng.randint(1, 2)))
+            text += " GROUP BY " + self.some(lambda: self.value(scope, 0))
             if self.chance(0.4):
                 text += f" HAVING {self.cond(scope, depth - 1)}"
         elif self.chance(0.03):
@@ -466,7 +486,7 @@ class Gen:
             for _ in range(self.rng.randint(1, 2)):
                 text += f" {self.pick(COMPOUND)} {self.select_core(depth - 1, types)[0]}"
         if self.chance(0.3):
-            text += " ORDER BY " + ", ".join(self.order_item(scope, schema) for _ in range(self.rng.randint(1, 2)))
+            text += " ORDER BY " + self.some(lambda: self.order_item(scope, schema))
         if self.chance(0.25):
             text += " " + self.expand(self.pick(LIMITS), None, 0)
         return text, schema
@@ -481,7 +501,8 @@ class Gen:
     def create_table(self):
         name = self.free_table()
         if name in self.tables:
-            columns, prefix = list(self.tables[name]), "CREATE TABLE IF NOT EXISTS"
+            columns = [c for c in self.tables[name] if c[0]] or [("id", "int")]
+            prefix = "CREATE TABLE IF NOT EXISTS"
         else:
             names = self.rng.sample(list(COLUMNS), self.rng.randint(1, 5))
             columns = [(c, COLUMNS[c] if self.chance(0.9) else self.pick(TYPES)) for c in names]
@@ -489,13 +510,15 @@ class Gen:
             prefix = f"CREATE{self.pick(TEMPORARY)} TABLE{if_not}"
         definitions = [self.column_def(c, t) for c, t in columns]
         for _ in range(self.weighted(((6, 0), (2, 1), (1, 2)))):
-            definitions.insert(self.rng.randint(0, len(definitions)), self.table_constraint(columns))
-        self.tables[name] = columns
+            at = self.rng.randint(0, len(definitions))
+            definitions.insert(at, self.table_constraint(columns))
+        self.tables.setdefault(name, columns)
         return f"{prefix} {self.ident(name)} ({', '.join(definitions)}){self.pick(TABLE_OPTIONS)}"
 
     def column_def(self, name, ty):
         extras = [self.pick(COLUMN_EXTRAS) for _ in range(self.weighted(((5, 0), (3, 1), (1, 2))))]
-        return " ".join(part for part in [self.ident(name), self.pick(TYPE_SPELLINGS[ty]), *extras] if part)
+        parts = [self.ident(name), self.pick(TYPE_SPELLINGS[ty]), *extras]
+        return " ".join(part for part in parts if part)
 
     def table_constraint(self, columns):
         names = [c for c, _ in columns]
@@ -570,19 +593,18 @@ class Gen:
         definition = self.column_def(*column)
         if self.chance(0.2):
             definition = f"({definition})"
-        word = self.pick(("", "COLUMN "))
+        add = f"ADD {self.pick(('', 'COLUMN '))}{definition}"
+        names = [c for c, _ in columns]
         where = self.weighted(((3, "last"), (1, "first"), (2, "after")))
-        if where == "last" or not columns:
-            columns.append(column)
-            return f"ADD {word}{definition}"
         if where == "first":
             columns.insert(0, column)
-            return f"ADD {word}{definition} FIRST"
-        anchor = self.pick([c for c, _ in columns if c] or [None])
-        if anchor is None:
-            return None
-        columns.insert([c for c, _ in columns].index(anchor) + 1, column)
-        return f"ADD {word}{definition} AFTER {self.ident(anchor)}"
+            return f"{add} FIRST"
+        if where == "after" and any(names):
+            anchor = self.pick([c for c in names if c])
+            columns.insert(names.index(anchor) + 1, column)
+            return f"{add} AFTER {self.ident(anchor)}"
+        columns.append(column)
+        return add
 
     def add_index(self, columns):
         names = [c for c, _ in columns if c] or ["id"]
@@ -598,7 +620,8 @@ class Gen:
             return None
         name = self.pick(named)
         columns.remove(next(c for c in columns if c[0] == name))
-        return f"DROP {self.pick(('', 'COLUMN '))}{self.ident(name)}{self.pick(('', '', ' CASCADE', ' RESTRICT'))}"
+        behaviour = self.pick(("", "", " CASCADE", " RESTRICT"))
+        return f"DROP {self.pick(('', 'COLUMN '))}{self.ident(name)}{behaviour}"
 
     def insert(self):
         if not self.tables:
@@ -684,8 +707,7 @@ class Gen:
         """A statement that leaves the registry alone."""
         text = None
         while text is None:
-            text = self.weighted(((4, Gen.select_statement), (2, Gen.insert),
-                                  (1, Gen.update_single), (1, Gen.delete)))(self)
+            text = self.weighted(QUERIES)(self)
         return text
 
     def fault(self):
@@ -732,15 +754,16 @@ class Gen:
     def styled(self, text):
         """`text` with its upper-case words in another case sometimes, and
         sometimes a comment or a line break between two words."""
-        style = self.weighted(((6, str), (2, str.lower), (2, None)))
-        if style is not str:
-            recase = style or (lambda w: self.pick((str.lower, str.upper, str.capitalize))(w))
-            text = KEYWORD.sub(lambda m: m[1] or recase(m[2]), text)
+        recase = self.weighted(((6, str), (2, str.lower), (2, self.mixed_case)))
+        text = KEYWORD.sub(lambda m: m[1] or recase(m[2]), text)
         blanks = [m.start() for m in BLANK.finditer(text) if not m[1]]
         if blanks and self.chance(0.1):
             i = self.pick(blanks)
             text = f"{text[:i]} {self.pick(INNER_COMMENTS)} {text[i + 1:]}"
         return text
+
+    def mixed_case(self, word):
+        return self.pick((str.lower, str.upper, str.capitalize))(word)
 
     def input_text(self):
         """One input file: its text and how many statements it holds."""
@@ -748,13 +771,15 @@ class Gen:
         parts = ["\ufeff" if self.chance(0.03) else ""]
         for _ in range(count):
             annotation, text = self.statement()
-            parts.append(f"{annotation}{text}{self.pick((';', ';', ' ;'))}{self.weighted(SEPARATORS)}")
+            end = self.pick((";", ";", " ;")) + self.weighted(SEPARATORS)
+            parts.append(annotation + text + end)
         parts.append(self.weighted(TRAILERS))
         text = "".join(parts)
         return (text.replace("\n", "\r\n") if self.chance(0.08) else text), count
 
 
 RESULT_FORMS = ((2, Gen.star), (1, Gen.source_star), (8, Gen.column_item), (5, Gen.expression_item))
+QUERIES = ((4, Gen.select_statement), (2, Gen.insert), (1, Gen.update_single), (1, Gen.delete))
 ALTER_ACTIONS = ((4, Gen.add_column), (1, Gen.add_index), (1, Gen.drop_index), (2, Gen.drop_column))
 STATEMENTS = (  # weight, generator, annotation it needs
     (8, Gen.create_table, ""), (1, Gen.create_like, ""), (2, Gen.create_as, ""),
@@ -766,7 +791,7 @@ STATEMENTS = (  # weight, generator, annotation it needs
 
 
 def fill_typed(ty, g, scope, depth, arg):
-    return g.typed(ty, scope, depth - 1)[0]
+    return g.typed(ty, scope, depth - 1)
 
 
 FILL = {
@@ -790,26 +815,25 @@ def make_case(seed, index):
     """Case `index`: its input files, standard input, the arguments after
     -gen (options and inputs) and how many statements the inputs hold."""
     gen = Gen(random.Random(f"{seed}/{index}"))
-    files, stdin, inputs, counts = {}, None, [], {}
+    files, stdin, groups, counts = {}, None, [], {}
     for i in range(gen.weighted(((6, 1), (3, 2), (1, 3)))):
         text, count = gen.input_text()
-        if gen.chance(0.3):
-            inputs += ["-params", gen.pick(PARAM_MODES)]
+        group = ["-params", gen.pick(PARAM_MODES)] if gen.chance(0.3) else []
         name = "-" if stdin is None and gen.chance(0.2) else f"input{i}.sql"
         if name == "-":
             stdin = text
         else:
             files[name] = text
-        inputs.append(name)
+        groups.append(group + [name])
         counts[name] = count
     if files and gen.chance(0.05):
-        inputs.append(gen.pick(list(files)))
+        groups.append([gen.pick(list(files))])
     if gen.chance(0.03):
-        inputs.append("absent.sql")
+        groups.append(["absent.sql"])
     if gen.chance(0.25):
-        at = gen.pick([i for i, a in enumerate(inputs) if a in counts or a == "absent.sql"])
-        inputs[at:at] = ["-name", gen.pick(MODULE_NAMES)]
-    return Case(files, stdin, inputs, sum(counts.get(a, 0) for a in inputs))
+        gen.pick(groups)[:0] = ["-name", gen.pick(MODULE_NAMES)]
+    inputs = [arg for group in groups for arg in group]
+    return Case(files, stdin, inputs, sum(counts.get(arg, 0) for arg in inputs))
 
 
 def runs(case):
@@ -818,11 +842,10 @@ def runs(case):
             for g in GENERATORS for debug in (False, True)]
 
 
-def run(binary, args, workdir, timeout):
+def run(binary, args, workdir, stdin, timeout):
     """stdout, stderr (time stamps masked) and exit status; None on a timeout."""
-    stdin = os.path.join(workdir, "stdin.sql")
     env = dict(os.environ, SOURCE_DATE_EPOCH="0")
-    with open(stdin if os.path.exists(stdin) else os.devnull, "rb") as f:
+    with open(stdin, "rb") as f:
         try:
             done = subprocess.run([binary, *args], cwd=workdir, stdin=f, capture_output=True,
                                   env=env, timeout=timeout)
@@ -849,40 +872,58 @@ def describe(old, new, timeout):
     return lines
 
 
-def run_case(options, index):
-    """Runs one case with both binaries; returns (statements, failures, report lines)."""
-    case = make_case(options.seed, index)
-    workdir = tempfile.mkdtemp(prefix=f"differential-{options.seed}-{index}-")
+def write_inputs(case, workdir):
+    """Writes the input files of a case; returns what its runs read as standard input."""
     for name, text in case.files.items():
         with open(os.path.join(workdir, name), "w", encoding="utf-8", newline="") as f:
             f.write(text)
-    if case.stdin is not None:
-        with open(os.path.join(workdir, "stdin.sql"), "w", encoding="utf-8", newline="") as f:
-            f.write(case.stdin)
+    if case.stdin is None:
+        return os.devnull
+    with open(os.path.join(workdir, "stdin.sql"), "w", encoding="utf-8", newline="") as f:
+        f.write(case.stdin)
+    return os.path.join(workdir, "stdin.sql")
+
+
+def keep(options, index, workdir, commands):
+    """Saves a case that differs, with a script of its differing commands;
+    returns where it is."""
+    with open(os.path.join(workdir, "commands.sh"), "w") as f:
+        f.write(f"#!/bin/sh\n# The runs that differ between\n#   old: {options.old}\n"
+                f"#   new: {options.new}\n# Run with TAMZO set to either.\n"
+                "cd \"$(dirname \"$0\")\"\n")
+        f.writelines(f"\"$TAMZO\" {c}\n" for c in commands)
+    if not options.keep:
+        return workdir
+    kept = os.path.join(options.keep, f"case-{options.seed}-{index}")
+    shutil.copytree(workdir, kept, dirs_exist_ok=True)
+    shutil.rmtree(workdir)
+    return kept
+
+
+def run_case(options, index):
+    """Runs one case with both binaries; returns how many statements it has,
+    how many of them fail, and the report of its differences."""
+    case = make_case(options.seed, index)
+    workdir = tempfile.mkdtemp(prefix=f"differential-{options.seed}-{index}-")
+    stdin = write_inputs(case, workdir)
+    redirect = " < stdin.sql" if case.stdin is not None else ""
     report, commands, failures = [], [], None
     for args in runs(case):
-        old = run(options.old, args, workdir, options.timeout)
-        new = run(options.new, args, workdir, options.timeout)
+        old = run(options.old, args, workdir, stdin, options.timeout)
+        new = run(options.new, args, workdir, stdin, options.timeout)
         if failures is None and old is not None:
             failures = sum(line.startswith(b"==> ") for line in old[1].splitlines())
         if old != new or old is None:
-            redirect = " < stdin.sql" if case.stdin is not None else ""
             commands.append(shlex.join(args) + redirect)
             if len(commands) <= 3:
-                report += [f"  args: {shlex.join(args)}{redirect}"] + describe(old, new, options.timeout)
+                report.append(f"  args: {commands[-1]}")
+                report += describe(old, new, options.timeout)
     if not commands:
         shutil.rmtree(workdir)
         return case.statements, failures or 0, []
-    with open(os.path.join(workdir, "commands.sh"), "w") as f:
-        f.write("#!/bin/sh\n# The runs that differ; TAMZO is the binary to run.\ncd \"$(dirname \"$0\")\"\n")
-        f.writelines(f"\"$TAMZO\" {c}\n" for c in commands)
-    kept = workdir
-    if options.keep:
-        kept = os.path.join(options.keep, f"case-{options.seed}-{index}")
-        shutil.copytree(workdir, kept, dirs_exist_ok=True)
-        shutil.rmtree(workdir)
-    header = [f"case {index} (seed {options.seed}): {len(commands)} of {len(runs(case))} runs differ",
-              f"  kept in {kept}"]
+    header = [f"case {index} (seed {options.seed}): "
+              f"{len(commands)} of {len(runs(case))} runs differ",
+              f"  kept in {keep(options, index, workdir, commands)}"]
     return case.statements, failures or 0, header + report
 
 
@@ -906,7 +947,8 @@ def main():
     parser.add_argument("--keep", help="where to keep the cases that differ "
                                        "(default: the temporary directory they ran in)")
     options = parser.parse_args()
-    options.old, options.new = os.path.abspath(options.old), os.path.abspath(options.new)
+    options.old, options.new = (os.path.abspath(shutil.which(b) or b)
+                                for b in (options.old, options.new))
     if options.keep:
         options.keep = os.path.abspath(options.keep)
         os.makedirs(options.keep, exist_ok=True)

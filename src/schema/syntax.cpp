@@ -139,17 +139,18 @@ std::string render_func_with(sql::Type result, bool aggregate, const std::vector
 }
 
 // An expression the walk went through, from the types it met: as resolved
-// (placeholders and calls as written) or as typed (placeholders as `params`
-// holds them, from its front, and calls with the types met).
+// (placeholders and calls as written; `typed` null) or as typed
+// (placeholders as `typed` holds them, from its front, and calls with the
+// types met).
 class Shown {
  public:
-  Shown(const Met& met, const sql::Param* params) : met_(met), params_(params) {}
+  Shown(const Met& met, std::optional<const sql::Param*> typed) : met_(met), typed_(typed) {}
 
   std::string render(const Expr& e) {
     return std::visit(Overload{
                           [](const Value& v) { return value_text(v.type); },
                           [&](const Param& p) {
-                            return "`Param " + sql::render(params_ ? *params_++ : p.param);
+                            return "`Param " + sql::render(typed_ ? *(*typed_)++ : p.param);
                           },
                           [&](const Column&) { return value_text(met_[next_++]); },
                           [&](const Func& f) { return render_func(f); },
@@ -165,18 +166,18 @@ class Shown {
     std::vector<std::string> args;
     args.reserve(f.args.size());
     for (const Expr& a : f.args) args.push_back(render(a));
-    return render_func_with(params_ ? met : f.fn.result, f.fn.aggregate, args);
+    return render_func_with(typed_ ? met : f.fn.result, f.fn.aggregate, args);
   }
 
   const Met& met_;
-  const sql::Param* params_;  // null: placeholders as written
+  std::optional<const sql::Param*> typed_;
   std::size_t next_ = 0;
 };
 
 // Shows one walked expression on the trace: as resolved, as typed, and an
 // empty line. `params` are its placeholders as the walk typed them.
 void show(const Trace& trace, const Expr& e, const Met& met, const sql::Param* params) {
-  trace(Shown(met, nullptr).render(e));
+  trace(Shown(met, std::nullopt).render(e));
   trace(Shown(met, params).render(e));
   trace("");
 }
@@ -356,11 +357,11 @@ void params_of_assigns(const Sources& sources, const std::vector<Assign>& assign
     Met met;
     std::size_t first = out.size();
     sql::Type t = walk_args(sources, all, targets[i], value, out, &met);
-    auto check = [&](sql::Type result, const sql::Param* params) {
+    auto check = [&](sql::Type result, std::optional<const sql::Param*> typed) {
       return render_func_with(result, false, {"`Value " + std::string(sql::to_string(targets[i])),
-                                              Shown(met, params).render(value.front())});
+                                              Shown(met, typed).render(value.front())});
     };
-    (*trace)(check(sql::Type::Any, nullptr));
+    (*trace)(check(sql::Type::Any, std::nullopt));
     (*trace)(check(t, out.data() + first));
     (*trace)("");
   }

@@ -43,6 +43,9 @@ TEST(Syntax, PlaceholdersTakeTheCommonTypeOfTheirSiblings) {
        "`Func ((Int, false), [`Param ((None, (9, 10)), Int); `Value Int])"},
       {syntax::func({Type::Any, false}, args(syntax::value(Type::Text), syntax::value(Type::Int))),
        "`Func ((Any, false), [`Value Text; `Value Int])"},
+      // Without placeholders too, a call of Any shows the type it took.
+      {syntax::func({Type::Any, false}, args(syntax::value(Type::Float), syntax::value(Type::Float))),
+       "`Func ((Float, false), [`Value Float; `Value Float])"},
       // An inner call of type Any gives its parent nothing to go by.
       {syntax::func({Type::Bool, false},
                     args(syntax::value(Type::Int),
