@@ -56,11 +56,13 @@ class Sequence : public stmt::Statements {
 
  private:
   // The record of one piece, warning when its result columns repeat a name.
-  std::optional<stmt::Statement> record_of(const splitter::Piece& piece) {
-    std::optional<stmt::Statement> record = session_.parse_one(piece.text, piece.props);
+  // The piece's text moves into the record; a record with result columns
+  // holds it as read (only INSERT completes its text, and it has none).
+  std::optional<stmt::Statement> record_of(splitter::Piece& piece) {
+    std::optional<stmt::Statement> record = session_.parse_one(std::move(piece.text), std::move(piece.props));
     if (record && !ra::schema::is_unique(record->schema))
       session_.log()("Error: this SQL statement will produce rowset with duplicate column names:\n" +
-                     piece.text + "\n");
+                     *props::get(record->props, "sql") + "\n");
     return record;
   }
 
@@ -189,25 +191,33 @@ void Session::generate(Language language, const std::string& name,
 }
 
 std::optional<stmt::Statement> Session::parse_one(const std::string& text, const props::Props& p) {
+  return parse_one(std::string(text), props::Props(p));
+}
+
+std::optional<stmt::Statement> Session::parse_one(std::string&& text, props::Props&& p) {
   if (props::get(p, "noparse"))
-    return stmt::Statement{{}, {}, stmt::Other{}, props::set(p, "sql", text)};
+    return stmt::Statement{{}, {}, stmt::Other{}, props::set(std::move(p), "sql", std::move(text))};
   try {
-    return parse_one_exn(text, p);
+    return parse_one_exn(std::move(text), std::move(p));
   } catch (const parser_utils::Error& e) {
+    // The parse failed before the text moved anywhere.
     report(log_, text, e);
     return std::nullopt;
   }
 }
 
 stmt::Statement Session::parse_one_exn(const std::string& text, const props::Props& p) {
+  return parse_one_exn(std::string(text), props::Props(p));
+}
+
+stmt::Statement Session::parse_one_exn(std::string&& text, props::Props&& p) {
   if (debug_ > 0) log_(text);
   const parser::Env env{tables_, debug_ > 0 ? &trace_ : nullptr, debug_ > 0 ? &log_ : nullptr};
   parser::ParseResult r = parser_.parse(text, env);
-  std::string sql = text;
   if (const auto* insert = std::get_if<stmt::Insert>(&r.kind); insert && insert->columns)
-    complete_insert(sql, r.params, *insert->columns);
+    complete_insert(text, r.params, *insert->columns);
   return stmt::Statement{std::move(r.schema), std::move(r.params), std::move(r.kind),
-                         props::set(p, "sql", std::move(sql))};
+                         props::set(std::move(p), "sql", std::move(text))};
 }
 
 bool Session::with_channel(const std::string& name, const std::function<void(std::FILE*)>& action) {

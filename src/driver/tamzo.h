@@ -80,9 +80,12 @@ class Session {
   // failure is reported ("==> text", then "Exception ..."). Failures other
   // than a parse failure propagate.
   std::optional<stmt::Statement> parse_one(const std::string& text, const props::Props& p);
+  // The same, with the text and the properties moved into the record.
+  std::optional<stmt::Statement> parse_one(std::string&& text, props::Props&& p);
   // The record of one statement text; a parse failure (parser_utils::Error)
   // propagates. A "noparse" property is not looked at here.
   stmt::Statement parse_one_exn(const std::string& text, const props::Props& p);
+  stmt::Statement parse_one_exn(std::string&& text, props::Props&& p);
 
   // Opens the named file and runs `action` on it, closing it afterwards, also
   // when `action` fails. When it cannot be opened, logs "cannot open file :

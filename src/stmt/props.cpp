@@ -1,6 +1,6 @@
 #include "stmt/props.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace props {
 
@@ -11,9 +11,14 @@ const std::string* get(const Props& p, std::string_view key) {
 }
 
 Props set(Props p, std::string key, std::string value) {
-  std::erase_if(p, [&](const auto& kv) { return kv.first == key; });
-  p.insert(p.begin(), {std::move(key), std::move(value)});
-  return p;
+  // A new table of the right size: one allocation, where inserting in
+  // front of a full one would make two.
+  Props out;
+  out.reserve(p.size() + 1);
+  out.emplace_back(std::move(key), std::move(value));
+  for (auto& kv : p)
+    if (kv.first != out.front().first) out.push_back(std::move(kv));
+  return out;
 }
 
 }  // namespace props
