@@ -21,7 +21,7 @@ Error::Error(Schema schema, std::string message)
       schema_(std::move(schema)),
       message_(std::move(message)) {}
 
-bool by_name(std::string_view name, const Attr& a) { return a.name == name; }
+bool by_name(std::string_view name, const Attr& a) { return names::equal(a.name, name); }
 
 std::vector<Attr> find_by_name(const Schema& s, std::string_view name) {
   std::vector<Attr> found;
@@ -48,13 +48,13 @@ Schema uniq(const Schema& s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
       bool later = false;
       for (std::size_t j = i + 1; j < s.size() && !later && !s[i].name.empty(); ++j)
-        later = s[j].name == s[i].name;
+        later = names::equal(s[j].name, s[i].name);
       if (!later) out.push_back(s[i]);
     }
     return out;
   }
   // Index of the last attribute of each non-empty name.
-  std::unordered_map<std::string_view, std::size_t> last;
+  std::unordered_map<std::string_view, std::size_t, names::Hash, names::Equal> last;
   for (std::size_t i = 0; i < s.size(); ++i)
     if (!s[i].name.empty()) last[s[i].name] = i;
   Schema out;
@@ -67,10 +67,10 @@ bool is_unique(const Schema& s) {
   if (s.size() <= small_schema) {
     for (std::size_t i = 0; i < s.size(); ++i)
       for (std::size_t j = i + 1; j < s.size() && !s[i].name.empty(); ++j)
-        if (s[j].name == s[i].name) return false;
+        if (names::equal(s[j].name, s[i].name)) return false;
     return true;
   }
-  std::unordered_set<std::string_view> seen;
+  std::unordered_set<std::string_view, names::Hash, names::Equal> seen;
   for (const Attr& a : s)
     if (!a.name.empty() && !seen.insert(a.name).second) return false;
   return true;
@@ -100,7 +100,7 @@ Schema project(const std::vector<std::string>& names, const Schema& s) {
 Schema rename(const Schema& s, std::string_view from, std::string_view to) {
   Schema out = s;
   for (Attr& a : out)
-    if (a.name == from) a.name = std::string(to);
+    if (by_name(from, a)) a.name = std::string(to);
   return out;
 }
 
@@ -110,7 +110,9 @@ Schema cross(const Schema& a, const Schema& b) {
   return out;
 }
 
-bool contains(const Schema& s, const Attr& a) { return find(s, a.name) == a; }
+bool same(const Attr& x, const Attr& y) { return x.domain == y.domain && by_name(x.name, y); }
+
+bool contains(const Schema& s, const Attr& a) { return same(find(s, a.name), a); }
 
 void check_contains(const Schema& s, const Attr& a) {
   if (!contains(s, a)) throw Error(s, "type mismatch for attribute " + a.name);
@@ -119,13 +121,13 @@ void check_contains(const Schema& s, const Attr& a) {
 Schema sub(const Schema& a, const Schema& b) {
   Schema out;
   for (const Attr& x : a)
-    if (!is_member(b, x)) out.push_back(x);
+    if (!is_member(b, x, same)) out.push_back(x);
   return out;
 }
 
 Schema natural(const Schema& a, const Schema& b) {
   try {
-    return natural_(a, b);
+    return natural_(a, b, same);
   } catch (const error::Exception&) {
     throw Error(a, "no common attributes for natural join of " + names(a) + " and " + names(b));
   }
@@ -163,7 +165,7 @@ Schema add(const Schema& s, const Attr& a, const Position& pos) {
   bool inserted = false;
   for (const Attr& x : s) {
     out.push_back(x);
-    if (!inserted && x.name == pos.anchor) {
+    if (!inserted && by_name(pos.anchor, x)) {
       out.push_back(a);
       inserted = true;
     }

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/error.h"
+#include "base/names.h"
 #include "schema/sql.h"
 
 namespace ra {
@@ -53,6 +55,7 @@ struct Position {
   std::string anchor;  // the column to insert after, for After
 };
 
+// Names match as names::equal says, here and in every lookup below.
 bool by_name(std::string_view name, const Attr& a);
 std::vector<Attr> find_by_name(const Schema& s, std::string_view name);
 // The single attribute named `name`; "missing attribute : " or
@@ -70,7 +73,9 @@ Schema project(const std::vector<std::string>& names, const Schema& s);
 Schema rename(const Schema& s, std::string_view from, std::string_view to);
 // The attributes of `a`, then those of `b`.
 Schema cross(const Schema& a, const Schema& b);
-// Whether find(s, a.name) is `a`, type included; fails as find does.
+// Whether `x` and `y` are one column: namesakes of the same type.
+bool same(const Attr& x, const Attr& y);
+// Whether find(s, a.name) is the same as `a`; fails as find does.
 bool contains(const Schema& s, const Attr& a);
 // "type mismatch for attribute NAME" when the attribute of that name has
 // another type; fails as find does.
@@ -78,30 +83,31 @@ void check_contains(const Schema& s, const Attr& a);
 // The attributes of `a` that are not in `b`.
 Schema sub(const Schema& a, const Schema& b);
 
-// Whether `list` holds an element equal to `x`.
-template <class T>
-bool is_member(const std::vector<T>& list, const T& x) {
-  return std::find(list.begin(), list.end(), x) != list.end();
+// Whether `list` holds an element equal to `x` by `eq`.
+template <class T, class Eq = std::equal_to<T>>
+bool is_member(const std::vector<T>& list, const T& x, Eq eq = {}) {
+  return std::any_of(list.begin(), list.end(), [&](const T& y) { return eq(y, x); });
 }
 
-// The column merge of a natural join on lists of any comparable elements;
-// fails with Failure("natural'") when nothing is common.
-template <class T>
-std::vector<T> natural_(const std::vector<T>& a, const std::vector<T>& b) {
+// The column merge of a natural join on lists of any elements comparable by
+// `eq`; fails with Failure("natural'") when nothing is common.
+template <class T, class Eq = std::equal_to<T>>
+std::vector<T> natural_(const std::vector<T>& a, const std::vector<T>& b, Eq eq = {}) {
   std::vector<T> common;
   for (const T& x : a)
-    if (is_member(b, x)) common.push_back(x);
+    if (is_member(b, x, eq)) common.push_back(x);
   if (common.empty()) throw error::Failure("natural'");
   std::vector<T> result = common;
   for (const T& x : a)
-    if (!is_member(common, x)) result.push_back(x);
+    if (!is_member(common, x, eq)) result.push_back(x);
   for (const T& x : b)
-    if (!is_member(common, x)) result.push_back(x);
+    if (!is_member(common, x, eq)) result.push_back(x);
   return result;
 }
 
-// natural_ of the attributes; "no common attributes for natural join of
-// [..] and [..]" when none is common.
+// natural_ of the attributes by `same`, the merged ones as `a` spells them;
+// "no common attributes for natural join of [..] and [..]" when none is
+// common.
 Schema natural(const Schema& a, const Schema& b);
 // The named attributes of `a`, then the rest of `a`, then the rest of `b`;
 // each name must be in `b` with the same type.

@@ -4,6 +4,7 @@
 #include <new>
 #include <span>
 
+#include "base/names.h"
 #include "schema/render.h"
 
 namespace syntax {
@@ -27,7 +28,7 @@ void check_depth(int depth) {
 // when there is none.
 const ra::Schema& source_schema(const Sources& sources, std::string_view name) {
   for (const SourceTable& t : sources)
-    if (t.name == name) return t.schema();
+    if (names::equal(t.name, name)) return t.schema();
   throw error::Failure("no such table " + std::string(name));
 }
 

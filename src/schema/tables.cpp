@@ -12,7 +12,7 @@ namespace {
 
 }  // namespace
 
-bool by_name(std::string_view name, const ra::Table& t) { return t.name == name; }
+bool by_name(std::string_view name, const ra::Table& t) { return names::equal(t.name, name); }
 
 const ra::Table& get_from(const std::vector<ra::Table>& list, std::string_view name) {
   for (const ra::Table& t : list)

@@ -7,10 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/names.h"
 #include "schema/ra.h"
 
 namespace tables {
 
+// Table names match as names::equal says, here and in the registry.
 bool by_name(std::string_view name, const ra::Table& t);
 
 // The first table of `list` named `name`; Failure("no such table NAME") when
@@ -57,7 +59,7 @@ class Registry {
   // so that lookups do not slow down as tables accumulate. List nodes never
   // move, so the index can view the names they hold.
   std::list<ra::Table> order_;
-  std::unordered_map<std::string_view, Place> index_;
+  std::unordered_map<std::string_view, Place, names::Hash, names::Equal> index_;
 };
 
 }  // namespace tables

@@ -55,11 +55,13 @@ void add_limit_param(const Placeholder* p, const char* unnamed, sql::Params& par
   params.push_back({std::move(id), Type::Int});
 }
 
-// An INSERT into `t` that assigns values to its columns.
-Result insert_assigns(const Env& env, const ra::Table& t, const std::vector<syntax::Assign>& assigns) {
+// An INSERT into `t`, named `table` in the statement, that assigns values to
+// its columns.
+Result insert_assigns(const Env& env, const ra::Table& t, std::string_view table,
+                      const std::vector<syntax::Assign>& assigns) {
   sql::Params params = room_for_params();
   syntax::params_of_assigns(single(t), assigns, params, env.trace);
-  return no_rows(stmt::Insert{std::nullopt, t.name}, std::move(params));
+  return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
 }
 
 // The parameters of an UPDATE's SET and WHERE over `sources`, appended to
@@ -136,7 +138,7 @@ Result insert_values(const Env& env, std::string_view table, const std::optional
   assigns.reserve(target.size());
   for (std::size_t i = 0; i < target.size(); ++i)
     assigns.push_back({syntax::Column{target[i].name, std::nullopt}, std::move((*values)[i])});
-  return insert_assigns(env, t, assigns);
+  return insert_assigns(env, t, table, assigns);
 }
 
 Result insert_select(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
@@ -146,7 +148,7 @@ Result insert_select(const Env& env, std::string_view table, const std::optional
 }
 
 Result insert_set(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns) {
-  return insert_assigns(env, env.tables.get(table), assigns);
+  return insert_assigns(env, env.tables.get(table), table, assigns);
 }
 
 Result update_table(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,

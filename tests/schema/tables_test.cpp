@@ -1,5 +1,5 @@
-// The table registry: order, lookups by exact name, and failures that leave
-// it unchanged.
+// The table registry: order, lookups by name whatever its case, and failures
+// that leave it unchanged.
 #include "schema/tables.h"
 
 #include <gtest/gtest.h>
@@ -37,12 +37,26 @@ TEST_F(Tables, PrintListsTheNewestFirst) {
             "(\"c\", [{name =\"x\"; domain =Int}])\n(\"a\", [{name =\"x\"; domain =Int}])\n");
 }
 
-TEST_F(Tables, NamesAreComparedExactly) {
-  registry.add(table("test", {"id"}));
-  EXPECT_EQ(registry.get("test").schema.size(), 1u);
-  EXPECT_EQ(message_of([&] { registry.get("Test"); }), "Failure(\"no such table Test\")");
+// Names match whatever the case of their ASCII letters, and keep the
+// spelling they were registered with.
+TEST_F(Tables, NamesMatchWhateverTheCaseOfTheirLetters) {
+  registry.add(table("Test", {"id"}));
+  for (const char* spelling : {"Test", "test", "TEST", "tEsT"}) {
+    SCOPED_TRACE(spelling);
+    EXPECT_TRUE(registry.exists(spelling));
+    EXPECT_EQ(registry.get(spelling).name, "Test");
+  }
+  // Only ASCII letters fold: the bytes of a UTF-8 letter match only themselves.
+  registry.add(table("t\xc3\xa9st", {}));
+  EXPECT_TRUE(registry.exists("T\xc3\xa9ST"));
+  EXPECT_FALSE(registry.exists("T\xc3\x89ST"));
+  EXPECT_EQ(message_of([&] { registry.add(table("tEST", {"x"})); }), "Failure(\"table tEST already exists\")");
+  EXPECT_EQ(message_of([&] { registry.get("Tests"); }), "Failure(\"no such table Tests\")");
+  registry.drop("TEST");
+  EXPECT_FALSE(registry.exists("Test"));
+  EXPECT_TRUE(registry.exists("t\xc3\xa9st"));
   EXPECT_EQ(message_of([] { tables::get_from({table("t", {})}, "test"); }), "Failure(\"no such table test\")");
-  EXPECT_EQ(tables::get_from({table("t", {"a"}), table("t", {"b"})}, "t").schema.front().name, "a");
+  EXPECT_EQ(tables::get_from({table("t", {"a"}), table("T", {"b"})}, "T").schema.front().name, "a");
 }
 
 TEST_F(Tables, FailedChangesLeaveTheRegistryAlone) {
@@ -85,6 +99,7 @@ TEST_F(Tables, ManyTablesKeepTheirOrder) {
   EXPECT_EQ(out.substr(0, 6), "(\"t999");
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 500);
   EXPECT_TRUE(registry.exists("t1"));
+  EXPECT_TRUE(registry.exists("T999"));
   EXPECT_FALSE(registry.exists("t2"));
 }
 

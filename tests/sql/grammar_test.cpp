@@ -294,6 +294,64 @@ TEST_F(Grammar, FailuresOfTheRulesAndOfInference) {
   });
 }
 
+// Table, column and alias names match whatever the case of their letters,
+// quoted or not; a table's columns keep the spelling of its definition, a
+// statement's kind the table name as the statement writes it.
+TEST_F(Grammar, NamesMatchWhateverTheCaseOfTheirLetters) {
+  const Case cases[] = {
+      {"CREATE TABLE [Categories] (\"Id\" INT, `Name` TEXT)", " |  | Create \"Categories\""},
+      {"SELECT id, NAME FROM categories WHERE \"ID\" = ?", "Id:Int Name:Text | ?:Int@45 | Select false"},
+      {"SELECT Categories.id, \"CATEGORIES\".Name FROM categories", "Id:Int Name:Text |  | Select false"},
+      {"SELECT c.name FROM Categories AS \"C\" WHERE \"c\".id = ?", "Name:Text | ?:Int@52 | Select false"},
+      {"SELECT \"C\".* FROM categories c", "Id:Int Name:Text |  | Select false"},
+      {"SELECT id AS \"K\" FROM categories ORDER BY k + ?", "K:Int | ?:Int@46 | Select false"},
+      {"SELECT id FROM test WHERE id IN (SELECT ID FROM CATEGORIES WHERE name = ?)",
+       "id:Int | ?:Text@72 | Select false"},
+      {"INSERT INTO categories (NAME, id) VALUES",
+       " | @Name:Text@42 @Id:Int@48 | Insert (Some [{name =\"Name\"; domain =Text}; "
+       "{name =\"Id\"; domain =Int}], \"categories\")"},
+      {"INSERT INTO \"CATEGORIES\" VALUES (?, ?)", " | ?:Int@33 ?:Text@36 | Insert (None, \"CATEGORIES\")"},
+      {"INSERT INTO categories SET \"NAME\" = ?", " | ?:Text@36 | Insert (None, \"categories\")"},
+      {"INSERT INTO categories (\"ID\") SELECT id FROM test", " |  | Insert (None, \"categories\")"},
+      {"UPDATE categories SET NAME = ? WHERE \"iD\" = ?", " | ?:Text@29 ?:Int@44 | Update Some \"categories\""},
+      {"UPDATE categories AS x SET X.name = ?", " | ?:Text@36 | Update None"},
+      {"DELETE FROM \"categories\" WHERE ID = ?", " | ?:Int@36 | Delete \"categories\""},
+      {"CREATE INDEX ci ON CATEGORIES (\"NAME\", id)", " |  | CreateIndex \"ci\""},
+      // Joins merge columns that differ only in case, as the left side spells them.
+      {"CREATE TABLE \"P\" (i INT, \"J\" INT)", " |  | Create \"P\""},
+      {"CREATE TABLE q (k INT, j INT)", " |  | Create \"q\""},
+      {"SELECT * FROM p NATURAL JOIN q", "J:Int i:Int k:Int |  | Select false"},
+      {"SELECT * FROM q NATURAL JOIN p", "j:Int k:Int i:Int |  | Select false"},
+      {"SELECT * FROM p JOIN q USING (j)", "J:Int i:Int k:Int |  | Select false"},
+      {"SELECT * FROM q JOIN \"p\" USING (\"J\") WHERE P.j = ?", "j:Int k:Int i:Int | ?:Int@49 | Select false"},
+      {"ALTER TABLE p ADD c TEXT AFTER j, DROP \"I\"", " |  | Alter \"p\""},
+      {"SELECT * FROM P", "J:Int c:Text |  | Select false"},
+      {"CREATE TABLE IF NOT EXISTS \"Q\" (z INT)", " |  | Create \"Q\""},
+      {"SELECT * FROM Q", "k:Int j:Int |  | Select false"},
+      {"DROP TABLE \"p\"", " |  | Drop \"p\""},
+      {"CREATE TABLE p (x INT)", " |  | Create \"p\""},
+      // Two columns that differ only in case are namesakes: SET takes the
+      // last, as it does of two columns of one name.
+      {"CREATE TABLE twins (\"A\" INT, a TEXT)", " |  | Create \"twins\""},
+      {"SELECT * FROM twins", "A:Int a:Text |  | Select false"},
+      {"UPDATE twins SET \"A\" = ?", " | ?:Text@23 | Update Some \"twins\""},
+  };
+  check(cases);
+  check_failures({
+      {"CREATE TABLE \"Test\" (x INT)", "Failure(\"table Test already exists\")"},
+      {"CREATE TABLE t1 (y TEXT)", "Failure(\"table t1 already exists\")"},
+      {"SELECT a FROM twins", "RA.Schema.Error(_, \"duplicate attribute : a\")"},
+      {"INSERT INTO twins (a) VALUES (1)", "RA.Schema.Error(_, \"duplicate attribute : a\")"},
+      {"CREATE INDEX ti ON twins (a)", "RA.Schema.Error(_, \"duplicate attribute : a\")"},
+      {"ALTER TABLE q ADD \"J\" TEXT", "RA.Schema.Error(_, \"Already has column J\")"},
+      {"ALTER TABLE Q DROP \"Z\"", "RA.Schema.Error(_, \"missing attribute : Z\")"},
+      {"SELECT * FROM q JOIN categories USING (\"ID\")", "RA.Schema.Error(_, \"missing attribute : ID\")"},
+      {"SELECT \"Tests\".id FROM test", "Failure(\"no such table Tests\")"},
+      {"DROP TABLE \"P2\"", "Failure(\"no such table P2\")"},
+  });
+  EXPECT_FALSE(session.tables().exists("P2"));
+}
+
 // Actions run as soon as their rule is recognised and are not undone.
 TEST_F(Grammar, EffectsBeforeAFailureStay) {
   EXPECT_EQ(failure("DROP TABLE test2 x"), "Sql_parser.Error");

@@ -1,0 +1,37 @@
+// How SQL names (tables, columns, aliases) match: as in SQLite, ASCII letters
+// match whatever their case, quoted or not; a name keeps its spelling. Every
+// lookup by name goes through these, so they fold case on the fly instead of
+// allocating a folded copy.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "base/chars.h"
+
+namespace names {
+
+constexpr bool equal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && chars::to_lower(a[i]) != chars::to_lower(b[i])) return false;
+  return true;
+}
+
+// FNV-1a over the lower-case bytes: equal names hash alike.
+constexpr std::size_t hash(std::string_view s) {
+  std::uint64_t h = 14695981039346656037u;
+  for (char c : s) h = (h ^ static_cast<unsigned char>(chars::to_lower(c))) * 1099511628211u;
+  return static_cast<std::size_t>(h);
+}
+
+// For unordered containers keyed by name.
+struct Hash {
+  std::size_t operator()(std::string_view s) const { return hash(s); }
+};
+struct Equal {
+  bool operator()(std::string_view a, std::string_view b) const { return equal(a, b); }
+};
+
+}  // namespace names
