@@ -106,7 +106,7 @@ class Run {
       std::exit(0);
     };
     return {
-        {"-version", Flag([] { gen::print(config::version()); }), " Show version"},
+        {"-version", Flag([this] { printer_.print(config::version()); }), " Show version"},
         {"-gen", Text([this](const std::string& v) { select_language(v); }),
          "cxx|caml|java|xml|csharp Set output language (default: cxx)"},
         {"-name", Text([this](const std::string& v) { module_name_ = v; }),
@@ -134,7 +134,7 @@ class Run {
 
   void process(std::FILE* input, const std::string& name) {
     std::unique_ptr<gen::Statements> statements = driver::get_statements(input, name);
-    generator_->process(module_name_, *statements);
+    generator_->process(module_name_, *statements, printer_);
   }
 
   void process_file(const std::string& name) {
@@ -145,6 +145,7 @@ class Run {
   std::vector<std::string> args_;
   std::vector<Language> languages_;
   const gen::Generator* generator_;
+  gen::Printer printer_{gen::to_stdout};
   std::string module_name_ = "tamzo";
   std::string usage_;
   bool missing_input_ = false;

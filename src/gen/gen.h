@@ -1,6 +1,6 @@
 // The generation framework shared by every back end: the back-end interface
 // and the run flow over it, the header block, statement naming, placeholder
-// substitution, the indenting printer, the time stamp and value lists.
+// substitution, the time stamp and value lists.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,7 @@
 
 #include "driver/stmt.h"
 #include "gen/format.h"
+#include "gen/printer.h"
 
 namespace gen {
 
@@ -28,7 +29,8 @@ class Statements {
 // ---- Back ends ------------------------------------------------------------
 
 // One back end's state and operations for one output. The object is the
-// state: `start` of a generator creates a fresh one per output.
+// state: `start` of a generator creates a fresh one per output, which writes
+// to the printer it is given.
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -40,15 +42,16 @@ class Backend {
   virtual void empty_line() = 0;
 };
 
-using Start = std::function<std::unique_ptr<Backend>()>;
+using Start = std::function<std::unique_ptr<Backend>(Printer& out)>;
 
 // A back end made into a generator (the framework's Make).
 class Generator {
  public:
   explicit Generator(Start start) : start_(std::move(start)) {}
   void generate_header(Backend& backend) const;
-  // The whole run for one input: fresh state, header block, body.
-  void process(const std::string& name, Statements& statements) const;
+  // The whole run for one input: fresh state, header block, body, all
+  // handed to the sink of `out` by the end.
+  void process(const std::string& name, Statements& statements, Printer& out) const;
 
  private:
   Start start_;
@@ -80,37 +83,6 @@ std::string default_name(std::string_view prefix, std::size_t n);  // prefix_n
 // The "name" property, or the default name by kind; `index` counts delivered
 // statements from 0.
 std::string choose_name(const props::Props& p, const stmt::Kind& kind, std::size_t index);
-
-// ---- Indenting printer (standard output) -------------------------------------
-
-void inc_indent();
-void dec_indent();
-std::string make_indent();
-void print_indent();
-void indent(std::string_view text);          // blanks, text, no line end
-void indent_endline(std::string_view text);  // blanks, text, line end
-void output(std::string_view line);          // indent_endline of a formatted line
-namespace detail {
-void output(std::string_view fmt, std::initializer_list<detail::Arg> args);
-}
-// output(format(fmt, args...)) without building the text first.
-template <class... Args>
-void output(std::string_view fmt, const Args&... args) {
-  detail::output(fmt, {detail::arg(args)...});
-}
-void output_lines(const std::vector<std::string>& lines);
-void print(std::string_view line);           // text and line end, no indentation
-void write(std::string_view text);           // raw text
-// Hands what the printer holds to standard output. The printer does so by
-// itself when it holds enough, after `print`, at the end of each output, and
-// before a back end reads the next statement.
-void flush();
-template <class F>
-void indented(F&& action) {
-  inc_indent();
-  action();
-  dec_indent();
-}
 
 // ---- Text ----------------------------------------------------------------------
 

@@ -7,7 +7,7 @@
 
 namespace gen_java {
 
-// A fresh back-end state for one output.
-std::unique_ptr<gen::Backend> start();
+// A fresh back-end state for one output, which writes to `out`.
+std::unique_ptr<gen::Backend> start(gen::Printer& out);
 
 }  // namespace gen_java

@@ -95,6 +95,7 @@ class Backend : public gen::Backend {
   static constexpr std::size_t piece_size = 1 << 20;
 
  public:
+  explicit Backend(gen::Printer& out) : out_(out) {}
   void comment(std::string_view text) override { header_.emplace_back(text); }
   void empty_line() override {}
 
@@ -114,23 +115,24 @@ class Backend : public gen::Backend {
       gen_xml::comment(text, out);
       out += '\n';
     }
-    gen::write(out);
+    out_.write(out);
     if (!any) {
-      gen::write("\n<tamzo/>\n");
+      out_.write("\n<tamzo/>\n");
     } else {
-      gen::write("\n<tamzo>");
-      for (const std::string& piece : body) gen::write(piece);
-      gen::write("\n</tamzo>\n");
+      out_.write("\n<tamzo>");
+      for (const std::string& piece : body) out_.write(piece);
+      out_.write("\n</tamzo>\n");
     }
     header_.clear();
   }
 
  private:
+  gen::Printer& out_;
   std::vector<std::string> header_;
 };
 
 }  // namespace
 
-std::unique_ptr<gen::Backend> start() { return std::make_unique<Backend>(); }
+std::unique_ptr<gen::Backend> start(gen::Printer& out) { return std::make_unique<Backend>(out); }
 
 }  // namespace gen_xml
