@@ -111,7 +111,7 @@ class Run {
          "cxx|caml|java|xml|csharp Set output language (default: cxx)"},
         {"-name", Text([this](const std::string& v) { module_name_ = v; }),
          "<identifier> Set output module name (default: tamzo)"},
-        {"-params", Text([](const std::string& v) { gen::subst_mode = subst_of(v); }),
+        {"-params", Text([this](const std::string& v) { settings_.subst = subst_of(v); }),
          "named|unnamed|oracle|none Output query parameters substitution (default: none)"},
         {"-debug", std::function<void(int)>([](int n) { config::debug = n; }), "<N> set debug level"},
         {"-", Flag([this] { process(stdin, "<stdin>"); }), " Read sql from stdin"},
@@ -134,7 +134,7 @@ class Run {
 
   void process(std::FILE* input, const std::string& name) {
     std::unique_ptr<gen::Statements> statements = driver::get_statements(input, name);
-    generator_->process(module_name_, *statements, printer_);
+    generator_->process(module_name_, *statements, settings_, printer_);
   }
 
   void process_file(const std::string& name) {
@@ -145,6 +145,7 @@ class Run {
   std::vector<std::string> args_;
   std::vector<Language> languages_;
   const gen::Generator* generator_;
+  gen::Settings settings_;
   gen::Printer printer_{gen::to_stdout};
   std::string module_name_ = "tamzo";
   std::string usage_;

@@ -7,8 +7,6 @@
 
 namespace gen {
 
-Subst subst_mode = Subst::None;
-
 // ---- Run flow -------------------------------------------------------------------
 
 void Generator::generate_header(Backend& backend) const {
@@ -38,8 +36,9 @@ class FlushingStatements : public Statements {
 
 }  // namespace
 
-void Generator::process(const std::string& name, Statements& statements, Printer& out) const {
-  std::unique_ptr<Backend> backend = start_(out);
+void Generator::process(const std::string& name, Statements& statements, Settings& settings,
+                        Printer& out) const {
+  std::unique_ptr<Backend> backend = start_(out, settings);
   generate_header(*backend);
   FlushingStatements flushing(statements, out);
   backend->generate(name, flushing);
@@ -73,10 +72,10 @@ std::string subst_oracle(std::size_t k, const sql::Param& slot) {
 
 std::string subst_unnamed(std::size_t, const sql::Param&) { return "?"; }
 
-std::string get_sql(const stmt::Statement& s) {
+std::string get_sql(const stmt::Statement& s, Subst subst) {
   const std::string* sql = props::get(s.props, "sql");
   std::string_view text = sql ? std::string_view(*sql) : std::string_view();
-  switch (subst_mode) {
+  switch (subst) {
     case Subst::None: return std::string(text);
     case Subst::Named: return substitute_params(text, s.params, subst_named);
     case Subst::Unnamed: return substitute_params(text, s.params, subst_unnamed);

@@ -26,11 +26,21 @@ class Statements {
   virtual std::optional<stmt::Statement> next() = 0;
 };
 
+// ---- Run settings -----------------------------------------------------------
+
+enum class Subst { None, Named, Unnamed, Oracle };
+
+// What holds for every input of one command line; the caller owns it.
+struct Settings {
+  // Set by -params, and for the rest of the run by the Java and C# back ends.
+  Subst subst = Subst::None;
+};
+
 // ---- Back ends ------------------------------------------------------------
 
 // One back end's state and operations for one output. The object is the
 // state: `start` of a generator creates a fresh one per output, which writes
-// to the printer it is given.
+// to the printer and works by the settings it is given.
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -42,7 +52,7 @@ class Backend {
   virtual void empty_line() = 0;
 };
 
-using Start = std::function<std::unique_ptr<Backend>(Printer& out)>;
+using Start = std::function<std::unique_ptr<Backend>(Printer& out, Settings& settings)>;
 
 // A back end made into a generator (the framework's Make).
 class Generator {
@@ -51,18 +61,14 @@ class Generator {
   void generate_header(Backend& backend) const;
   // The whole run for one input: fresh state, header block, body, all
   // handed to the sink of `out` by the end.
-  void process(const std::string& name, Statements& statements, Printer& out) const;
+  void process(const std::string& name, Statements& statements, Settings& settings,
+               Printer& out) const;
 
  private:
   Start start_;
 };
 
 // ---- Substitution of placeholders -------------------------------------------
-
-enum class Subst { None, Named, Unnamed, Oracle };
-
-// Process-wide; set by -params, and by the Java and C# back ends.
-extern Subst subst_mode;
 
 using SubstFn = std::function<std::string(std::size_t k, const sql::Param& slot)>;
 
@@ -71,8 +77,8 @@ std::string substitute_params(std::string_view sql, const sql::Params& params, c
 std::string subst_named(std::size_t k, const sql::Param& slot);    // @name or @_k
 std::string subst_oracle(std::size_t k, const sql::Param& slot);   // :name or :_k
 std::string subst_unnamed(std::size_t k, const sql::Param& slot);  // ?
-// The statement's "sql" property rewritten by the substitution mode.
-std::string get_sql(const stmt::Statement& s);
+// The statement's "sql" property rewritten by the substitution mode `subst`.
+std::string get_sql(const stmt::Statement& s, Subst subst);
 
 // ---- Naming ------------------------------------------------------------------
 

@@ -92,7 +92,8 @@ std::string output_params_binder(gen::Printer& out, const sql::Params& params) {
   return "set_params";
 }
 
-void generate_stmt(gen::Printer& out, std::size_t index, stmt::Statement s) {
+// Writes the code of one statement, its SQL substituted by `subst`.
+void generate_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement s) {
   code::use_identifiers(s);
   std::string name = with_first_case(code::statement_name(s, index), false);
   std::string args;
@@ -104,7 +105,7 @@ void generate_stmt(gen::Printer& out, std::size_t index, stmt::Statement s) {
   if (is_callback(s)) args += " callback";
   out.output("let %s db %s =", name, args);
   out.indented([&] {
-    std::string sql = code::c_string(gen::get_sql(s));
+    std::string sql = code::c_string(gen::get_sql(s, subst));
     ResultBinder result = output_schema_binder(out, s.schema, s.kind);
     std::string params = output_params_binder(out, s.params);
     out.output("T.%s db %s %s %s", result.function, sql, params, result.binder);
@@ -114,7 +115,7 @@ void generate_stmt(gen::Printer& out, std::size_t index, stmt::Statement s) {
 
 class Backend : public gen::Backend {
  public:
-  explicit Backend(gen::Printer& out) : out_(out) {}
+  Backend(gen::Printer& out, const gen::Settings& settings) : out_(out), settings_(settings) {}
   void generate(const std::string& name, gen::Statements& statements) override {
     std::string module = with_first_case(name, true);
     out_.output("module %s (T : Tamzo_traits.M) = struct", module);
@@ -122,7 +123,7 @@ class Backend : public gen::Backend {
     // Each statement is written before the next one is read.
     out_.indented([&] {
       for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i)
-        generate_stmt(out_, i, std::move(*s));
+        generate_stmt(out_, settings_.subst, i, std::move(*s));
     });
     out_.output("end (* module %s *)", module);
   }
@@ -131,10 +132,13 @@ class Backend : public gen::Backend {
 
  private:
   gen::Printer& out_;
+  const gen::Settings& settings_;
 };
 
 }  // namespace
 
-std::unique_ptr<gen::Backend> start(gen::Printer& out) { return std::make_unique<Backend>(out); }
+std::unique_ptr<gen::Backend> start(gen::Printer& out, gen::Settings& settings) {
+  return std::make_unique<Backend>(out, settings);
+}
 
 }  // namespace gen_caml

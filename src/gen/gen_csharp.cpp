@@ -143,11 +143,13 @@ void func_execute(gen::Printer& out, const stmt::Statement& s) {
   output_rows(out, s.schema, args);
 }
 
-// Writes the class of one statement; returns its name.
-std::string generate_code(gen::Printer& out, std::size_t index, stmt::Statement& s) {
+// Writes the class of one statement, its SQL substituted by `subst`; returns
+// its name.
+std::string generate_code(gen::Printer& out, gen::Subst subst, std::size_t index,
+                          stmt::Statement& s) {
   code::use_identifiers(s);
   std::string name = code::statement_name(s, index);
-  std::string sql = code::java_string(gen::get_sql(s));
+  std::string sql = code::java_string(gen::get_sql(s, subst));
   brace::open_block(out, "public class", name);
   out.output("IDbCommand _cmd;");
   out.output("IDbConnection _conn;");
@@ -178,9 +180,9 @@ void generate_all(gen::Printer& out, const std::vector<std::string>& names) {
 
 class Backend : public brace::Backend {
  public:
-  using brace::Backend::Backend;
+  Backend(gen::Printer& out, gen::Settings& settings) : brace::Backend(out), settings_(settings) {}
   void generate(const std::string& name, gen::Statements& statements) override {
-    gen::subst_mode = gen::Subst::Named;
+    settings_.subst = gen::Subst::Named;
     for (const char* u : {"System", "System.Data", "System.Collections.Generic"})
       out_.output("using %s;", u);
     brace::empty_line(out_);
@@ -189,14 +191,20 @@ class Backend : public brace::Backend {
     while (std::optional<stmt::Statement> s = statements.next()) all.push_back(std::move(*s));
     std::vector<std::string> names;
     names.reserve(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) names.push_back(generate_code(out_, i, all[i]));
+    for (std::size_t i = 0; i < all.size(); ++i)
+      names.push_back(generate_code(out_, settings_.subst, i, all[i]));
     generate_all(out_, names);
     brace::close_block(out_, "namespace", name);
   }
+
+ private:
+  gen::Settings& settings_;
 };
 
 }  // namespace
 
-std::unique_ptr<gen::Backend> start(gen::Printer& out) { return std::make_unique<Backend>(out); }
+std::unique_ptr<gen::Backend> start(gen::Printer& out, gen::Settings& settings) {
+  return std::make_unique<Backend>(out, settings);
+}
 
 }  // namespace gen_csharp

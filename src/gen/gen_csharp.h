@@ -8,6 +8,6 @@
 namespace gen_csharp {
 
 // A fresh back-end state for one output, which writes to `out`.
-std::unique_ptr<gen::Backend> start(gen::Printer& out);
+std::unique_ptr<gen::Backend> start(gen::Printer& out, gen::Settings& settings);
 
 }  // namespace gen_csharp

@@ -123,11 +123,12 @@ std::string_view output_params_binder(gen::Printer& out, const sql::Params& para
   return "params";
 }
 
-// Writes the struct of one statement; returns its name.
-std::string make_stmt(gen::Printer& out, std::size_t index, stmt::Statement& s) {
+// Writes the struct of one statement, its SQL substituted by `subst`; returns
+// its name.
+std::string make_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement& s) {
   code::use_identifiers(s);
   std::string name = code::statement_name(s, index);
-  std::string sql = gen::get_sql(s);
+  std::string sql = gen::get_sql(s, subst);
   std::string init;
   init.reserve(sql.size() + 32);  // the literal and the text around it, in one allocation
   init += ": stmt(db,TAMZO_STR(";
@@ -167,7 +168,8 @@ void make_all(gen::Printer& out, std::string_view name, const std::vector<std::s
 
 class Backend : public brace::Backend {
  public:
-  using brace::Backend::Backend;
+  Backend(gen::Printer& out, const gen::Settings& settings)
+      : brace::Backend(out), settings_(settings) {}
   void generate(const std::string& name, gen::Statements& statements) override {
     out_.output("#pragma once");
     brace::empty_line(out_);
@@ -177,14 +179,20 @@ class Backend : public brace::Backend {
     while (std::optional<stmt::Statement> s = statements.next()) all.push_back(std::move(*s));
     std::vector<std::string> names;
     names.reserve(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) names.push_back(make_stmt(out_, i, all[i]));
+    for (std::size_t i = 0; i < all.size(); ++i)
+      names.push_back(make_stmt(out_, settings_.subst, i, all[i]));
     make_all(out_, name, names);
     brace::end_struct(out_, name);
   }
+
+ private:
+  const gen::Settings& settings_;
 };
 
 }  // namespace
 
-std::unique_ptr<gen::Backend> start(gen::Printer& out) { return std::make_unique<Backend>(out); }
+std::unique_ptr<gen::Backend> start(gen::Printer& out, gen::Settings& settings) {
+  return std::make_unique<Backend>(out, settings);
+}
 
 }  // namespace gen_cxx

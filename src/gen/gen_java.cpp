@@ -48,10 +48,11 @@ std::string output_schema_binder(gen::Printer& out, std::string_view name,
   return cb;
 }
 
-void generate_code(gen::Printer& out, std::size_t index, stmt::Statement s) {
+// Writes the code of one statement, its SQL substituted by `subst`.
+void generate_code(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement s) {
   code::use_identifiers(s);
   std::string name = code::statement_name(s, index);
-  std::string sql = code::java_string(gen::get_sql(s));
+  std::string sql = code::java_string(gen::get_sql(s, subst));
   Values args = translate.unique_param_values(s.params);
   out.output("PreparedStatement pstmt_%s;", name);
   brace::empty_line(out);
@@ -88,9 +89,9 @@ void generate_code(gen::Printer& out, std::size_t index, stmt::Statement s) {
 
 class Backend : public brace::Backend {
  public:
-  using brace::Backend::Backend;
+  Backend(gen::Printer& out, gen::Settings& settings) : brace::Backend(out), settings_(settings) {}
   void generate(const std::string& name, gen::Statements& statements) override {
-    gen::subst_mode = gen::Subst::Unnamed;
+    settings_.subst = gen::Subst::Unnamed;
     out_.output("import java.sql.*;");
     brace::empty_line(out_);
     brace::open_block(out_, "public class", name);
@@ -101,13 +102,18 @@ class Backend : public brace::Backend {
     brace::empty_line(out_);
     // Each statement is written before the next one is read.
     for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i)
-      generate_code(out_, i, std::move(*s));
+      generate_code(out_, settings_.subst, i, std::move(*s));
     brace::close_block(out_, "public class", name);
   }
+
+ private:
+  gen::Settings& settings_;
 };
 
 }  // namespace
 
-std::unique_ptr<gen::Backend> start(gen::Printer& out) { return std::make_unique<Backend>(out); }
+std::unique_ptr<gen::Backend> start(gen::Printer& out, gen::Settings& settings) {
+  return std::make_unique<Backend>(out, settings);
+}
 
 }  // namespace gen_java

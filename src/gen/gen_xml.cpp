@@ -75,10 +75,11 @@ void value_list(std::string_view name, const Items& items, Write write_item, std
 }
 
 // <stmt name=".." sql=".."> with the parameter slots under "in" and the
-// result columns under "out".
-void generate_code(std::size_t index, const stmt::Statement& s, std::string& out) {
+// result columns under "out"; the SQL substituted by `subst`.
+void generate_code(gen::Subst subst, std::size_t index, const stmt::Statement& s,
+                   std::string& out) {
   attribute("\n <stmt name=\"", gen::choose_name(s.props, s.kind, index), out);
-  attribute(" sql=\"", gen::get_sql(s), out);
+  attribute(" sql=\"", gen::get_sql(s, subst), out);
   out += '>';
   value_list("in", s.params, [&](const sql::Param& p, std::size_t i) {
     value(gen::param_name_to_string(p.id, i), p.type, out);
@@ -95,7 +96,7 @@ class Backend : public gen::Backend {
   static constexpr std::size_t piece_size = 1 << 20;
 
  public:
-  explicit Backend(gen::Printer& out) : out_(out) {}
+  Backend(gen::Printer& out, const gen::Settings& settings) : out_(out), settings_(settings) {}
   void comment(std::string_view text) override { header_.emplace_back(text); }
   void empty_line() override {}
 
@@ -107,7 +108,7 @@ class Backend : public gen::Backend {
     for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i) {
       if (body.empty() || body.back().size() >= piece_size)
         body.emplace_back().reserve(piece_size + piece_size / 8);
-      generate_code(i, *s, body.back());
+      generate_code(settings_.subst, i, *s, body.back());
       any = true;
     }
     std::string out = "<?xml version=\"1.0\"?>\n";
@@ -128,11 +129,14 @@ class Backend : public gen::Backend {
 
  private:
   gen::Printer& out_;
+  const gen::Settings& settings_;
   std::vector<std::string> header_;
 };
 
 }  // namespace
 
-std::unique_ptr<gen::Backend> start(gen::Printer& out) { return std::make_unique<Backend>(out); }
+std::unique_ptr<gen::Backend> start(gen::Printer& out, gen::Settings& settings) {
+  return std::make_unique<Backend>(out, settings);
+}
 
 }  // namespace gen_xml

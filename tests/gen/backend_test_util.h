@@ -63,15 +63,22 @@ struct Printed {
 };
 
 // The body (everything after the header block) that a back end writes for
-// `all`, starting from the default substitution mode unless `mode` is given.
+// `all` in a run with `settings`.
 inline std::string body(const gen::Start& start, std::vector<stmt::Statement> all,
-                        gen::Subst mode = gen::Subst::None, const std::string& name = "tamzo") {
-  gen::subst_mode = mode;
+                        gen::Settings& settings, const std::string& name = "tamzo") {
   List list(std::move(all));
   Printed printed;
-  start(printed.out)->generate(name, list);
+  start(printed.out, settings)->generate(name, list);
   printed.out.flush();
   return printed.text;
+}
+
+// The body in a run with the default settings, or with the substitution mode
+// `mode`.
+inline std::string body(const gen::Start& start, std::vector<stmt::Statement> all,
+                        gen::Subst mode = gen::Subst::None, const std::string& name = "tamzo") {
+  gen::Settings settings{mode};
+  return body(start, std::move(all), settings, name);
 }
 
 }  // namespace backend_test

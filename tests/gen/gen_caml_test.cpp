@@ -72,7 +72,8 @@ TEST(GenCaml, QueryWithoutParameters) {
 
 TEST(GenCaml, CommentCannotCloseOrNest) {
   backend_test::Printed printed;
-  gen_caml::start(printed.out)->comment("a *) b (* c");
+  gen::Settings settings;
+  gen_caml::start(printed.out, settings)->comment("a *) b (* c");
   printed.out.flush();
   EXPECT_EQ(printed.text, "(* a * ) b ( * c *)\n");
 }

@@ -186,8 +186,9 @@ namespace {
 
 TEST(GenCxx, CommentContinuesOnUnindentedLines) {
   backend_test::Printed printed;
+  gen::Settings settings;
   printed.out.inc_indent();
-  gen_cxx::start(printed.out)->comment("a\nb");
+  gen_cxx::start(printed.out, settings)->comment("a\nb");
   printed.out.flush();
   EXPECT_EQ(printed.text, "  // a\n// b\n");
 }

@@ -18,13 +18,7 @@ stmt::Statement statement(std::string sql, sql::Params params) {
   return {{}, std::move(params), stmt::Select{false}, props::set({}, "sql", std::move(sql))};
 }
 
-struct ModeGuard {
-  gen::Subst saved = gen::subst_mode;
-  ~ModeGuard() { gen::subst_mode = saved; }
-};
-
 TEST(Substitution, RewritesEachSlotByMode) {
-  ModeGuard guard;
   // SELECT * FROM t WHERE a=? AND b=@b
   stmt::Statement s = statement("SELECT * FROM t WHERE a=? AND b=@b",
                                 {slot(std::nullopt, 24, 25), slot("b", 32, 34)});
@@ -34,10 +28,7 @@ TEST(Substitution, RewritesEachSlotByMode) {
       {gen::Subst::Oracle, "SELECT * FROM t WHERE a=:_0 AND b=:b"},
       {gen::Subst::Unnamed, "SELECT * FROM t WHERE a=? AND b=?"},
   };
-  for (const auto& [mode, expected] : cases) {
-    gen::subst_mode = mode;
-    EXPECT_EQ(gen::get_sql(s), expected);
-  }
+  for (const auto& [mode, expected] : cases) EXPECT_EQ(gen::get_sql(s, mode), expected);
 }
 
 TEST(Substitution, ClipsRangesToTheText) {
