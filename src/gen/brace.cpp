@@ -51,29 +51,29 @@ void out_access(gen::Printer& out, std::string_view label) {
 void out_public(gen::Printer& out) { out_access(out, "public:"); }
 void out_private(gen::Printer& out) { out_access(out, "private:"); }
 
-namespace {
-
-// Appends "type name" of each value, joined by ", ".
-void append_declared(std::string& out, const gen::Values& v) {
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += v[i].type;
-    out += ' ';
-    out += v[i].name;
-  }
-}
-
-}  // namespace
-
 void func_line(gen::Printer& out, std::string_view ret, std::string_view name,
                const gen::Values& args, std::optional<std::string_view> tail) {
-  // Kept from call to call, so that the argument list costs no allocation;
-  // its text is printed before the next call.
-  static std::string declared;
-  declared.clear();
-  append_declared(declared, args);
-  out.output("%s%s%s(%s)%s%s", ret, ret.empty() ? "" : " ", name, declared, tail ? " " : "",
-             tail ? *tail : "");
+  // Written piece by piece, so that the argument list needs no text of its own
+  // (measured: cheaper than building it, even in a buffer kept for reuse).
+  out.print_indent();
+  if (!ret.empty()) {
+    out.write(ret);
+    out.write(" ");
+  }
+  out.write(name);
+  out.write("(");
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) out.write(", ");
+    out.write(args[i].type);
+    out.write(" ");
+    out.write(args[i].name);
+  }
+  out.write(")");
+  if (tail) {
+    out.write(" ");
+    out.write(*tail);
+  }
+  out.write("\n");
 }
 
 void output_value_defs(gen::Printer& out, const gen::Values& values) {
@@ -118,7 +118,12 @@ std::string inline_(const gen::Values& v) {
 
 std::string declare(const gen::Values& v) {
   std::string out;
-  append_declared(out, v);
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += v[i].type;
+    out += ' ';
+    out += v[i].name;
+  }
   return out;
 }
 
