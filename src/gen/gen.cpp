@@ -7,6 +7,18 @@
 
 namespace gen {
 
+// ---- Statement sequences ------------------------------------------------------
+
+std::optional<stmt::Statement> ReadAllFirst::next() {
+  if (!all_first_) return inner_.next();
+  if (!read_) {
+    while (std::optional<stmt::Statement> s = inner_.next()) all_.push_back(std::move(*s));
+    read_ = true;
+  }
+  if (at_ == all_.size()) return std::nullopt;
+  return std::move(all_[at_++]);
+}
+
 // ---- Run flow -------------------------------------------------------------------
 
 void Generator::generate_header(Backend& backend) const {

@@ -26,6 +26,23 @@ class Statements {
   virtual std::optional<stmt::Statement> next() = 0;
 };
 
+// Hands out the statements of `inner`; with `all_first`, the first next()
+// reads all of them, and their records are kept until handed out. The C++, C#
+// and XML back ends read so above debug level 0, so that their code follows
+// the debug output of every statement as it always has.
+class ReadAllFirst : public Statements {
+ public:
+  ReadAllFirst(Statements& inner, bool all_first) : inner_(inner), all_first_(all_first) {}
+  std::optional<stmt::Statement> next() override;
+
+ private:
+  Statements& inner_;
+  bool all_first_;
+  bool read_ = false;
+  std::vector<stmt::Statement> all_;
+  std::size_t at_ = 0;  // the next record of all_ to hand out
+};
+
 // ---- Run settings -----------------------------------------------------------
 
 enum class Subst { None, Named, Unnamed, Oracle };
@@ -34,6 +51,9 @@ enum class Subst { None, Named, Unnamed, Oracle };
 struct Settings {
   // Set by -params, and for the rest of the run by the Java and C# back ends.
   Subst subst = Subst::None;
+  // Set by -debug; above 0, reading a statement writes debug output to
+  // standard output.
+  int debug = 0;
 };
 
 // ---- Back ends ------------------------------------------------------------

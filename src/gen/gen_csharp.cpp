@@ -187,12 +187,10 @@ class Backend : public brace::Backend {
       out_.output("using %s;", u);
     brace::empty_line(out_);
     brace::open_block(out_, "namespace", name);
-    std::vector<stmt::Statement> all;
-    while (std::optional<stmt::Statement> s = statements.next()) all.push_back(std::move(*s));
-    std::vector<std::string> names;
-    names.reserve(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i)
-      names.push_back(generate_code(out_, settings_.subst, i, all[i]));
+    gen::ReadAllFirst input(statements, settings_.debug > 0);
+    std::vector<std::string> names;  // all the class "all" needs of the statements
+    for (std::size_t i = 0; std::optional<stmt::Statement> s = input.next(); ++i)
+      names.push_back(generate_code(out_, settings_.subst, i, *s));
     generate_all(out_, names);
     brace::close_block(out_, "namespace", name);
   }

@@ -156,6 +156,9 @@ std::string make_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, st
 
 void make_all(gen::Printer& out, std::string_view name, const std::vector<std::string>& stmts) {
   std::string tail;  // ": a(db), b(db)", or "" for no statements
+  std::size_t size = 0;
+  for (const std::string& s : stmts) size += s.size() + 6;
+  tail.reserve(size);  // grown once: it holds every statement's name
   for (const std::string& s : stmts) {
     out.output("%s %s;", s, s);
     tail += tail.empty() ? ": " : ", ";
@@ -175,12 +178,10 @@ class Backend : public brace::Backend {
     brace::empty_line(out_);
     out_.output("template <class Traits>");
     brace::start_struct(out_, name);
-    std::vector<stmt::Statement> all;
-    while (std::optional<stmt::Statement> s = statements.next()) all.push_back(std::move(*s));
-    std::vector<std::string> names;
-    names.reserve(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i)
-      names.push_back(make_stmt(out_, settings_.subst, i, all[i]));
+    gen::ReadAllFirst input(statements, settings_.debug > 0);
+    std::vector<std::string> names;  // all the module's constructor needs of the statements
+    for (std::size_t i = 0; std::optional<stmt::Statement> s = input.next(); ++i)
+      names.push_back(make_stmt(out_, settings_.subst, i, *s));
     make_all(out_, name, names);
     brace::end_struct(out_, name);
   }

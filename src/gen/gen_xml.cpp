@@ -90,44 +90,45 @@ void generate_code(gen::Subst subst, std::size_t index, const stmt::Statement& s
   out += "\n </stmt>";
 }
 
-// The document is held back until the last statement has arrived, so that
-// diagnostics all come before it; only its text is kept meanwhile.
+// The header block is kept until the document starts, since the XML
+// declaration comes first.
 class Backend : public gen::Backend {
-  static constexpr std::size_t piece_size = 1 << 20;
-
  public:
   Backend(gen::Printer& out, const gen::Settings& settings) : out_(out), settings_(settings) {}
   void comment(std::string_view text) override { header_.emplace_back(text); }
   void empty_line() override {}
 
   void generate(const std::string&, gen::Statements& statements) override {
-    // The body is kept in pieces of about piece_size: one growing text would
-    // be copied again each time it outgrew its memory.
-    std::vector<std::string> body;
-    bool any = false;
-    for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i) {
-      if (body.empty() || body.back().size() >= piece_size)
-        body.emplace_back().reserve(piece_size + piece_size / 8);
-      generate_code(settings_.subst, i, *s, body.back());
-      any = true;
-    }
-    std::string out = "<?xml version=\"1.0\"?>\n";
-    for (const std::string& text : header_) {
-      gen_xml::comment(text, out);
-      out += '\n';
-    }
-    out_.write(out);
-    if (!any) {
+    gen::ReadAllFirst input(statements, settings_.debug > 0);
+    // Read before anything is written, so that above debug level 0 the whole
+    // document, the declaration too, follows the debug output.
+    std::optional<stmt::Statement> s = input.next();
+    write_prolog();
+    if (!s) {
       out_.write("\n<tamzo/>\n");
-    } else {
-      out_.write("\n<tamzo>");
-      for (const std::string& piece : body) out_.write(piece);
-      out_.write("\n</tamzo>\n");
+      return;
     }
-    header_.clear();
+    out_.write("\n<tamzo>");
+    std::string element;  // one statement's, its memory kept for the next
+    for (std::size_t i = 0; s; s = input.next(), ++i) {
+      element.clear();
+      generate_code(settings_.subst, i, *s, element);
+      out_.write(element);
+    }
+    out_.write("\n</tamzo>\n");
   }
 
  private:
+  // The XML declaration, then the header block.
+  void write_prolog() {
+    std::string text = "<?xml version=\"1.0\"?>\n";
+    for (const std::string& line : header_) {
+      gen_xml::comment(line, text);
+      text += '\n';
+    }
+    out_.write(text);
+  }
+
   gen::Printer& out_;
   const gen::Settings& settings_;
   std::vector<std::string> header_;
