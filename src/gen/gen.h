@@ -1,6 +1,6 @@
 // The generation framework shared by every back end: the back-end interface
-// and the run flow over it, the header block, statement naming, placeholder
-// substitution, the time stamp and value lists.
+// and the run flow over it, the run settings, the header block, statement
+// naming, placeholder substitution, the time stamp and value lists.
 #pragma once
 
 #include <functional>

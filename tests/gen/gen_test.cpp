@@ -111,6 +111,27 @@ TEST(Text, FormatRejectsMismatchedConversions) {
   EXPECT_THROW(gen::format("%021u", 1), std::logic_error);
 }
 
+TEST(Printer, HandsTheTextOverInOrder) {
+  backend_test::Printed printed;
+  gen::Printer& out = printed.out;
+  out.output("a %s", "b");
+  out.indented([&] {
+    out.output("%u", 1u);
+    out.indent("x");
+    out.write("y\n");
+  });
+  EXPECT_EQ(printed.text, "");
+  out.flush();
+  EXPECT_EQ(printed.text, "a b\n  1\n  xy\n");
+  out.print("z");
+  EXPECT_EQ(printed.text, "a b\n  1\n  xy\nz\n");
+  // Bigger than the buffer: handed over without a copy, after what is pending.
+  const std::string big(1 << 17, 'w');
+  out.write("<");
+  out.write(big);
+  EXPECT_TRUE(printed.text == "a b\n  1\n  xy\nz\n<" + big);
+}
+
 TEST(Time, StampIsUtcToTheMinute) {
   EXPECT_TRUE(std::regex_match(gen::time_string(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\dZ)")));
 }
