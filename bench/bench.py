@@ -115,8 +115,10 @@ def measure(args, workdir, groups):
 
 
 # ---- Every back end ----------------------------------------------------------
-# Java and OCaml write each statement as it arrives, so their peak memory must
-# not grow with the corpus; C++, C# and XML hold the whole input.
+# Every back end writes each statement as it arrives (above debug level 0, C++,
+# C# and XML read all statements first), so peak memory must not grow with
+# the corpus beyond the table registry and the statement names C++ and C#
+# keep for their module's end.
 
 BACKENDS = ["cxx", "java", "csharp", "caml", "xml"]
 

@@ -85,7 +85,7 @@ class Run {
       std::exit(0);
     };
     return {
-        {"-version", Flag([] { gen::print(config::version()); }), " Show version"},
+        {"-version", Flag([this] { session_.printer().print(config::version()); }), " Show version"},
         {"-gen", Text([this](const std::string& v) { select_language(v); }),
          "cxx|caml|java|xml|csharp Set output language (default: cxx)"},
         {"-name", Text([this](const std::string& v) { module_name_ = v; }),

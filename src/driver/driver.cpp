@@ -133,13 +133,14 @@ Session::Session(Options options)
         flush();
         output_(text);
       }),
+      printer_(output_),
       parser_(log_) {}
 
 Session::~Session() = default;
 
 void Session::flush() {
-  gen::flush();
-  std::fflush(stdout);
+  printer_.flush();
+  std::fflush(stdout);  // where the output is standard output, it comes before the diagnostics
 }
 
 std::unique_ptr<stmt::Statements> Session::statements(splitter::Reader read,
@@ -180,7 +181,7 @@ std::vector<stmt::Statement> Session::parse(std::string_view text, std::string i
 }
 
 void Session::generate(Language language, const std::string& name, stmt::Statements& statements) {
-  generator(language).process(name, statements);
+  generator(language).process(name, statements, settings_, printer_);
   flush();
 }
 
@@ -211,8 +212,9 @@ stmt::Statement Session::parse_one_exn(const std::string& text, const props::Pro
 }
 
 stmt::Statement Session::parse_one_exn(std::string&& text, props::Props&& p) {
-  if (debug_ > 0) log_(text);
-  const parser::Env env{tables_, debug_ > 0 ? &trace_ : nullptr, debug_ > 0 ? &log_ : nullptr};
+  if (debug() > 0) log_(text);
+  const bool shown = debug() > 0;
+  const parser::Env env{tables_, shown ? &trace_ : nullptr, shown ? &log_ : nullptr};
   parser::ParseResult r = parser_.parse(text, env);
   if (const auto* insert = std::get_if<stmt::Insert>(&r.kind); insert && insert->columns)
     complete_insert(text, r.params, *insert->columns);

@@ -53,9 +53,11 @@ class Session {
   // Above 0, each statement's text and its inference are shown as it is
   // parsed (diagnostics and output), and back ends write nothing of a
   // module before its last statement is read.
-  void set_debug(int level) { debug_ = level; }
-  int debug() const { return debug_; }
-  gen::Subst& subst() { return gen::subst_mode; }
+  void set_debug(int level) { settings_.debug = level; }
+  int debug() const { return settings_.debug; }
+  gen::Subst& subst() { return settings_.subst; }
+  // Where the back ends write; it hands its text to the output.
+  gen::Printer& printer() { return printer_; }
   tables::Registry& tables() { return tables_; }
   // Writes a line to the diagnostics.
   const error::Log& log() const { return log_; }
@@ -100,7 +102,8 @@ class Session {
   Write diagnostics_;
   error::Log log_;    // diagnostics, after the output so far
   error::Log trace_;  // debug output, after the output so far
-  int debug_ = 0;
+  gen::Settings settings_;
+  gen::Printer printer_;
   tables::Registry tables_;
   parser::Parser parser_;
 };

@@ -4,80 +4,80 @@
 
 namespace brace {
 
-void comment(std::string_view text) {
-  gen::indent("// ");
+void comment(gen::Printer& out, std::string_view text) {
+  out.indent("// ");
   for (std::size_t at; (at = text.find('\n')) != std::string_view::npos;) {
-    gen::write(text.substr(0, at));
-    gen::write("\n// ");
+    out.write(text.substr(0, at));
+    out.write("\n// ");
     text.remove_prefix(at + 1);
   }
-  gen::write(text);
-  gen::write("\n");
+  out.write(text);
+  out.write("\n");
 }
 
-void empty_line() { gen::write("\n"); }
+void empty_line(gen::Printer& out) { out.write("\n"); }
 
-void open_curly() {
-  gen::output("{");
-  gen::inc_indent();
+void open_curly(gen::Printer& out) {
+  out.output("{");
+  out.inc_indent();
 }
 
-void close_curly(std::string_view tail) {
-  gen::dec_indent();
+void close_curly(gen::Printer& out, std::string_view tail) {
+  out.dec_indent();
   if (tail.empty())
-    gen::output("}");  // the common case, a line with nothing to format
+    out.output("}");  // the common case, a line with nothing to format
   else
-    gen::output("}%s", tail);
+    out.output("}%s", tail);
 }
 
-void start_struct(std::string_view name) { open_block("struct", name); }
+void start_struct(gen::Printer& out, std::string_view name) { open_block(out, "struct", name); }
 
-void end_struct(std::string_view name) {
-  gen::dec_indent();
-  gen::output("}; // struct %s", name);
-  empty_line();
+void end_struct(gen::Printer& out, std::string_view name) {
+  out.dec_indent();
+  out.output("}; // struct %s", name);
+  empty_line(out);
 }
 
 namespace {
 
-void out_access(std::string_view label) {
-  gen::dec_indent();
-  gen::output(label);
-  gen::inc_indent();
+void out_access(gen::Printer& out, std::string_view label) {
+  out.dec_indent();
+  out.output(label);
+  out.inc_indent();
 }
 
 }  // namespace
 
-void out_public() { out_access("public:"); }
-void out_private() { out_access("private:"); }
+void out_public(gen::Printer& out) { out_access(out, "public:"); }
+void out_private(gen::Printer& out) { out_access(out, "private:"); }
 
-namespace {
-
-// Appends "type name" of each value, joined by ", ".
-void append_declared(std::string& out, const gen::Values& v) {
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += v[i].type;
-    out += ' ';
-    out += v[i].name;
+void func_line(gen::Printer& out, std::string_view ret, std::string_view name,
+               const gen::Values& args, std::optional<std::string_view> tail) {
+  // Written piece by piece, so that the argument list needs no text of its own
+  // (measured: cheaper than building it, even in a buffer kept for reuse).
+  out.print_indent();
+  if (!ret.empty()) {
+    out.write(ret);
+    out.write(" ");
   }
+  out.write(name);
+  out.write("(");
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) out.write(", ");
+    out.write(args[i].type);
+    out.write(" ");
+    out.write(args[i].name);
+  }
+  out.write(")");
+  if (tail) {
+    out.write(" ");
+    out.write(*tail);
+  }
+  out.write("\n");
 }
 
-}  // namespace
-
-void func_line(std::string_view ret, std::string_view name, const gen::Values& args,
-               std::optional<std::string_view> tail) {
-  // Kept from call to call, so that the argument list costs no allocation;
-  // its text is printed before the next call.
-  static std::string declared;
-  declared.clear();
-  append_declared(declared, args);
-  gen::output("%s%s%s(%s)%s%s", ret, ret.empty() ? "" : " ", name, declared, tail ? " " : "",
-              tail ? *tail : "");
-}
-
-void output_value_defs(const gen::Values& values) {
-  for (const gen::Value& v : values) gen::output("%s %s;", v.type, v.name);
+void output_value_defs(gen::Printer& out, const gen::Values& values) {
+  for (const gen::Value& v : values) out.output("%s %s;", v.type, v.name);
 }
 
 std::string freshname(std::string base, const std::vector<std::string>& taken) {
@@ -85,15 +85,15 @@ std::string freshname(std::string base, const std::vector<std::string>& taken) {
   return base;
 }
 
-void open_block(std::string_view kind, std::string_view name) {
-  gen::output("%s %s", kind, name);
-  open_curly();
+void open_block(gen::Printer& out, std::string_view kind, std::string_view name) {
+  out.output("%s %s", kind, name);
+  open_curly(out);
 }
 
-void close_block(std::string_view kind, std::string_view name) {
-  gen::dec_indent();
-  gen::output("} // %s %s", kind, name);
-  empty_line();
+void close_block(gen::Printer& out, std::string_view kind, std::string_view name) {
+  out.dec_indent();
+  out.output("} // %s %s", kind, name);
+  empty_line(out);
 }
 
 namespace values {
@@ -118,7 +118,12 @@ std::string inline_(const gen::Values& v) {
 
 std::string declare(const gen::Values& v) {
   std::string out;
-  append_declared(out, v);
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += v[i].type;
+    out += ' ';
+    out += v[i].name;
+  }
   return out;
 }
 

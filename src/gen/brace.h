@@ -1,7 +1,7 @@
 // The brace-style printing operations shared by the C++, Java and C# back
 // ends: "// " comments, blocks in curly braces, function definitions, structs
 // and declaration blocks, and the value-list texts they are made of. All
-// write through the indenting printer of gen.h.
+// write to the printer they are given.
 #pragma once
 
 #include <optional>
@@ -15,56 +15,60 @@ namespace brace {
 
 // A line "// text"; a line feed inside `text` continues the comment on an
 // unindented line starting with "// ".
-void comment(std::string_view text);
-void empty_line();
+void comment(gen::Printer& out, std::string_view text);
+void empty_line(gen::Printer& out);
 
 // "{" at the current level, then one level deeper.
-void open_curly();
+void open_curly(gen::Printer& out);
 // One level up, then "}" followed by `tail`.
-void close_curly(std::string_view tail = "");
+void close_curly(gen::Printer& out, std::string_view tail = "");
 
 // "struct name" and its opening brace.
-void start_struct(std::string_view name);
+void start_struct(gen::Printer& out, std::string_view name);
 // "}; // struct name" and an empty line.
-void end_struct(std::string_view name);
+void end_struct(gen::Printer& out, std::string_view name);
 
 // "public:" or "private:" one level left of the current one.
-void out_public();
-void out_private();
+void out_public(gen::Printer& out);
+void out_private(gen::Printer& out);
 
 // The first line of a function definition: "ret name(type arg, ...)", with
 // no blank after an empty `ret`, and with a `tail` a blank and the tail (also
 // when the tail is empty).
-void func_line(std::string_view ret, std::string_view name, const gen::Values& args,
-               std::optional<std::string_view> tail);
+void func_line(gen::Printer& out, std::string_view ret, std::string_view name,
+               const gen::Values& args, std::optional<std::string_view> tail);
 
 // A function definition: func_line, then `body` inside braces.
 template <class F>
-void func(std::string_view ret, std::string_view name, const gen::Values& args,
+void func(gen::Printer& out, std::string_view ret, std::string_view name, const gen::Values& args,
           std::optional<std::string_view> tail, F&& body) {
-  func_line(ret, name, args, tail);
-  open_curly();
+  func_line(out, ret, name, args, tail);
+  open_curly(out);
   body();
-  close_curly();
+  close_curly(out);
 }
 
 // One line "type name;" per value.
-void output_value_defs(const gen::Values& values);
+void output_value_defs(gen::Printer& out, const gen::Values& values);
 
 // `base`, with "_" appended as long as the result is one of `taken`.
 std::string freshname(std::string base, const std::vector<std::string>& taken);
 
 // The Java and C# declaration blocks: "kind name" and its opening brace;
 // "} // kind name" and an empty line.
-void open_block(std::string_view kind, std::string_view name);
-void close_block(std::string_view kind, std::string_view name);
+void open_block(gen::Printer& out, std::string_view kind, std::string_view name);
+void close_block(gen::Printer& out, std::string_view kind, std::string_view name);
 
 // A back end of this family, whose header block is "// " comments closed by
 // an empty line.
 class Backend : public gen::Backend {
  public:
-  void comment(std::string_view text) override { brace::comment(text); }
-  void empty_line() override { brace::empty_line(); }
+  explicit Backend(gen::Printer& out) : out_(out) {}
+  void comment(std::string_view text) override { brace::comment(out_, text); }
+  void empty_line() override { brace::empty_line(out_); }
+
+ protected:
+  gen::Printer& out_;
 };
 
 namespace values {

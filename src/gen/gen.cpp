@@ -1,15 +1,23 @@
 #include "gen/gen.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
 
 #include "base/config.h"
 
 namespace gen {
 
-Subst subst_mode = Subst::None;
+// ---- Statement sequences ------------------------------------------------------
+
+std::optional<stmt::Statement> ReadAllFirst::next() {
+  if (!all_first_) return inner_.next();
+  if (!read_) {
+    while (std::optional<stmt::Statement> s = inner_.next()) all_.push_back(std::move(*s));
+    read_ = true;
+  }
+  if (at_ == all_.size()) return std::nullopt;
+  return std::move(all_[at_++]);
+}
 
 // ---- Run flow -------------------------------------------------------------------
 
@@ -21,30 +29,12 @@ void Generator::generate_header(Backend& backend) const {
   backend.empty_line();
 }
 
-namespace {
-
-// Hands the output so far to standard output before each statement is read,
-// since reading it may write diagnostics and debug output.
-class FlushingStatements : public Statements {
- public:
-  explicit FlushingStatements(Statements& inner) : inner_(inner) {}
-  std::optional<stmt::Statement> next() override {
-    flush();
-    return inner_.next();
-  }
-
- private:
-  Statements& inner_;
-};
-
-}  // namespace
-
-void Generator::process(const std::string& name, Statements& statements) const {
-  std::unique_ptr<Backend> backend = start_();
+void Generator::process(const std::string& name, Statements& statements, Settings& settings,
+                        Printer& out) const {
+  std::unique_ptr<Backend> backend = start_(out, settings);
   generate_header(*backend);
-  FlushingStatements flushing(statements);
-  backend->generate(name, flushing);
-  flush();
+  backend->generate(name, statements);
+  out.flush();
 }
 
 // ---- Substitution -----------------------------------------------------------------
@@ -74,10 +64,10 @@ std::string subst_oracle(std::size_t k, const sql::Param& slot) {
 
 std::string subst_unnamed(std::size_t, const sql::Param&) { return "?"; }
 
-std::string get_sql(const stmt::Statement& s) {
+std::string get_sql(const stmt::Statement& s, Subst subst) {
   const std::string* sql = props::get(s.props, "sql");
   std::string_view text = sql ? std::string_view(*sql) : std::string_view();
-  switch (subst_mode) {
+  switch (subst) {
     case Subst::None: return std::string(text);
     case Subst::Named: return substitute_params(text, s.params, subst_named);
     case Subst::Unnamed: return substitute_params(text, s.params, subst_unnamed);
@@ -136,122 +126,6 @@ std::string choose_name(const props::Props& p, const stmt::Kind& kind, std::size
   if (const std::string* name = props::get(p, "name")) return *name;
   return std::visit(DefaultName{index}, kind);
 }
-
-// ---- Printer ----------------------------------------------------------------------
-
-namespace {
-
-std::size_t indent_level = 0;
-
-constexpr std::size_t flush_size = 1 << 16;
-
-// Printed text not yet handed to standard output; kept in big pieces because
-// a write per line would cost more than the formatting. Writers fill it in
-// place: they ask for room for a whole line or piece, which costs one check,
-// then copy into it.
-class Pending {
- public:
-  Pending() { allocate(2 * flush_size); }
-  // The place for `n` more characters.
-  char* room(std::size_t n) {
-    if (static_cast<std::size_t>(limit_ - end_) < n) make_room(n);
-    return end_;
-  }
-  // Keeps what was written up to `end`; hands the text to standard output once
-  // it is big enough.
-  void commit(char* end) {
-    end_ = end;
-    if (static_cast<std::size_t>(end_ - data_.get()) >= flush_size) flush();
-  }
-  void flush() {
-    if (end_ == data_.get()) return;  // asked for before every statement, mostly with nothing
-    write_out({data_.get(), static_cast<std::size_t>(end_ - data_.get())});
-    end_ = data_.get();
-  }
-  // Text too big to be worth copying into the buffer, after what it holds.
-  void write_through(std::string_view text) {
-    flush();
-    write_out(text);
-  }
-
- private:
-  // Flushes, and grows the buffer if `n` characters would still not fit.
-  void make_room(std::size_t n) {
-    flush();
-    if (static_cast<std::size_t>(limit_ - data_.get()) < n) allocate(n);
-  }
-  void write_out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-  // An empty buffer of `capacity` characters.
-  void allocate(std::size_t capacity) {
-    data_ = std::make_unique_for_overwrite<char[]>(capacity);
-    end_ = data_.get();
-    limit_ = end_ + capacity;
-  }
-
-  std::unique_ptr<char[]> data_;
-  char* end_;
-  char* limit_;
-};
-
-Pending pending;
-
-char* put_indent(char* out) {
-  std::memset(out, ' ', indent_level);
-  return out + indent_level;
-}
-
-void put(std::string_view text) {
-  if (text.size() >= flush_size) {  // a whole document, say: not copied
-    pending.write_through(text);
-    return;
-  }
-  pending.commit(detail::copy(pending.room(text.size()), text));
-}
-
-void put_line(std::string_view text) {
-  char* out = put_indent(pending.room(indent_level + text.size() + 1));
-  out = detail::copy(out, text);
-  *out++ = '\n';
-  pending.commit(out);
-}
-
-}  // namespace
-
-void inc_indent() { indent_level += 2; }
-void dec_indent() { indent_level -= 2; }
-std::string make_indent() { return std::string(indent_level, ' '); }
-
-void print_indent() { pending.commit(put_indent(pending.room(indent_level))); }
-
-void indent(std::string_view text) {
-  print_indent();
-  put(text);
-}
-
-void indent_endline(std::string_view text) { put_line(text); }
-
-void output(std::string_view line) { put_line(line); }
-
-void detail::output(std::string_view fmt, std::initializer_list<detail::Arg> args) {
-  char* out = pending.room(indent_level + detail::format_bound(fmt, args) + 1);
-  out = detail::format_into(put_indent(out), fmt, args);
-  *out++ = '\n';
-  pending.commit(out);
-}
-
-void output_lines(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) indent_endline(line);
-}
-
-void print(std::string_view line) {
-  put(line);
-  put("\n");
-  flush();
-}
-
-void flush() { pending.flush(); }
-
-void write(std::string_view text) { put(text); }
 
 // ---- Text -------------------------------------------------------------------------
 

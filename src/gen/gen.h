@@ -1,6 +1,6 @@
 // The generation framework shared by every back end: the back-end interface
-// and the run flow over it, the header block, statement naming, placeholder
-// substitution, the indenting printer, the time stamp and value lists.
+// and the run flow over it, the run settings, the header block, statement
+// naming, placeholder substitution, the time stamp and value lists.
 #pragma once
 
 #include <functional>
@@ -13,15 +13,47 @@
 #include "stmt/statements.h"
 #include "stmt/stmt.h"
 #include "gen/format.h"
+#include "gen/printer.h"
 
 namespace gen {
 
 using Statements = stmt::Statements;
 
+// Hands out the statements of `inner`; with `all_first`, the first next()
+// reads all of them, and their records are kept until handed out. The C++, C#
+// and XML back ends read so above debug level 0, so that their code follows
+// the debug output of every statement as it always has.
+class ReadAllFirst : public Statements {
+ public:
+  ReadAllFirst(Statements& inner, bool all_first) : inner_(inner), all_first_(all_first) {}
+  std::optional<stmt::Statement> next() override;
+
+ private:
+  Statements& inner_;
+  bool all_first_;
+  bool read_ = false;
+  std::vector<stmt::Statement> all_;
+  std::size_t at_ = 0;  // the next record of all_ to hand out
+};
+
+// ---- Run settings -----------------------------------------------------------
+
+enum class Subst { None, Named, Unnamed, Oracle };
+
+// What holds for every input of one command line; the caller owns it.
+struct Settings {
+  // Set by -params, and for the rest of the run by the Java and C# back ends.
+  Subst subst = Subst::None;
+  // Set by -debug; above 0, reading a statement writes debug output to
+  // standard output.
+  int debug = 0;
+};
+
 // ---- Back ends ------------------------------------------------------------
 
 // One back end's state and operations for one output. The object is the
-// state: `start` of a generator creates a fresh one per output.
+// state: `start` of a generator creates a fresh one per output, which writes
+// to the printer and works by the settings it is given.
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -33,26 +65,25 @@ class Backend {
   virtual void empty_line() = 0;
 };
 
-using Start = std::function<std::unique_ptr<Backend>()>;
+using Start = std::function<std::unique_ptr<Backend>(Printer& out, Settings& settings)>;
 
 // A back end made into a generator (the framework's Make).
 class Generator {
  public:
   explicit Generator(Start start) : start_(std::move(start)) {}
   void generate_header(Backend& backend) const;
-  // The whole run for one input: fresh state, header block, body.
-  void process(const std::string& name, Statements& statements) const;
+  // The whole run for one input: fresh state, header block, body, all
+  // handed to the sink of `out` by the end. Whoever writes diagnostics while
+  // the statements are read flushes `out` first, so that they keep their
+  // place among the code.
+  void process(const std::string& name, Statements& statements, Settings& settings,
+               Printer& out) const;
 
  private:
   Start start_;
 };
 
 // ---- Substitution of placeholders -------------------------------------------
-
-enum class Subst { None, Named, Unnamed, Oracle };
-
-// Process-wide; set by -params, and by the Java and C# back ends.
-extern Subst subst_mode;
 
 using SubstFn = std::function<std::string(std::size_t k, const sql::Param& slot)>;
 
@@ -61,8 +92,8 @@ std::string substitute_params(std::string_view sql, const sql::Params& params, c
 std::string subst_named(std::size_t k, const sql::Param& slot);    // @name or @_k
 std::string subst_oracle(std::size_t k, const sql::Param& slot);   // :name or :_k
 std::string subst_unnamed(std::size_t k, const sql::Param& slot);  // ?
-// The statement's "sql" property rewritten by the substitution mode.
-std::string get_sql(const stmt::Statement& s);
+// The statement's "sql" property rewritten by the substitution mode `subst`.
+std::string get_sql(const stmt::Statement& s, Subst subst);
 
 // ---- Naming ------------------------------------------------------------------
 
@@ -73,37 +104,6 @@ std::string default_name(std::string_view prefix, std::size_t n);  // prefix_n
 // The "name" property, or the default name by kind; `index` counts delivered
 // statements from 0.
 std::string choose_name(const props::Props& p, const stmt::Kind& kind, std::size_t index);
-
-// ---- Indenting printer (standard output) -------------------------------------
-
-void inc_indent();
-void dec_indent();
-std::string make_indent();
-void print_indent();
-void indent(std::string_view text);          // blanks, text, no line end
-void indent_endline(std::string_view text);  // blanks, text, line end
-void output(std::string_view line);          // indent_endline of a formatted line
-namespace detail {
-void output(std::string_view fmt, std::initializer_list<detail::Arg> args);
-}
-// output(format(fmt, args...)) without building the text first.
-template <class... Args>
-void output(std::string_view fmt, const Args&... args) {
-  detail::output(fmt, {detail::arg(args)...});
-}
-void output_lines(const std::vector<std::string>& lines);
-void print(std::string_view line);           // text and line end, no indentation
-void write(std::string_view text);           // raw text
-// Hands what the printer holds to standard output. The printer does so by
-// itself when it holds enough, after `print`, at the end of each output, and
-// before a back end reads the next statement.
-void flush();
-template <class F>
-void indented(F&& action) {
-  inc_indent();
-  action();
-  dec_indent();
-}
 
 // ---- Text ----------------------------------------------------------------------
 

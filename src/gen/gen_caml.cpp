@@ -8,7 +8,6 @@ namespace gen_caml {
 namespace {
 
 using gen::format;
-using gen::output;
 
 const gen::Translate translate(gen::sql_type_name, gen::sql_type_name);
 
@@ -39,17 +38,17 @@ std::string get_column(std::size_t index, const ra::Attr& a) {
   return format("(T.get_column_%s stmt %u)", translate.as_api_type(a.domain), index);
 }
 
-void output_select1_cb(const ra::Schema& schema) {
-  output("let get_row stmt =");
-  gen::indented([&] {
+void output_select1_cb(gen::Printer& out, const ra::Schema& schema) {
+  out.output("let get_row stmt =");
+  out.indented([&] {
     std::string readers;
     for (std::size_t i = 0; i < schema.size(); ++i) {
       if (i > 0) readers += ", ";
       readers += get_column(i, schema[i]);
     }
-    output(readers);
+    out.output(readers);
   });
-  output("in");
+  out.output("in");
 }
 
 struct ResultBinder {
@@ -58,41 +57,43 @@ struct ResultBinder {
 };
 
 // Writes the binder of the result row, if any.
-ResultBinder output_schema_binder(const ra::Schema& schema, const stmt::Kind& kind) {
+ResultBinder output_schema_binder(gen::Printer& out, const ra::Schema& schema,
+                                  const stmt::Kind& kind) {
   if (schema.empty()) return {"execute", ""};
   if (is_single_row(kind)) {
-    output_select1_cb(schema);
+    output_select1_cb(out, schema);
     return {"select1", "get_row"};
   }
-  output("let invoke_callback stmt =");
-  gen::indented([&] {
-    output("callback");
-    gen::indented([&] {
-      for (std::size_t i = 0; i < schema.size(); ++i) output(get_column(i, schema[i]));
+  out.output("let invoke_callback stmt =");
+  out.indented([&] {
+    out.output("callback");
+    out.indented([&] {
+      for (std::size_t i = 0; i < schema.size(); ++i) out.output(get_column(i, schema[i]));
     });
   });
-  output("in");
+  out.output("in");
   return {"select", "invoke_callback"};
 }
 
-void set_param(std::size_t index, const sql::Param& slot) {
-  output("T.set_param_%s stmt %u %s;", translate.as_api_type(slot.type), index,
-         gen::param_name_to_string(slot.id, index));
+void set_param(gen::Printer& out, std::size_t index, const sql::Param& slot) {
+  out.output("T.set_param_%s stmt %u %s;", translate.as_api_type(slot.type), index,
+             gen::param_name_to_string(slot.id, index));
 }
 
 // Writes the parameter binder, if any; returns the text that passes it.
-std::string output_params_binder(const sql::Params& params) {
+std::string output_params_binder(gen::Printer& out, const sql::Params& params) {
   if (params.empty()) return "(fun _ -> ())";
-  output("let set_params stmt =");
-  gen::indented([&] {
-    for (std::size_t i = 0; i < params.size(); ++i) set_param(i, params[i]);
-    output("()");
+  out.output("let set_params stmt =");
+  out.indented([&] {
+    for (std::size_t i = 0; i < params.size(); ++i) set_param(out, i, params[i]);
+    out.output("()");
   });
-  output("in");
+  out.output("in");
   return "set_params";
 }
 
-void generate_stmt(std::size_t index, stmt::Statement s) {
+// Writes the code of one statement, its SQL substituted by `subst`.
+void generate_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement s) {
   code::use_identifiers(s);
   std::string name = with_first_case(code::statement_name(s, index), false);
   std::string args;
@@ -102,35 +103,42 @@ void generate_stmt(std::size_t index, stmt::Statement s) {
     args += v.name;
   }
   if (is_callback(s)) args += " callback";
-  output("let %s db %s =", name, args);
-  gen::indented([&] {
-    std::string sql = code::c_string(gen::get_sql(s));
-    ResultBinder result = output_schema_binder(s.schema, s.kind);
-    std::string params = output_params_binder(s.params);
-    output("T.%s db %s %s %s", result.function, sql, params, result.binder);
+  out.output("let %s db %s =", name, args);
+  out.indented([&] {
+    std::string sql = code::c_string(gen::get_sql(s, subst));
+    ResultBinder result = output_schema_binder(out, s.schema, s.kind);
+    std::string params = output_params_binder(out, s.params);
+    out.output("T.%s db %s %s %s", result.function, sql, params, result.binder);
   });
-  gen::write("\n");
+  out.write("\n");
 }
 
 class Backend : public gen::Backend {
  public:
+  Backend(gen::Printer& out, const gen::Settings& settings) : out_(out), settings_(settings) {}
   void generate(const std::string& name, gen::Statements& statements) override {
     std::string module = with_first_case(name, true);
-    output("module %s (T : Tamzo_traits.M) = struct", module);
-    gen::write("\n");
+    out_.output("module %s (T : Tamzo_traits.M) = struct", module);
+    out_.write("\n");
     // Each statement is written before the next one is read.
-    gen::indented([&] {
+    out_.indented([&] {
       for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i)
-        generate_stmt(i, std::move(*s));
+        generate_stmt(out_, settings_.subst, i, std::move(*s));
     });
-    output("end (* module %s *)", module);
+    out_.output("end (* module %s *)", module);
   }
-  void comment(std::string_view text) override { gen::indent_endline(make_comment(text)); }
-  void empty_line() override { gen::write("\n"); }
+  void comment(std::string_view text) override { out_.indent_endline(make_comment(text)); }
+  void empty_line() override { out_.write("\n"); }
+
+ private:
+  gen::Printer& out_;
+  const gen::Settings& settings_;
 };
 
 }  // namespace
 
-std::unique_ptr<gen::Backend> start() { return std::make_unique<Backend>(); }
+std::unique_ptr<gen::Backend> start(gen::Printer& out, gen::Settings& settings) {
+  return std::make_unique<Backend>(out, settings);
+}
 
 }  // namespace gen_caml

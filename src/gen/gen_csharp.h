@@ -7,7 +7,8 @@
 
 namespace gen_csharp {
 
-// A fresh back-end state for one output.
-std::unique_ptr<gen::Backend> start();
+// A fresh back-end state for one output, which writes to `out` by the
+// run's `settings`.
+std::unique_ptr<gen::Backend> start(gen::Printer& out, gen::Settings& settings);
 
 }  // namespace gen_csharp

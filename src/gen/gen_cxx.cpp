@@ -10,7 +10,6 @@ namespace gen_cxx {
 namespace {
 
 using gen::format;
-using gen::output;
 using gen::Values;
 
 // By sql::Type: Int, Text, Blob, Float, Bool, Datetime, Any.
@@ -51,24 +50,25 @@ std::string value_inits(const Values& v) {
 
 // "struct name", the members `values`, then `body`, inside the struct's braces.
 template <class F>
-void struct_params(std::string_view name, const Values& values, F&& body) {
-  brace::start_struct(name);
-  brace::output_value_defs(values);
-  brace::empty_line();
+void struct_params(gen::Printer& out, std::string_view name, const Values& values, F&& body) {
+  brace::start_struct(out, name);
+  brace::output_value_defs(out, values);
+  brace::empty_line(out);
   body();
-  brace::end_struct(name);
+  brace::end_struct(out, name);
 }
 
 // `value` is the column's entry in the schema's value list.
-void column_action(std::string_view action, const ra::Attr& a, std::size_t index,
+void column_action(gen::Printer& out, std::string_view action, const ra::Attr& a, std::size_t index,
                    const gen::Value& value) {
-  output("Traits::%s_column_%s(row, %u, %s);", action, translate.as_api_type(a.domain), index,
-         value.name);
+  out.output("Traits::%s_column_%s(row, %u, %s);", action, translate.as_api_type(a.domain), index,
+             value.name);
 }
 
-void set_param(std::string_view target, std::size_t index, const sql::Param& slot) {
-  output("Traits::set_param(%s, %s, %u);", target, gen::param_name_to_string(slot.id, index),
-         index);
+void set_param(gen::Printer& out, std::string_view target, std::size_t index,
+               const sql::Param& slot) {
+  out.output("Traits::set_param(%s, %s, %u);", target, gen::param_name_to_string(slot.id, index),
+             index);
 }
 
 const Values get_args{{"row", "typename Traits::row"}, {"result", "T"}};
@@ -78,109 +78,122 @@ const Values connection_arg{{"db", "typename Traits::connection"}};
 
 // get(row, result) reads every column and hands them to result; bind(row)
 // attaches every column.
-void mthd(std::string_view action, bool is_get, const ra::Schema& schema, const Values& values) {
-  brace::func("void", action, is_get ? get_args : bind_args, std::nullopt, [&] {
-    for (std::size_t i = 0; i < schema.size(); ++i) column_action(action, schema[i], i, values[i]);
-    if (is_get) output("result(%s);", brace::values::inline_(values));
+void mthd(gen::Printer& out, std::string_view action, bool is_get, const ra::Schema& schema,
+          const Values& values) {
+  brace::func(out, "void", action, is_get ? get_args : bind_args, std::nullopt, [&] {
+    for (std::size_t i = 0; i < schema.size(); ++i)
+      column_action(out, action, schema[i], i, values[i]);
+    if (is_get) out.output("result(%s);", brace::values::inline_(values));
   });
 }
 
-void output_schema_binder(const ra::Schema& schema) {
+void output_schema_binder(gen::Printer& out, const ra::Schema& schema) {
   Values values = translate.schema_values(schema);
-  brace::out_private();
-  output("template <class T>");
-  struct_params("output", values, [&] {
-    output("enum { count = %u };", schema.size());
-    brace::empty_line();
-    mthd("get", true, schema, values);
-    mthd("bind", false, schema, values);
+  brace::out_private(out);
+  out.output("template <class T>");
+  struct_params(out, "output", values, [&] {
+    out.output("enum { count = %u };", schema.size());
+    brace::empty_line(out);
+    mthd(out, "get", true, schema, values);
+    mthd(out, "bind", false, schema, values);
   });
 }
 
 // Writes the params struct for a statement with slots, whose distinct values
 // are `v`; returns the binder's name.
-std::string_view output_params_binder(const sql::Params& params, const Values& v) {
+std::string_view output_params_binder(gen::Printer& out, const sql::Params& params,
+                                      const Values& v) {
   if (params.empty()) return "typename Traits::no_params";
-  brace::out_private();
-  struct_params("params", v, [&] {
-    brace::func("", "params", v, value_inits(v), [] {});
-    brace::empty_line();
-    brace::comment("binding slots in a query (one param may be bound several times)");
-    output("enum { count = %u };", params.size());
-    brace::empty_line();
+  brace::out_private(out);
+  struct_params(out, "params", v, [&] {
+    brace::func(out, "", "params", v, value_inits(v), [] {});
+    brace::empty_line(out);
+    brace::comment(out, "binding slots in a query (one param may be bound several times)");
+    out.output("enum { count = %u };", params.size());
+    brace::empty_line(out);
     std::vector<std::string> taken{"params"};
     for (const gen::Value& x : v) taken.push_back(x.name);
     std::string target = brace::freshname("target", taken);
-    output("template <class T>");
-    brace::func("void", "set_params", {{target, "T&"}}, std::nullopt, [&] {
-      for (std::size_t i = 0; i < params.size(); ++i) set_param(target, i, params[i]);
+    out.output("template <class T>");
+    brace::func(out, "void", "set_params", {{target, "T&"}}, std::nullopt, [&] {
+      for (std::size_t i = 0; i < params.size(); ++i) set_param(out, target, i, params[i]);
     });
-    brace::empty_line();
+    brace::empty_line(out);
   });
   return "params";
 }
 
-// Writes the struct of one statement; returns its name.
-std::string make_stmt(std::size_t index, stmt::Statement& s) {
+// Writes the struct of one statement, its SQL substituted by `subst`; returns
+// its name.
+std::string make_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement& s) {
   code::use_identifiers(s);
   std::string name = code::statement_name(s, index);
-  std::string sql = gen::get_sql(s);
+  std::string sql = gen::get_sql(s, subst);
   std::string init;
   init.reserve(sql.size() + 32);  // the literal and the text around it, in one allocation
   init += ": stmt(db,TAMZO_STR(";
   code::append_c_string(init, sql);
   init += "))";
-  struct_params(name, stmt_member, [&] {
-    brace::func("", name, connection_arg, init, [] {});
+  struct_params(out, name, stmt_member, [&] {
+    brace::func(out, "", name, connection_arg, init, [] {});
     bool has_output = !s.schema.empty();
-    if (has_output) output_schema_binder(s.schema);
+    if (has_output) output_schema_binder(out, s.schema);
     Values args = arg_translate.unique_param_values(s.params);
-    std::string_view params_binder = output_params_binder(s.params, args);
-    brace::out_public();
-    if (has_output) output("template<class T>");
+    std::string_view params_binder = output_params_binder(out, s.params, args);
+    brace::out_public(out);
+    if (has_output) out.output("template<class T>");
     std::string arg_names = brace::values::inline_(args);
     if (has_output) args.push_back({"result", "T"});
-    brace::func("bool", "operator()", args, std::nullopt, [&] {
+    brace::func(out, "bool", "operator()", args, std::nullopt, [&] {
       if (has_output)
-        output("return stmt.select(result,output<T>(),%s(%s));", params_binder, arg_names);
+        out.output("return stmt.select(result,output<T>(),%s(%s));", params_binder, arg_names);
       else
-        output("return stmt.execute(%s(%s));", params_binder, arg_names);
+        out.output("return stmt.execute(%s(%s));", params_binder, arg_names);
     });
   });
   return name;
 }
 
-void make_all(std::string_view name, const std::vector<std::string>& stmts) {
+void make_all(gen::Printer& out, std::string_view name, const std::vector<std::string>& stmts) {
   std::string tail;  // ": a(db), b(db)", or "" for no statements
+  std::size_t size = 0;
+  for (const std::string& s : stmts) size += s.size() + 6;
+  tail.reserve(size);  // grown once: it holds every statement's name
   for (const std::string& s : stmts) {
-    output("%s %s;", s, s);
+    out.output("%s %s;", s, s);
     tail += tail.empty() ? ": " : ", ";
     tail += s;
     tail += "(db)";
   }
-  brace::empty_line();
-  brace::func("", name, connection_arg, tail, [] {});
+  brace::empty_line(out);
+  brace::func(out, "", name, connection_arg, tail, [] {});
 }
 
 class Backend : public brace::Backend {
  public:
+  Backend(gen::Printer& out, const gen::Settings& settings)
+      : brace::Backend(out), settings_(settings) {}
   void generate(const std::string& name, gen::Statements& statements) override {
-    output("#pragma once");
-    brace::empty_line();
-    output("template <class Traits>");
-    brace::start_struct(name);
-    std::vector<stmt::Statement> all;
-    while (std::optional<stmt::Statement> s = statements.next()) all.push_back(std::move(*s));
-    std::vector<std::string> names;
-    names.reserve(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) names.push_back(make_stmt(i, all[i]));
-    make_all(name, names);
-    brace::end_struct(name);
+    out_.output("#pragma once");
+    brace::empty_line(out_);
+    out_.output("template <class Traits>");
+    brace::start_struct(out_, name);
+    gen::ReadAllFirst input(statements, settings_.debug > 0);
+    std::vector<std::string> names;  // all the module's constructor needs of the statements
+    for (std::size_t i = 0; std::optional<stmt::Statement> s = input.next(); ++i)
+      names.push_back(make_stmt(out_, settings_.subst, i, *s));
+    make_all(out_, name, names);
+    brace::end_struct(out_, name);
   }
+
+ private:
+  const gen::Settings& settings_;
 };
 
 }  // namespace
 
-std::unique_ptr<gen::Backend> start() { return std::make_unique<Backend>(); }
+std::unique_ptr<gen::Backend> start(gen::Printer& out, gen::Settings& settings) {
+  return std::make_unique<Backend>(out, settings);
+}
 
 }  // namespace gen_cxx

@@ -10,7 +10,6 @@ namespace gen_java {
 namespace {
 
 using gen::format;
-using gen::output;
 using gen::Values;
 
 struct TypeNames {
@@ -29,9 +28,10 @@ std::string_view api_type(sql::Type t) { return type_names[static_cast<int>(t)].
 
 const gen::Translate translate(api_type, lang_type);
 
-void set_param(std::string_view name, std::size_t index, const sql::Param& slot) {
-  output("pstmt_%s.set%s(%u, %s);", name, translate.as_api_type(slot.type), index + 1,
-         gen::param_name_to_string(slot.id, index));
+void set_param(gen::Printer& out, std::string_view name, std::size_t index,
+               const sql::Param& slot) {
+  out.output("pstmt_%s.set%s(%u, %s);", name, translate.as_api_type(slot.type), index + 1,
+             gen::param_name_to_string(slot.id, index));
 }
 
 std::string get_column(const ra::Attr& a, std::size_t index) {
@@ -39,72 +39,81 @@ std::string get_column(const ra::Attr& a, std::size_t index) {
 }
 
 // The callback interface of a query; returns its name.
-std::string output_schema_binder(std::string_view name, const ra::Schema& schema) {
+std::string output_schema_binder(gen::Printer& out, std::string_view name,
+                                 const ra::Schema& schema) {
   std::string cb = format("%s_callback", name);
-  brace::open_block("public static interface", cb);
-  output("public void callback(%s);", brace::values::declare(translate.schema_values(schema)));
-  brace::close_block("public static interface", cb);
+  brace::open_block(out, "public static interface", cb);
+  out.output("public void callback(%s);", brace::values::declare(translate.schema_values(schema)));
+  brace::close_block(out, "public static interface", cb);
   return cb;
 }
 
-void generate_code(std::size_t index, stmt::Statement s) {
+// Writes the code of one statement, its SQL substituted by `subst`.
+void generate_code(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement s) {
   code::use_identifiers(s);
   std::string name = code::statement_name(s, index);
-  std::string sql = code::java_string(gen::get_sql(s));
+  std::string sql = code::java_string(gen::get_sql(s, subst));
   Values args = translate.unique_param_values(s.params);
-  output("PreparedStatement pstmt_%s;", name);
-  brace::empty_line();
+  out.output("PreparedStatement pstmt_%s;", name);
+  brace::empty_line(out);
   bool has_callback = !s.schema.empty();
   std::string callback;  // the type of the result argument, kept while `args` is used
   if (has_callback) {
-    callback = output_schema_binder(name, s.schema);
+    callback = output_schema_binder(out, name, s.schema);
     args.push_back({"result", callback});
   }
-  brace::func("public int", name, args, "throws SQLException", [&] {
-    output("if (null == pstmt_%s)", name);
-    output("  pstmt_%s = db.prepareStatement(%s);", name, sql);
-    for (std::size_t i = 0; i < s.params.size(); ++i) set_param(name, i, s.params[i]);
+  brace::func(out, "public int", name, args, "throws SQLException", [&] {
+    out.output("if (null == pstmt_%s)", name);
+    out.output("  pstmt_%s = db.prepareStatement(%s);", name, sql);
+    for (std::size_t i = 0; i < s.params.size(); ++i) set_param(out, name, i, s.params[i]);
     if (has_callback) {
-      output("ResultSet res = pstmt_%s.executeQuery();", name);
-      output("int count = 0;");
-      output("while (res.next())");
-      brace::open_curly();
+      out.output("ResultSet res = pstmt_%s.executeQuery();", name);
+      out.output("int count = 0;");
+      out.output("while (res.next())");
+      brace::open_curly(out);
       std::string getters;
       for (std::size_t i = 0; i < s.schema.size(); ++i) {
         if (i > 0) getters += ',';
         getters += get_column(s.schema[i], i);
       }
-      output("result.callback(%s);", getters);
-      output("count++;");
-      brace::close_curly();
-      output("return count;");
+      out.output("result.callback(%s);", getters);
+      out.output("count++;");
+      brace::close_curly(out);
+      out.output("return count;");
     } else {
-      output("return pstmt_%s.executeUpdate();", name);
+      out.output("return pstmt_%s.executeUpdate();", name);
     }
   });
-  brace::empty_line();
+  brace::empty_line(out);
 }
 
 class Backend : public brace::Backend {
  public:
+  Backend(gen::Printer& out, gen::Settings& settings) : brace::Backend(out), settings_(settings) {}
   void generate(const std::string& name, gen::Statements& statements) override {
-    gen::subst_mode = gen::Subst::Unnamed;
-    output("import java.sql.*;");
-    brace::empty_line();
-    brace::open_block("public class", name);
-    output("Connection db;");
-    brace::empty_line();
-    brace::func("public", name, {{"aDb", "Connection"}}, std::nullopt, [] { output("db = aDb;"); });
-    brace::empty_line();
+    settings_.subst = gen::Subst::Unnamed;
+    out_.output("import java.sql.*;");
+    brace::empty_line(out_);
+    brace::open_block(out_, "public class", name);
+    out_.output("Connection db;");
+    brace::empty_line(out_);
+    brace::func(out_, "public", name, {{"aDb", "Connection"}}, std::nullopt,
+                [&] { out_.output("db = aDb;"); });
+    brace::empty_line(out_);
     // Each statement is written before the next one is read.
     for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i)
-      generate_code(i, std::move(*s));
-    brace::close_block("public class", name);
+      generate_code(out_, settings_.subst, i, std::move(*s));
+    brace::close_block(out_, "public class", name);
   }
+
+ private:
+  gen::Settings& settings_;
 };
 
 }  // namespace
 
-std::unique_ptr<gen::Backend> start() { return std::make_unique<Backend>(); }
+std::unique_ptr<gen::Backend> start(gen::Printer& out, gen::Settings& settings) {
+  return std::make_unique<Backend>(out, settings);
+}
 
 }  // namespace gen_java

@@ -75,10 +75,11 @@ void value_list(std::string_view name, const Items& items, Write write_item, std
 }
 
 // <stmt name=".." sql=".."> with the parameter slots under "in" and the
-// result columns under "out".
-void generate_code(std::size_t index, const stmt::Statement& s, std::string& out) {
+// result columns under "out"; the SQL substituted by `subst`.
+void generate_code(gen::Subst subst, std::size_t index, const stmt::Statement& s,
+                   std::string& out) {
   attribute("\n <stmt name=\"", gen::choose_name(s.props, s.kind, index), out);
-  attribute(" sql=\"", gen::get_sql(s), out);
+  attribute(" sql=\"", gen::get_sql(s, subst), out);
   out += '>';
   value_list("in", s.params, [&](const sql::Param& p, std::size_t i) {
     value(gen::param_name_to_string(p.id, i), p.type, out);
@@ -89,48 +90,54 @@ void generate_code(std::size_t index, const stmt::Statement& s, std::string& out
   out += "\n </stmt>";
 }
 
-// The document is held back until the last statement has arrived, so that
-// diagnostics all come before it; only its text is kept meanwhile.
+// The header block is kept until the document starts, since the XML
+// declaration comes first.
 class Backend : public gen::Backend {
-  static constexpr std::size_t piece_size = 1 << 20;
-
  public:
+  Backend(gen::Printer& out, const gen::Settings& settings) : out_(out), settings_(settings) {}
   void comment(std::string_view text) override { header_.emplace_back(text); }
   void empty_line() override {}
 
   void generate(const std::string&, gen::Statements& statements) override {
-    // The body is kept in pieces of about piece_size: one growing text would
-    // be copied again each time it outgrew its memory.
-    std::vector<std::string> body;
-    bool any = false;
-    for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i) {
-      if (body.empty() || body.back().size() >= piece_size)
-        body.emplace_back().reserve(piece_size + piece_size / 8);
-      generate_code(i, *s, body.back());
-      any = true;
+    gen::ReadAllFirst input(statements, settings_.debug > 0);
+    // Read before anything is written, so that above debug level 0 the whole
+    // document, the declaration too, follows the debug output.
+    std::optional<stmt::Statement> s = input.next();
+    write_prolog();
+    if (!s) {
+      out_.write("\n<tamzo/>\n");
+      return;
     }
-    std::string out = "<?xml version=\"1.0\"?>\n";
-    for (const std::string& text : header_) {
-      gen_xml::comment(text, out);
-      out += '\n';
+    out_.write("\n<tamzo>");
+    std::string element;  // one statement's, its memory kept for the next
+    for (std::size_t i = 0; s; s = input.next(), ++i) {
+      element.clear();
+      generate_code(settings_.subst, i, *s, element);
+      out_.write(element);
     }
-    gen::write(out);
-    if (!any) {
-      gen::write("\n<tamzo/>\n");
-    } else {
-      gen::write("\n<tamzo>");
-      for (const std::string& piece : body) gen::write(piece);
-      gen::write("\n</tamzo>\n");
-    }
-    header_.clear();
+    out_.write("\n</tamzo>\n");
   }
 
  private:
+  // The XML declaration, then the header block.
+  void write_prolog() {
+    std::string text = "<?xml version=\"1.0\"?>\n";
+    for (const std::string& line : header_) {
+      gen_xml::comment(line, text);
+      text += '\n';
+    }
+    out_.write(text);
+  }
+
+  gen::Printer& out_;
+  const gen::Settings& settings_;
   std::vector<std::string> header_;
 };
 
 }  // namespace
 
-std::unique_ptr<gen::Backend> start() { return std::make_unique<Backend>(); }
+std::unique_ptr<gen::Backend> start(gen::Printer& out, gen::Settings& settings) {
+  return std::make_unique<Backend>(out, settings);
+}
 
 }  // namespace gen_xml

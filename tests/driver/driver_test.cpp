@@ -87,3 +87,24 @@ TEST(Renderings, LongListsBreakAtTheMarginAfterASeparator) {
 }
 
 }  // namespace
+
+namespace {
+
+// Diagnostics written while a statement is read come after the code of the
+// statements before it and before the code of the statements after it.
+TEST(Driver, DiagnosticsKeepTheirPlaceAmongTheCode) {
+  std::string both;
+  tamzo::Session session({.output = [&](std::string_view t) { both += t; },
+                          .diagnostics = [&](std::string_view t) { both += "[" + std::string(t) + "]"; }});
+  std::unique_ptr<stmt::Statements> input = session.statements(
+      std::string_view("CREATE TABLE t (a INT);\nSELECT nosuch FROM t;\nSELECT a FROM t;\n"), "in.sql");
+  session.generate(tamzo::Language::Java, "M", *input);
+  std::size_t first = both.find("create_t"), report = both.find("[==> SELECT nosuch"),
+              last = both.find("select_1");
+  ASSERT_NE(report, std::string::npos);
+  EXPECT_LT(first, report);
+  EXPECT_LT(report, last);
+  EXPECT_NE(last, std::string::npos);
+}
+
+}  // namespace

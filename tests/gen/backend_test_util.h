@@ -1,14 +1,12 @@
 // Statement records built by hand and the text a back end prints for them.
 #pragma once
 
-#include <unistd.h>
-
 #include <cctype>
-#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stmt/stmt.h"
@@ -58,32 +56,29 @@ class List : public gen::Statements {
   std::size_t at_ = 0;
 };
 
-// What `action` writes to standard output.
-template <class F>
-std::string capture_stdout(F&& action) {
-  std::fflush(stdout);
-  std::FILE* tmp = std::tmpfile();
-  int saved = dup(fileno(stdout));
-  dup2(fileno(tmp), fileno(stdout));
-  action();
-  gen::flush();
-  std::fflush(stdout);
-  dup2(saved, fileno(stdout));
-  close(saved);
-  std::string out;
-  std::rewind(tmp);
-  for (int c; (c = std::fgetc(tmp)) != EOF;) out += static_cast<char>(c);
-  std::fclose(tmp);
-  return out;
-}
+// A printer whose sink collects the text in a string.
+struct Printed {
+  std::string text;  // what the printer has handed over so far
+  gen::Printer out{[this](std::string_view piece) { text += piece; }};
+};
 
 // The body (everything after the header block) that a back end writes for
-// `all`, starting from the default substitution mode unless `mode` is given.
-inline std::string body(std::unique_ptr<gen::Backend> (*start)(), std::vector<stmt::Statement> all,
-                        gen::Subst mode = gen::Subst::None, const std::string& name = "tamzo") {
-  gen::subst_mode = mode;
+// `all` in a run with `settings`.
+inline std::string body(const gen::Start& start, std::vector<stmt::Statement> all,
+                        gen::Settings& settings, const std::string& name = "tamzo") {
   List list(std::move(all));
-  return capture_stdout([&] { start()->generate(name, list); });
+  Printed printed;
+  start(printed.out, settings)->generate(name, list);
+  printed.out.flush();
+  return printed.text;
+}
+
+// The body in a run with the default settings, or with the substitution mode
+// `mode`.
+inline std::string body(const gen::Start& start, std::vector<stmt::Statement> all,
+                        gen::Subst mode = gen::Subst::None, const std::string& name = "tamzo") {
+  gen::Settings settings{mode};
+  return body(start, std::move(all), settings, name);
 }
 
 }  // namespace backend_test

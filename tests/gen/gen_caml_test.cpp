@@ -71,8 +71,11 @@ TEST(GenCaml, QueryWithoutParameters) {
 }
 
 TEST(GenCaml, CommentCannotCloseOrNest) {
-  EXPECT_EQ(backend_test::capture_stdout([] { gen_caml::start()->comment("a *) b (* c"); }),
-            "(* a * ) b ( * c *)\n");
+  backend_test::Printed printed;
+  gen::Settings settings;
+  gen_caml::start(printed.out, settings)->comment("a *) b (* c");
+  printed.out.flush();
+  EXPECT_EQ(printed.text, "(* a * ) b ( * c *)\n");
 }
 
 }  // namespace

@@ -140,11 +140,12 @@ namespace tamzo
 // Two columns, one parameter used twice, types that differ from the SQL names.
 TEST(GenCsharp, RowClassAndParameterSetOnce) {
   const std::string sql = "SELECT f, d FROM t WHERE id = ? OR id > @id OR id < @id";
+  gen::Settings settings{gen::Subst::Unnamed};
   std::string out = body(gen_csharp::start,
                          {statement(sql, stmt::Select{true},
                                     {ra::attr("f", Type::Float), ra::attr("d", Type::Datetime)},
                                     slots(sql, {Type::Int, Type::Int, Type::Int}))},
-                         gen::Subst::Unnamed);
+                         settings);
   const char* fragments[] = {
       "static string sql = \"SELECT f, d FROM t WHERE id = @_0 OR id > @id OR id < @id\";",
       "public delegate void callback(Double f, DateTime d);",
@@ -180,7 +181,7 @@ TEST(GenCsharp, RowClassAndParameterSetOnce) {
   };
   for (const char* f : fragments) EXPECT_NE(out.find(f), std::string::npos) << f << "\n" << out;
   EXPECT_EQ(out.find("param_2"), std::string::npos);
-  EXPECT_EQ(gen::subst_mode, gen::Subst::Named);
+  EXPECT_EQ(settings.subst, gen::Subst::Named);
 }
 
 TEST(GenCsharp, NoStatements) {

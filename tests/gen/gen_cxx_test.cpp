@@ -185,10 +185,12 @@ TEST(GenCxx, Fragments) {
 namespace {
 
 TEST(GenCxx, CommentContinuesOnUnindentedLines) {
-  gen::inc_indent();
-  std::string out = backend_test::capture_stdout([] { gen_cxx::start()->comment("a\nb"); });
-  gen::dec_indent();
-  EXPECT_EQ(out, "  // a\n// b\n");
+  backend_test::Printed printed;
+  gen::Settings settings;
+  printed.out.inc_indent();
+  gen_cxx::start(printed.out, settings)->comment("a\nb");
+  printed.out.flush();
+  EXPECT_EQ(printed.text, "  // a\n// b\n");
 }
 
 }  // namespace

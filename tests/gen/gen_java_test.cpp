@@ -67,12 +67,13 @@ public class tamzo
 
 TEST(GenJava, ForcesUnnamedPlaceholdersForGood) {
   const std::string sql = "SELECT id, str, f FROM t WHERE id = @id OR id = @id";
+  gen::Settings settings{gen::Subst::Named};
   std::string out = body(gen_java::start,
                          {statement(sql, stmt::Select{true},
                                     {ra::attr("id", Type::Int), ra::attr("str", Type::Text),
                                      ra::attr("f", Type::Float)},
                                     slots(sql, {Type::Int, Type::Int}))},
-                         gen::Subst::Named);
+                         settings);
   EXPECT_NE(out.find("prepareStatement(\"SELECT id, str, f FROM t WHERE id = ? OR id = ?\");"),
             std::string::npos);
   EXPECT_NE(out.find("public int select_0(int id, select_0_callback result) throws SQLException"),
@@ -81,7 +82,7 @@ TEST(GenJava, ForcesUnnamedPlaceholdersForGood) {
             std::string::npos);
   EXPECT_NE(out.find("result.callback(res.getInt(1),res.getString(2),res.getFloat(3));"),
             std::string::npos);
-  EXPECT_EQ(gen::subst_mode, gen::Subst::Unnamed);
+  EXPECT_EQ(settings.subst, gen::Subst::Unnamed);
 }
 
 TEST(GenJava, MultiLineTextKeepsItsLineBreaks) {

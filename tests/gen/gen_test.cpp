@@ -18,13 +18,7 @@ stmt::Statement statement(std::string sql, sql::Params params) {
   return {{}, std::move(params), stmt::Select{false}, props::set({}, "sql", std::move(sql))};
 }
 
-struct ModeGuard {
-  gen::Subst saved = gen::subst_mode;
-  ~ModeGuard() { gen::subst_mode = saved; }
-};
-
 TEST(Substitution, RewritesEachSlotByMode) {
-  ModeGuard guard;
   // SELECT * FROM t WHERE a=? AND b=@b
   stmt::Statement s = statement("SELECT * FROM t WHERE a=? AND b=@b",
                                 {slot(std::nullopt, 24, 25), slot("b", 32, 34)});
@@ -34,10 +28,7 @@ TEST(Substitution, RewritesEachSlotByMode) {
       {gen::Subst::Oracle, "SELECT * FROM t WHERE a=:_0 AND b=:b"},
       {gen::Subst::Unnamed, "SELECT * FROM t WHERE a=? AND b=?"},
   };
-  for (const auto& [mode, expected] : cases) {
-    gen::subst_mode = mode;
-    EXPECT_EQ(gen::get_sql(s), expected);
-  }
+  for (const auto& [mode, expected] : cases) EXPECT_EQ(gen::get_sql(s, mode), expected);
 }
 
 TEST(Substitution, ClipsRangesToTheText) {
@@ -118,6 +109,27 @@ TEST(Text, FormatRejectsMismatchedConversions) {
   EXPECT_THROW(gen::format("x", "y"), std::logic_error);
   EXPECT_THROW(gen::format("%d", 1), std::logic_error);
   EXPECT_THROW(gen::format("%021u", 1), std::logic_error);
+}
+
+TEST(Printer, HandsTheTextOverInOrder) {
+  backend_test::Printed printed;
+  gen::Printer& out = printed.out;
+  out.output("a %s", "b");
+  out.indented([&] {
+    out.output("%u", 1u);
+    out.indent("x");
+    out.write("y\n");
+  });
+  EXPECT_EQ(printed.text, "");
+  out.flush();
+  EXPECT_EQ(printed.text, "a b\n  1\n  xy\n");
+  out.print("z");
+  EXPECT_EQ(printed.text, "a b\n  1\n  xy\nz\n");
+  // Bigger than the buffer: handed over without a copy, after what is pending.
+  const std::string big(1 << 17, 'w');
+  out.write("<");
+  out.write(big);
+  EXPECT_TRUE(printed.text == "a b\n  1\n  xy\nz\n<" + big);
 }
 
 TEST(Time, StampIsUtcToTheMinute) {

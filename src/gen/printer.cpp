@@ -1,0 +1,92 @@
+#include "gen/printer.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace gen {
+
+namespace {
+
+constexpr std::size_t flush_size = 1 << 16;
+
+}  // namespace
+
+Printer::Printer(Sink sink) : sink_(std::move(sink)) { allocate(2 * flush_size); }
+
+void Printer::commit(char* end) {
+  end_ = end;
+  if (static_cast<std::size_t>(end_ - data_.get()) >= flush_size) flush();
+}
+
+// Flushes, and grows the buffer if `n` characters would still not fit.
+void Printer::make_room(std::size_t n) {
+  flush();
+  if (static_cast<std::size_t>(limit_ - data_.get()) < n) allocate(n);
+}
+
+// An empty buffer of `capacity` characters.
+void Printer::allocate(std::size_t capacity) {
+  data_ = std::make_unique_for_overwrite<char[]>(capacity);
+  end_ = data_.get();
+  limit_ = end_ + capacity;
+}
+
+void Printer::hand_over() {
+  sink_({data_.get(), static_cast<std::size_t>(end_ - data_.get())});
+  end_ = data_.get();
+}
+
+char* Printer::put_indent(char* out) const {
+  std::memset(out, ' ', indent_);
+  return out + indent_;
+}
+
+void Printer::put(std::string_view text) {
+  if (text.size() >= flush_size) {  // a whole document, say: not copied
+    flush();
+    sink_(text);
+    return;
+  }
+  commit(detail::copy(room(text.size()), text));
+}
+
+void Printer::put_line(std::string_view text) {
+  char* out = put_indent(room(indent_ + text.size() + 1));
+  out = detail::copy(out, text);
+  *out++ = '\n';
+  commit(out);
+}
+
+void Printer::print_indent() { commit(put_indent(room(indent_))); }
+
+void Printer::indent(std::string_view text) {
+  print_indent();
+  put(text);
+}
+
+void Printer::indent_endline(std::string_view text) { put_line(text); }
+
+void Printer::output(std::string_view line) { put_line(line); }
+
+void Printer::output_formatted(std::string_view fmt, std::initializer_list<detail::Arg> args) {
+  char* out = room(indent_ + detail::format_bound(fmt, args) + 1);
+  out = detail::format_into(put_indent(out), fmt, args);
+  *out++ = '\n';
+  commit(out);
+}
+
+void Printer::output_lines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) indent_endline(line);
+}
+
+void Printer::print(std::string_view line) {
+  put(line);
+  put("\n");
+  flush();
+}
+
+void Printer::write(std::string_view text) { put(text); }
+
+void to_stdout(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+}  // namespace gen

@@ -1,0 +1,83 @@
+// The indenting printer every back end writes through: lines at the current
+// indentation, kept in one buffer and handed to a sink in big pieces.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gen/format.h"
+
+namespace gen {
+
+class Printer {
+ public:
+  // Receives the printed text, piece by piece, in order.
+  using Sink = std::function<void(std::string_view)>;
+
+  explicit Printer(Sink sink);
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+
+  void inc_indent() { indent_ += 2; }
+  void dec_indent() { indent_ -= 2; }
+  std::string make_indent() const { return std::string(indent_, ' '); }
+  void print_indent();
+  void indent(std::string_view text);          // blanks, text, no line end
+  void indent_endline(std::string_view text);  // blanks, text, line end
+  void output(std::string_view line);          // indent_endline of a formatted line
+  // output(format(fmt, args...)) without building the text first.
+  template <class... Args>
+  void output(std::string_view fmt, const Args&... args) {
+    output_formatted(fmt, {detail::arg(args)...});
+  }
+  void output_lines(const std::vector<std::string>& lines);
+  void print(std::string_view line);  // text and line end, no indentation; flushed
+  void write(std::string_view text);  // raw text
+  // Hands what the printer holds to the sink. The printer does so by itself
+  // when it holds enough and after `print`; the run flow does so at the end of
+  // each output and before a back end reads the next statement, which is why
+  // it costs one check when nothing is pending.
+  void flush() {
+    if (end_ != data_.get()) hand_over();
+  }
+  template <class F>
+  void indented(F&& action) {
+    inc_indent();
+    action();
+    dec_indent();
+  }
+
+ private:
+  // The place for `n` more characters, at the end of the pending text.
+  char* room(std::size_t n) {
+    if (static_cast<std::size_t>(limit_ - end_) < n) make_room(n);
+    return end_;
+  }
+  // Keeps what was written up to `end`; flushes once there is enough.
+  void commit(char* end);
+  void make_room(std::size_t n);
+  void allocate(std::size_t capacity);
+  void hand_over();
+  char* put_indent(char* out) const;
+  void put(std::string_view text);
+  void put_line(std::string_view text);
+  void output_formatted(std::string_view fmt, std::initializer_list<detail::Arg> args);
+
+  Sink sink_;
+  std::size_t indent_ = 0;
+  // The pending text, kept in big pieces because a hand-over per line would
+  // cost more than the formatting. Writers fill it in place: they ask for
+  // room for a whole line or piece, which costs one check, then copy into it.
+  std::unique_ptr<char[]> data_;
+  char* end_ = nullptr;
+  char* limit_ = nullptr;
+};
+
+// The program's sink: standard output.
+void to_stdout(std::string_view text);
+
+}  // namespace gen
