@@ -7,10 +7,9 @@
 namespace parser {
 
 struct Parser::State {
-  explicit State(const error::Log& log) : lexer(log), grammar(ctx) { ctx.lexer = &lexer; }
+  explicit State(const error::Log& log) : lexer(log) { ctx.lexer = &lexer; }
   sql_lexer::Lexer lexer;
   sql_parser::ParseContext ctx;
-  sql_parser::parser grammar;
 };
 
 Parser::Parser(const error::Log& log) : state_(std::make_unique<State>(log)) {}
@@ -23,7 +22,7 @@ ParseResult Parser::parse(const std::string& text, const Env& env) {
   s.lexer.reset(text);
   try {
     // Syntax errors, like every other failure, arrive as exceptions.
-    s.grammar.parse();
+    sql_parser_parse(s.ctx);
   } catch (const error::Exception& e) {
     s.ctx.values.clear();
     throw parser_utils::Error(std::current_exception(), e.description(), s.lexer.position());

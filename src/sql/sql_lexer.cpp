@@ -10,8 +10,8 @@ namespace sql_lexer {
 
 namespace {
 
-using parser = sql_parser::parser;
-using tok = parser::token;
+// The kind of an empty slot of the keyword table.
+constexpr Token no_keyword = TOK_SQL_PARSER_EMPTY;
 using chars::is_digit;
 using chars::is_ident_char;
 using chars::is_letter;
@@ -22,7 +22,7 @@ using chars::to_lower;
 // ---- Keyword table -------------------------------------------------------------
 
 struct Keyword {
-  parser::token_kind_type kind;
+  Token kind;
   syntax::Descriptor fn;  // for FUNCTION only
 };
 
@@ -41,7 +41,7 @@ class KeywordTable {
   void add(std::string lexeme, Keyword k) {
     for (char& c : lexeme) c = to_lower(c);
     std::size_t i = slot(lexeme, hash(lexeme));
-    if (slots_[i].keyword.kind != tok::TOK_YYEMPTY)
+    if (slots_[i].keyword.kind != no_keyword)
       throw error::Failure("Lexeme " + lexeme + " is already associated with keyword.");
     slots_[i] = Entry{std::move(lexeme), k};
   }
@@ -49,7 +49,7 @@ class KeywordTable {
   // `lowered` is already in lower case; `h` is its hash.
   const Keyword* find(std::string_view lowered, std::uint32_t h) const {
     const Entry& e = slots_[slot(lowered, h)];
-    return e.keyword.kind == tok::TOK_YYEMPTY ? nullptr : &e.keyword;
+    return e.keyword.kind == no_keyword ? nullptr : &e.keyword;
   }
 
  private:
@@ -64,7 +64,7 @@ class KeywordTable {
   // The slot holding `key` of hash `h`, or the empty slot where it would go.
   std::size_t slot(std::string_view key, std::uint32_t h) const {
     std::size_t i = h & (size - 1);
-    while (slots_[i].keyword.kind != tok::TOK_YYEMPTY && slots_[i].lexeme != key) i = (i + 1) & (size - 1);
+    while (slots_[i].keyword.kind != no_keyword && slots_[i].lexeme != key) i = (i + 1) & (size - 1);
     return i;
   }
 
@@ -75,7 +75,7 @@ class KeywordTable {
 
   std::array<Entry, size> slots_{[] {
     std::array<Entry, size> a;
-    for (Entry& e : a) e.keyword.kind = tok::TOK_YYEMPTY;
+    for (Entry& e : a) e.keyword.kind = no_keyword;
     return a;
   }()};
 };
@@ -89,126 +89,126 @@ void all(Pairs& out, Keyword k, std::initializer_list<std::string_view> lexemes)
   for (std::string_view l : lexemes) out.emplace_back(l, k);
 }
 
-Keyword plain(parser::token_kind_type kind) { return {kind, {}}; }
-Keyword function(sql::Type result, bool aggregate) { return {tok::TOK_FUNCTION, {result, aggregate}}; }
+Keyword plain(Token kind) { return {kind, {}}; }
+Keyword function(sql::Type result, bool aggregate) { return {TOK_FUNCTION, {result, aggregate}}; }
 
 Pairs keyword_list() {
   Pairs p = {
-      {"as", plain(tok::TOK_AS)},
-      {"on", plain(tok::TOK_ON)},
-      {"conflict", plain(tok::TOK_CONFLICT)},
-      {"using", plain(tok::TOK_USING)},
-      {"natural", plain(tok::TOK_NATURAL)},
-      {"join", plain(tok::TOK_JOIN)},
-      {"between", plain(tok::TOK_BETWEEN)},
-      {"and", plain(tok::TOK_AND)},
-      {"escape", plain(tok::TOK_ESCAPE)},
-      {"not", plain(tok::TOK_NOT)},
-      {"null", plain(tok::TOK_NULL)},
-      {"unique", plain(tok::TOK_UNIQUE)},
-      {"primary", plain(tok::TOK_PRIMARY)},
-      {"key", plain(tok::TOK_KEY)},
-      {"default", plain(tok::TOK_DEFAULT)},
-      {"precision", plain(tok::TOK_PRECISION)},
-      {"varying", plain(tok::TOK_VARYING)},
-      {"charset", plain(tok::TOK_CHARSET)},
-      {"collate", plain(tok::TOK_COLLATE)},
-      {"national", plain(tok::TOK_NATIONAL)},
-      {"ascii", plain(tok::TOK_ASCII)},
-      {"unicode", plain(tok::TOK_UNICODE)},
-      {"distinct", plain(tok::TOK_DISTINCT)},
-      {"character", plain(tok::TOK_CHARACTER)},
-      {"binary", plain(tok::TOK_BINARY)},
-      {"all", plain(tok::TOK_ALL)},
-      {"any", plain(tok::TOK_ANY)},
-      {"some", plain(tok::TOK_SOME)},
-      {"order", plain(tok::TOK_ORDER)},
-      {"by", plain(tok::TOK_BY)},
-      {"limit", plain(tok::TOK_LIMIT)},
-      {"desc", plain(tok::TOK_DESC)},
-      {"asc", plain(tok::TOK_ASC)},
-      {"offset", plain(tok::TOK_OFFSET)},
-      {"select", plain(tok::TOK_SELECT)},
-      {"create", plain(tok::TOK_CREATE)},
-      {"table", plain(tok::TOK_TABLE)},
-      {"view", plain(tok::TOK_VIEW)},
-      {"insert", plain(tok::TOK_INSERT)},
-      {"replace", plain(tok::TOK_REPLACE)},
-      {"update", plain(tok::TOK_UPDATE)},
-      {"delete", plain(tok::TOK_DELETE)},
-      {"from", plain(tok::TOK_FROM)},
-      {"or", plain(tok::TOK_OR)},
-      {"into", plain(tok::TOK_INTO)},
-      {"values", plain(tok::TOK_VALUES)},
-      {"where", plain(tok::TOK_WHERE)},
-      {"set", plain(tok::TOK_SET)},
-      {"in", plain(tok::TOK_IN)},
-      {"group", plain(tok::TOK_GROUP)},
-      {"having", plain(tok::TOK_HAVING)},
-      {"union", plain(tok::TOK_UNION)},
-      {"except", plain(tok::TOK_EXCEPT)},
-      {"intersect", plain(tok::TOK_INTERSECT)},
-      {"cross", plain(tok::TOK_CROSS)},
-      {"temporary", plain(tok::TOK_TEMPORARY)},
-      {"if", plain(tok::TOK_IF)},
-      {"exists", plain(tok::TOK_EXISTS)},
-      {"foreign", plain(tok::TOK_FOREIGN)},
-      {"global", plain(tok::TOK_GLOBAL)},
-      {"local", plain(tok::TOK_LOCAL)},
-      {"value", plain(tok::TOK_VALUE)},
-      {"references", plain(tok::TOK_REFERENCES)},
-      {"check", plain(tok::TOK_CHECK)},
-      {"date", plain(tok::TOK_DATE)},
-      {"time", plain(tok::TOK_TIME)},
-      {"timestamp", plain(tok::TOK_TIMESTAMP)},
-      {"alter", plain(tok::TOK_ALTER)},
-      {"add", plain(tok::TOK_ADD)},
-      {"cascade", plain(tok::TOK_CASCADE)},
-      {"restrict", plain(tok::TOK_RESTRICT)},
-      {"drop", plain(tok::TOK_DROP)},
-      {"constraint", plain(tok::TOK_CONSTRAINT)},
-      {"after", plain(tok::TOK_AFTER)},
-      {"index", plain(tok::TOK_INDEX)},
-      {"fulltext", plain(tok::TOK_FULLTEXT)},
-      {"unsigned", plain(tok::TOK_UNSIGNED)},
-      {"first", plain(tok::TOK_FIRST)},
-      {"column", plain(tok::TOK_COLUMN)},
-      {"like", plain(tok::TOK_LIKE)},
-      {"case", plain(tok::TOK_CASE)},
-      {"when", plain(tok::TOK_WHEN)},
-      {"then", plain(tok::TOK_THEN)},
-      {"else", plain(tok::TOK_ELSE)},
-      {"end", plain(tok::TOK_END)},
-      {"isnull", plain(tok::TOK_TEST_NULL)},
-      {"notnull", plain(tok::TOK_TEST_NULL)},
+      {"as", plain(TOK_AS)},
+      {"on", plain(TOK_ON)},
+      {"conflict", plain(TOK_CONFLICT)},
+      {"using", plain(TOK_USING)},
+      {"natural", plain(TOK_NATURAL)},
+      {"join", plain(TOK_JOIN)},
+      {"between", plain(TOK_BETWEEN)},
+      {"and", plain(TOK_AND)},
+      {"escape", plain(TOK_ESCAPE)},
+      {"not", plain(TOK_NOT)},
+      {"null", plain(TOK_NULL)},
+      {"unique", plain(TOK_UNIQUE)},
+      {"primary", plain(TOK_PRIMARY)},
+      {"key", plain(TOK_KEY)},
+      {"default", plain(TOK_DEFAULT)},
+      {"precision", plain(TOK_PRECISION)},
+      {"varying", plain(TOK_VARYING)},
+      {"charset", plain(TOK_CHARSET)},
+      {"collate", plain(TOK_COLLATE)},
+      {"national", plain(TOK_NATIONAL)},
+      {"ascii", plain(TOK_ASCII)},
+      {"unicode", plain(TOK_UNICODE)},
+      {"distinct", plain(TOK_DISTINCT)},
+      {"character", plain(TOK_CHARACTER)},
+      {"binary", plain(TOK_BINARY)},
+      {"all", plain(TOK_ALL)},
+      {"any", plain(TOK_ANY)},
+      {"some", plain(TOK_SOME)},
+      {"order", plain(TOK_ORDER)},
+      {"by", plain(TOK_BY)},
+      {"limit", plain(TOK_LIMIT)},
+      {"desc", plain(TOK_DESC)},
+      {"asc", plain(TOK_ASC)},
+      {"offset", plain(TOK_OFFSET)},
+      {"select", plain(TOK_SELECT)},
+      {"create", plain(TOK_CREATE)},
+      {"table", plain(TOK_TABLE)},
+      {"view", plain(TOK_VIEW)},
+      {"insert", plain(TOK_INSERT)},
+      {"replace", plain(TOK_REPLACE)},
+      {"update", plain(TOK_UPDATE)},
+      {"delete", plain(TOK_DELETE)},
+      {"from", plain(TOK_FROM)},
+      {"or", plain(TOK_OR)},
+      {"into", plain(TOK_INTO)},
+      {"values", plain(TOK_VALUES)},
+      {"where", plain(TOK_WHERE)},
+      {"set", plain(TOK_SET)},
+      {"in", plain(TOK_IN)},
+      {"group", plain(TOK_GROUP)},
+      {"having", plain(TOK_HAVING)},
+      {"union", plain(TOK_UNION)},
+      {"except", plain(TOK_EXCEPT)},
+      {"intersect", plain(TOK_INTERSECT)},
+      {"cross", plain(TOK_CROSS)},
+      {"temporary", plain(TOK_TEMPORARY)},
+      {"if", plain(TOK_IF)},
+      {"exists", plain(TOK_EXISTS)},
+      {"foreign", plain(TOK_FOREIGN)},
+      {"global", plain(TOK_GLOBAL)},
+      {"local", plain(TOK_LOCAL)},
+      {"value", plain(TOK_VALUE)},
+      {"references", plain(TOK_REFERENCES)},
+      {"check", plain(TOK_CHECK)},
+      {"date", plain(TOK_DATE)},
+      {"time", plain(TOK_TIME)},
+      {"timestamp", plain(TOK_TIMESTAMP)},
+      {"alter", plain(TOK_ALTER)},
+      {"add", plain(TOK_ADD)},
+      {"cascade", plain(TOK_CASCADE)},
+      {"restrict", plain(TOK_RESTRICT)},
+      {"drop", plain(TOK_DROP)},
+      {"constraint", plain(TOK_CONSTRAINT)},
+      {"after", plain(TOK_AFTER)},
+      {"index", plain(TOK_INDEX)},
+      {"fulltext", plain(TOK_FULLTEXT)},
+      {"unsigned", plain(TOK_UNSIGNED)},
+      {"first", plain(TOK_FIRST)},
+      {"column", plain(TOK_COLUMN)},
+      {"like", plain(TOK_LIKE)},
+      {"case", plain(TOK_CASE)},
+      {"when", plain(TOK_WHEN)},
+      {"then", plain(TOK_THEN)},
+      {"else", plain(TOK_ELSE)},
+      {"end", plain(TOK_END)},
+      {"isnull", plain(TOK_TEST_NULL)},
+      {"notnull", plain(TOK_TEST_NULL)},
   };
   all(p, function(sql::Type::Int, true), {"max", "min", "count", "sum", "avg"});
   all(p, function(sql::Type::Int, false), {"length", "random"});
   all(p, function(sql::Type::Text, false), {"concat", "lower", "upper"});
   all(p, function(sql::Type::Any, false), {"coalesce"});
-  all(p, plain(tok::TOK_DATETIME_FUNC),
+  all(p, plain(TOK_DATETIME_FUNC),
       {"current_date", "current_timestamp", "current_time", "localtime", "localtimestamp", "now",
        "unix_timestamp"});
-  all(p, plain(tok::TOK_CONFLICT_ALGO), {"ignore", "abort", "fail", "rollback"});
-  all(p, plain(tok::TOK_JOIN_TYPE1), {"left", "right", "full"});
-  all(p, plain(tok::TOK_JOIN_TYPE2), {"inner", "outer"});
-  all(p, plain(tok::TOK_LIKE_OP), {"glob", "regexp", "match"});
-  all(p, plain(tok::TOK_AUTOINCREMENT), {"autoincrement", "auto_increment"});
-  all(p, plain(tok::TOK_T_INTEGER),
+  all(p, plain(TOK_CONFLICT_ALGO), {"ignore", "abort", "fail", "rollback"});
+  all(p, plain(TOK_JOIN_TYPE1), {"left", "right", "full"});
+  all(p, plain(TOK_JOIN_TYPE2), {"inner", "outer"});
+  all(p, plain(TOK_LIKE_OP), {"glob", "regexp", "match"});
+  all(p, plain(TOK_AUTOINCREMENT), {"autoincrement", "auto_increment"});
+  all(p, plain(TOK_T_INTEGER),
       {"integer", "int", "smallint", "bigint", "tinyint", "mediumint", "middleint", "serial",
        "identity", "numeric", "decimal", "dec", "fixed", "number"});
-  all(p, plain(tok::TOK_T_BOOLEAN), {"bool", "boolean"});
-  all(p, plain(tok::TOK_T_FLOAT),
+  all(p, plain(TOK_T_BOOLEAN), {"bool", "boolean"});
+  all(p, plain(TOK_T_FLOAT),
       {"float", "real", "double", "float4", "float8", "int1", "int2", "int3", "int4", "int8"});
-  all(p, plain(tok::TOK_T_BLOB), {"blob", "varbinary", "tinyblob", "mediumblob", "longblob"});
-  all(p, plain(tok::TOK_T_TEXT),
+  all(p, plain(TOK_T_BLOB), {"blob", "varbinary", "tinyblob", "mediumblob", "longblob"});
+  all(p, plain(TOK_T_TEXT),
       {"text", "char", "varchar", "tinytext", "mediumtext", "longtext", "varchar2"});
-  all(p, plain(tok::TOK_T_DATETIME), {"datetime", "year"});
+  all(p, plain(TOK_T_DATETIME), {"datetime", "year"});
   return p;
 }
 
 Token keyword(const Keyword& k, Value& value) {
-  if (k.kind == tok::TOK_FUNCTION) value.fn = k.fn;
+  if (k.kind == TOK_FUNCTION) value.fn = k.fn;
   return k.kind;
 }
 
@@ -272,7 +272,7 @@ Token Lexer::rule_main(Value& value) {
   for (;;) {
     if (at_end()) {
       match(0);
-      return tok::TOK_EOF;
+      return TOK_EOF;
     }
     char c = *cur_;
     char next = cur_ + 1 < end_ ? cur_[1] : '\0';
@@ -291,13 +291,13 @@ Token Lexer::rule_main(Value& value) {
         if (++paren_depth_ > max_paren_depth)
           throw error::Failure("parentheses nested more than " + std::to_string(max_paren_depth) +
                                " levels deep");
-        return tok::TOK_LPAREN;
+        return TOK_LPAREN;
       case ')':
         match(1);
         --paren_depth_;
-        return tok::TOK_RPAREN;
-      case ',': match(1); return tok::TOK_COMMA;
-      case '.': match(1); return tok::TOK_DOT;
+        return TOK_RPAREN;
+      case ',': match(1); return TOK_COMMA;
+      case '.': match(1); return TOK_DOT;
       case '#':
         match(1);
         line_comment();
@@ -309,7 +309,7 @@ Token Lexer::rule_main(Value& value) {
           continue;
         }
         match(1);
-        return tok::TOK_MINUS;
+        return TOK_MINUS;
       case '/':
         if (next == '/') {
           match(2);
@@ -322,56 +322,56 @@ Token Lexer::rule_main(Value& value) {
           continue;
         }
         match(1);
-        return tok::TOK_NUM_DIV_OP;
-      case '*': match(1); return tok::TOK_ASTERISK;
+        return TOK_NUM_DIV_OP;
+      case '*': match(1); return TOK_ASTERISK;
       case '=':
         if (next == '=') {
           match(2);
-          return tok::TOK_NUM_EQ_OP;
+          return TOK_NUM_EQ_OP;
         }
         match(1);
-        return tok::TOK_EQUAL;
+        return TOK_EQUAL;
       case '!':
         if (next == '=') {
           match(2);
-          return tok::TOK_NUM_EQ_OP;
+          return TOK_NUM_EQ_OP;
         }
         match(1);
-        return tok::TOK_EXCL;
-      case '~': match(1); return tok::TOK_TILDE;
+        return TOK_EXCL;
+      case '~': match(1); return TOK_TILDE;
       case '|':
         if (next == '|') {
           match(2);
-          return tok::TOK_CONCAT_OP;
+          return TOK_CONCAT_OP;
         }
         match(1);
-        return tok::TOK_NUM_BINARY_OP;
-      case '+': match(1); return tok::TOK_PLUS;
-      case '%': match(1); return tok::TOK_NUM_DIV_OP;
-      case '&': match(1); return tok::TOK_NUM_BINARY_OP;
+        return TOK_NUM_BINARY_OP;
+      case '+': match(1); return TOK_PLUS;
+      case '%': match(1); return TOK_NUM_DIV_OP;
+      case '&': match(1); return TOK_NUM_BINARY_OP;
       case '<':
         if (next == '<') {
           match(2);
-          return tok::TOK_NUM_BINARY_OP;
+          return TOK_NUM_BINARY_OP;
         }
         if (next == '>') {
           match(2);
-          return tok::TOK_NUM_EQ_OP;
+          return TOK_NUM_EQ_OP;
         }
         match(next == '=' ? 2 : 1);
-        return tok::TOK_NUM_CMP_OP;
+        return TOK_NUM_CMP_OP;
       case '>':
         if (next == '>') {
           match(2);
-          return tok::TOK_NUM_BINARY_OP;
+          return TOK_NUM_BINARY_OP;
         }
         match(next == '=' ? 2 : 1);
-        return tok::TOK_NUM_CMP_OP;
+        return TOK_NUM_CMP_OP;
       case '?': {
         match(1);
         std::size_t start = offset(lexeme_);
         value.param = parser_actions::Placeholder{{}, {start, start + 1}};
-        return tok::TOK_PARAM;
+        return TOK_PARAM;
       }
       case ':':
       case '@':
@@ -381,24 +381,24 @@ Token Lexer::rule_main(Value& value) {
       case '"':
         match(1);
         value.text = quoted('"', true, "quote");
-        return tok::TOK_IDENT;
+        return TOK_IDENT;
       case '\'':
         match(1);
         value.text = quoted('\'', true, "single quote");
-        return tok::TOK_TEXT;
+        return TOK_TEXT;
       case '`':
         match(1);
         value.text = quoted('`', true, "back quote");
-        return tok::TOK_IDENT;
+        return TOK_IDENT;
       case '[':
         match(1);
         value.text = quoted(']', false, "bracket");
-        return tok::TOK_IDENT;
+        return TOK_IDENT;
       default:
         if ((c == 'x' || c == 'X') && next == '\'') {
           match(2);
           value.text = quoted('\'', true, "single quote");
-          return tok::TOK_BLOB;
+          return TOK_BLOB;
         }
         if (is_letter(c)) return identifier_or_keyword(value);
         if (is_digit(c)) return number(value);
@@ -427,12 +427,12 @@ Token Lexer::identifier_or_keyword(Value& value) {
   // A name already in lower case is viewed where it stands.
   if (as_written) {
     value.text = std::string_view(lexeme_, n);
-    return tok::TOK_IDENT;
+    return TOK_IDENT;
   }
   std::string name(lexeme_, n);
   for (char& ch : name) ch = to_lower(ch);
   value.text = keep(std::move(name));
-  return tok::TOK_IDENT;
+  return TOK_IDENT;
 }
 
 Token Lexer::number(Value& value) {
@@ -445,11 +445,11 @@ Token Lexer::number(Value& value) {
   if (p + 1 < end_ && *p == '.' && is_digit(p[1])) {
     for (p += 2; p < end_ && is_digit(*p);) ++p;
     match(static_cast<std::size_t>(p - cur_));
-    return tok::TOK_FLOAT;
+    return TOK_FLOAT;
   }
   match(static_cast<std::size_t>(p - cur_));
   value.integer = n;
-  return tok::TOK_INTEGER;
+  return TOK_INTEGER;
 }
 
 Token Lexer::placeholder(Value& value) {
@@ -458,7 +458,7 @@ Token Lexer::placeholder(Value& value) {
   match(static_cast<std::size_t>(p - cur_));
   std::string_view name(lexeme_ + 1, static_cast<std::size_t>(cur_ - lexeme_ - 1));
   value.param = parser_actions::Placeholder{name, {offset(lexeme_), offset(cur_)}};
-  return tok::TOK_PARAM;
+  return TOK_PARAM;
 }
 
 std::string_view Lexer::quoted(char close, bool doubled, std::string_view what) {
@@ -522,8 +522,8 @@ void Lexer::bracketed_comment() {
 
 Token parse_rule(Lexer& lexer, Value& value) {
   Token t = lexer.rule_main(value);
-  if (!lexer.ignoring() || t == tok::TOK_EOF) return t;
-  return tok::TOK_IGNORED;
+  if (!lexer.ignoring() || t == TOK_EOF) return t;
+  return TOK_IGNORED;
 }
 
 }  // namespace sql_lexer

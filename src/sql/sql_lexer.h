@@ -16,7 +16,7 @@ namespace sql_lexer {
 
 // A token's kind. The value of a token that has one (a name, a text, a
 // number, a placeholder, a function) is written to the Value passed in.
-using Token = sql_parser::parser::token_kind_type;
+using Token = sql_parser_token_kind_t;
 using Value = sql_parser::Value;
 
 class KeywordTable;

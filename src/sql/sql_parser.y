@@ -2,14 +2,13 @@
 // kind) out. Every action is one call into parser_actions or syntax; the
 // registry changes happen there, as soon as a rule is recognised.
 %require "3.8"
-%language "c++"
-%skeleton "lalr1.cc"
-
-%define api.namespace {sql_parser}
-%define api.parser.class {parser}
-// The values are the members of one plain union (Value, below) rather than
-// a Bison variant: the stack then copies and drops them without switching
-// on their kind at every shift, reduction and pop.
+// The C skeleton, compiled as C++: its loop over plain arrays costs about
+// half of what the C++ skeleton's stack of symbol objects does per shift and
+// reduction, with the same tables and so the same lookahead at each step.
+%define api.pure full
+%define api.prefix {sql_parser_}
+// The values are the members of one plain union (Value, below): the stacks
+// copy and drop them without calling anything.
 %define api.value.type {sql_parser::Value}
 %define api.token.prefix {TOK_}
 // Token numbers are symbol numbers: no translation table lookup per token.
@@ -27,6 +26,7 @@
 %define parse.error simple
 
 %code requires {
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -87,11 +87,25 @@ static_assert(std::is_trivially_copyable_v<Value>);
 %code {
 #include "sql/sql_lexer.h"
 
-namespace sql_parser {
+namespace {
 
-int yylex(Value* value, ParseContext& ctx) { return sql_lexer::parse_rule(*ctx.lexer, *value); }
+int sql_parser_lex(sql_parser::Value* value, sql_parser::ParseContext& ctx) {
+  return sql_lexer::parse_rule(*ctx.lexer, *value);
+}
 
-}  // namespace sql_parser
+// Syntax errors, like every other failure, leave the parse as exceptions.
+void sql_parser_error(sql_parser::ParseContext&, const char*) { throw sql_parser::Error(); }
+
+}  // namespace
+
+// The skeleton's way to let the stacks grow past its own arrays: into the
+// context's, which outlive an exception and keep their room for the next
+// statement. There is no depth limit of the skeleton's own.
+#define yyoverflow(message, states, states_bytes, values, values_bytes, capacity) \
+  ctx.grow_stacks(states, values, capacity)
+// With the stacks growing that way, the skeleton's label for running out of
+// room has no jump to it.
+#pragma GCC diagnostic ignored "-Wunused-label"
 
 namespace {
 namespace pa = parser_actions;
@@ -112,6 +126,27 @@ struct ParseContext {
   sql_lexer::Lexer* lexer = nullptr;
   parser_actions::Result result;
   arena::Arena values;
+
+  // The parser's stacks once they no longer fit in its own arrays; its
+  // states are of the least 16-bit type.
+  std::vector<std::int_least16_t> state_room;
+  std::vector<Value> value_room;
+
+  // Doubles the room of the parser's stacks, `capacity` entries now, which
+  // `states` and `values` point at; they then point into the rooms.
+  void grow_stacks(std::int_least16_t** states, Value** values, std::ptrdiff_t* capacity) {
+    std::size_t used = static_cast<std::size_t>(*capacity);
+    std::size_t doubled = 2 * used;
+    if (*states != state_room.data()) {
+      state_room.assign(*states, *states + used);
+      value_room.assign(*values, *values + used);
+    }
+    state_room.resize(doubled);
+    value_room.resize(doubled);
+    *states = state_room.data();
+    *values = value_room.data();
+    *capacity = static_cast<std::ptrdiff_t>(doubled);
+  }
 
   template <class T>
   T* keep(T value) { return values.make<T>(std::move(value)); }
@@ -136,7 +171,7 @@ class Error : public error::Exception {
 }  // namespace sql_parser
 }
 
-%param { ParseContext& ctx }
+%param { sql_parser::ParseContext& ctx }
 
 %token EOF 0 "end of statement"
 // Texts view the statement or the lexer's store, valid for the whole parse.
@@ -718,5 +753,3 @@ else_opt:
   ;
 
 %%
-
-void sql_parser::parser::error(const std::string&) { throw Error(); }

@@ -8,25 +8,20 @@
 
 namespace {
 
-using parser = sql_parser::parser;
-using K = parser::symbol_kind;
 
 // Lexer errors logged by the lexers of these tests.
 std::string logged;
 const error::Log log_to_string([](std::string_view text) { logged += text; });
 
-// Token numbers are symbol numbers (api.token.raw).
-K::symbol_kind_type kind_of(sql_lexer::Token t) { return static_cast<K::symbol_kind_type>(t); }
-
 // The kinds of every token of `text` up to the end of the text.
-std::vector<K::symbol_kind_type> kinds(std::string_view text) {
+std::vector<sql_lexer::Token> kinds(std::string_view text) {
   sql_lexer::Lexer lexer(log_to_string);
   lexer.reset(text);
-  std::vector<K::symbol_kind_type> out;
+  std::vector<sql_lexer::Token> out;
   sql_lexer::Value value;
   for (;;) {
-    K::symbol_kind_type kind = kind_of(lexer.rule_main(value));
-    if (kind == K::S_YYEOF) return out;
+    sql_lexer::Token kind = lexer.rule_main(value);
+    if (kind == TOK_EOF) return out;
     out.push_back(kind);
   }
 }
@@ -48,32 +43,32 @@ sql::ParamId first_param(std::string_view text) { return parser_actions::param_i
 TEST(Lexer, LongestMatchDecidesBetweenTokens) {
   struct Case {
     const char* text;
-    std::vector<K::symbol_kind_type> kinds;
+    std::vector<sql_lexer::Token> kinds;
   };
   const Case cases[] = {
-      {"a>=b", {K::S_IDENT, K::S_NUM_CMP_OP, K::S_IDENT}},
-      {"a<>b a!=b a==b", {K::S_IDENT, K::S_NUM_EQ_OP, K::S_IDENT, K::S_IDENT, K::S_NUM_EQ_OP, K::S_IDENT,
-                          K::S_IDENT, K::S_NUM_EQ_OP, K::S_IDENT}},
-      {"a||b a|b a<<b", {K::S_IDENT, K::S_CONCAT_OP, K::S_IDENT, K::S_IDENT, K::S_NUM_BINARY_OP,
-                         K::S_IDENT, K::S_IDENT, K::S_NUM_BINARY_OP, K::S_IDENT}},
+      {"a>=b", {TOK_IDENT, TOK_NUM_CMP_OP, TOK_IDENT}},
+      {"a<>b a!=b a==b", {TOK_IDENT, TOK_NUM_EQ_OP, TOK_IDENT, TOK_IDENT, TOK_NUM_EQ_OP, TOK_IDENT,
+                          TOK_IDENT, TOK_NUM_EQ_OP, TOK_IDENT}},
+      {"a||b a|b a<<b", {TOK_IDENT, TOK_CONCAT_OP, TOK_IDENT, TOK_IDENT, TOK_NUM_BINARY_OP,
+                         TOK_IDENT, TOK_IDENT, TOK_NUM_BINARY_OP, TOK_IDENT}},
       {"= ! ~ + - * / % & < > <= >> ( ) , .",
-       {K::S_EQUAL, K::S_EXCL, K::S_TILDE, K::S_PLUS, K::S_MINUS, K::S_ASTERISK, K::S_NUM_DIV_OP,
-        K::S_NUM_DIV_OP, K::S_NUM_BINARY_OP, K::S_NUM_CMP_OP, K::S_NUM_CMP_OP, K::S_NUM_CMP_OP,
-        K::S_NUM_BINARY_OP, K::S_LPAREN, K::S_RPAREN, K::S_COMMA, K::S_DOT}},
-      {"a--b\nc", {K::S_IDENT, K::S_IDENT}},
-      {"a#b\nc //d", {K::S_IDENT, K::S_IDENT}},
-      {"/* x\n */ SELECT 1", {K::S_SELECT, K::S_INTEGER}},
-      {"1.5 1. 2", {K::S_FLOAT, K::S_INTEGER, K::S_DOT, K::S_INTEGER}},
-      {"-5", {K::S_MINUS, K::S_INTEGER}},
-      {"x'ab' X'' xy'a'", {K::S_BLOB, K::S_BLOB, K::S_IDENT, K::S_TEXT}},
-      {"count(*)", {K::S_FUNCTION, K::S_LPAREN, K::S_ASTERISK, K::S_RPAREN}},
-      {"SELECT Select select \"SELECT\"", {K::S_SELECT, K::S_SELECT, K::S_SELECT, K::S_IDENT}},
-      {"INT1 NUMERIC int8 dec zerofill", {K::S_T_FLOAT, K::S_T_INTEGER, K::S_T_FLOAT, K::S_T_INTEGER, K::S_IDENT}},
+       {TOK_EQUAL, TOK_EXCL, TOK_TILDE, TOK_PLUS, TOK_MINUS, TOK_ASTERISK, TOK_NUM_DIV_OP,
+        TOK_NUM_DIV_OP, TOK_NUM_BINARY_OP, TOK_NUM_CMP_OP, TOK_NUM_CMP_OP, TOK_NUM_CMP_OP,
+        TOK_NUM_BINARY_OP, TOK_LPAREN, TOK_RPAREN, TOK_COMMA, TOK_DOT}},
+      {"a--b\nc", {TOK_IDENT, TOK_IDENT}},
+      {"a#b\nc //d", {TOK_IDENT, TOK_IDENT}},
+      {"/* x\n */ SELECT 1", {TOK_SELECT, TOK_INTEGER}},
+      {"1.5 1. 2", {TOK_FLOAT, TOK_INTEGER, TOK_DOT, TOK_INTEGER}},
+      {"-5", {TOK_MINUS, TOK_INTEGER}},
+      {"x'ab' X'' xy'a'", {TOK_BLOB, TOK_BLOB, TOK_IDENT, TOK_TEXT}},
+      {"count(*)", {TOK_FUNCTION, TOK_LPAREN, TOK_ASTERISK, TOK_RPAREN}},
+      {"SELECT Select select \"SELECT\"", {TOK_SELECT, TOK_SELECT, TOK_SELECT, TOK_IDENT}},
+      {"INT1 NUMERIC int8 dec zerofill", {TOK_T_FLOAT, TOK_T_INTEGER, TOK_T_FLOAT, TOK_T_INTEGER, TOK_IDENT}},
       {"isnull NOTNULL left inner glob ignore now auto_increment year",
-       {K::S_TEST_NULL, K::S_TEST_NULL, K::S_JOIN_TYPE1, K::S_JOIN_TYPE2, K::S_LIKE_OP,
-        K::S_CONFLICT_ALGO, K::S_DATETIME_FUNC, K::S_AUTOINCREMENT, K::S_T_DATETIME}},
+       {TOK_TEST_NULL, TOK_TEST_NULL, TOK_JOIN_TYPE1, TOK_JOIN_TYPE2, TOK_LIKE_OP,
+        TOK_CONFLICT_ALGO, TOK_DATETIME_FUNC, TOK_AUTOINCREMENT, TOK_T_DATETIME}},
       // Integer literals of any length: timestamps in milliseconds, 64-bit keys.
-      {"1073741824 123456789012345678901234567890", {K::S_INTEGER, K::S_INTEGER}},
+      {"1073741824 123456789012345678901234567890", {TOK_INTEGER, TOK_INTEGER}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -159,11 +154,11 @@ TEST(Lexer, IgnoreModeHidesEveryTokenButTheEnd) {
   sql_lexer::Value value;
   lexer.reset("a (");
   lexer.ignore_tokens(true);
-  EXPECT_EQ(kind_of(sql_lexer::parse_rule(lexer, value)), K::S_IGNORED);
-  EXPECT_EQ(kind_of(sql_lexer::parse_rule(lexer, value)), K::S_IGNORED);
-  EXPECT_EQ(kind_of(sql_lexer::parse_rule(lexer, value)), K::S_YYEOF);
+  EXPECT_EQ(sql_lexer::parse_rule(lexer, value), TOK_IGNORED);
+  EXPECT_EQ(sql_lexer::parse_rule(lexer, value), TOK_IGNORED);
+  EXPECT_EQ(sql_lexer::parse_rule(lexer, value), TOK_EOF);
   lexer.reset("a");
-  EXPECT_EQ(kind_of(sql_lexer::parse_rule(lexer, value)), K::S_IDENT) << "a new text starts in normal mode";
+  EXPECT_EQ(sql_lexer::parse_rule(lexer, value), TOK_IDENT) << "a new text starts in normal mode";
 }
 
 }  // namespace
