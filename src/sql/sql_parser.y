@@ -46,7 +46,9 @@ namespace sql_parser {
 // symbol, as the %token and %type lines below name it; null pointers stand
 // for empty optional rules.
 union Value {
-  Value() : integer(0) {}
+  // Left unset: the parser makes a stack's worth of values per statement,
+  // and writes each one before it reads it.
+  Value() {}
 
   std::uint64_t integer;
   std::string_view text;  // views the statement or the lexer's store
