@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "base/chars.h"
@@ -26,55 +27,67 @@ struct Keyword {
   syntax::Descriptor fn;  // for FUNCTION only
 };
 
+// A lower-case lexeme of up to `longest` characters as three words, padded
+// with zero bytes, which no lexeme holds: equal keys are equal lexemes, and
+// comparing or hashing one takes a few word operations.
+struct Key {
+  static constexpr std::size_t longest = 17;  // "current_timestamp"
+  static constexpr std::size_t bytes = 24;
+  std::uint64_t words[3];
+
+  // `lowered` holds the lexeme and zero bytes up to `bytes`.
+  static Key of(const char (&lowered)[bytes]) {
+    Key k;
+    std::memcpy(k.words, lowered, bytes);
+    return k;
+  }
+  bool operator==(const Key&) const = default;
+};
+
 // Open addressing over a power-of-two table, built once at start; lookups
-// take the lower-cased lexeme and its hash, computed as the lexeme is
-// scanned, without allocating.
+// take the lower-cased lexeme as a key, built as the lexeme is scanned,
+// without allocating.
 class KeywordTable {
  public:
-  static constexpr std::size_t longest = 17;  // "current_timestamp"
-  static constexpr std::uint32_t hash_start = 2166136261u;
-
-  static std::uint32_t hash_step(std::uint32_t h, char c) {
-    return (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  }
-
-  void add(std::string lexeme, Keyword k) {
-    for (char& c : lexeme) c = to_lower(c);
-    std::size_t i = slot(lexeme, hash(lexeme));
+  void add(std::string_view lexeme, Keyword k) {
+    char lowered[Key::bytes] = {};
+    for (std::size_t i = 0; i < lexeme.size(); ++i) lowered[i] = to_lower(lexeme[i]);
+    Key key = Key::of(lowered);
+    std::size_t i = slot(key);
     if (slots_[i].keyword.kind != no_keyword)
-      throw error::Failure("Lexeme " + lexeme + " is already associated with keyword.");
-    slots_[i] = Entry{std::move(lexeme), k};
+      throw error::Failure("Lexeme " + std::string(lowered) + " is already associated with keyword.");
+    slots_[i] = Entry{key, k};
   }
 
-  // `lowered` is already in lower case; `h` is its hash.
-  const Keyword* find(std::string_view lowered, std::uint32_t h) const {
-    const Entry& e = slots_[slot(lowered, h)];
+  const Keyword* find(const Key& key) const {
+    const Entry& e = slots_[slot(key)];
     return e.keyword.kind == no_keyword ? nullptr : &e.keyword;
   }
 
  private:
-  static constexpr std::size_t size = 1024;
+  static constexpr int bits = 10;
+  static constexpr std::size_t size = std::size_t{1} << bits;
 
-  static std::uint32_t hash(std::string_view key) {
-    std::uint32_t h = hash_start;
-    for (char c : key) h = hash_step(h, c);
-    return h;
+  // Multiplicative hashing of the words; the top bits are the best mixed.
+  static std::size_t hash(const Key& k) {
+    std::uint64_t h = k.words[0] ^ (k.words[1] * 0x9E3779B97F4A7C15u) ^ (k.words[2] * 0xC2B2AE3D27D4EB4Fu);
+    return static_cast<std::size_t>((h * 0xFF51AFD7ED558CCDu) >> (64 - bits));
   }
 
-  // The slot holding `key` of hash `h`, or the empty slot where it would go.
-  std::size_t slot(std::string_view key, std::uint32_t h) const {
-    std::size_t i = h & (size - 1);
-    while (slots_[i].keyword.kind != no_keyword && slots_[i].lexeme != key) i = (i + 1) & (size - 1);
+  // The slot holding `key`, or the empty slot where it would go.
+  std::size_t slot(const Key& key) const {
+    std::size_t i = hash(key);
+    while (slots_[i].keyword.kind != no_keyword && !(slots_[i].key == key)) i = (i + 1) & (size - 1);
     return i;
   }
 
   struct Entry {
-    std::string lexeme;
+    Key key;
     Keyword keyword;
   };
 
   std::array<Entry, size> slots_{[] {
-    std::array<Entry, size> a;
+    std::array<Entry, size> a{};
     for (Entry& e : a) e.keyword.kind = no_keyword;
     return a;
   }()};
@@ -226,7 +239,7 @@ constexpr std::array<char, 256> folded = [] {
 const KeywordTable& keyword_table() {
   static const KeywordTable table = [] {
     KeywordTable t;
-    for (auto& [lexeme, keyword] : keyword_list()) t.add(std::string(lexeme), keyword);
+    for (auto& [lexeme, keyword] : keyword_list()) t.add(lexeme, keyword);
     return t;
   }();
   return table;
@@ -409,23 +422,21 @@ Token Lexer::rule_main(Value& value) {
 }
 
 Token Lexer::identifier_or_keyword(Value& value) {
-  // One pass scans the word, folds it to lower case and hashes it.
-  char lowered[KeywordTable::longest];
-  std::uint32_t h = KeywordTable::hash_start;
+  // One pass scans the word and folds it to lower case into a key.
+  char lowered[Key::bytes] = {};
   std::size_t n = 0;
-  bool as_written = true;
+  char changed = 0;  // non-zero once folding changed a character
   for (const char* p = cur_; p < end_; ++p, ++n) {
     char c = folded[static_cast<unsigned char>(*p)];
     if (c == 0) break;
-    as_written = as_written && c == *p;
-    if (n < KeywordTable::longest) lowered[n] = c;
-    h = KeywordTable::hash_step(h, c);
+    changed |= static_cast<char>(c ^ *p);
+    if (n < Key::longest) lowered[n] = c;
   }
   match(n);
-  if (n <= KeywordTable::longest)
-    if (const Keyword* k = keywords_.find(std::string_view(lowered, n), h)) return keyword(*k, value);
+  if (n <= Key::longest)
+    if (const Keyword* k = keywords_.find(Key::of(lowered))) return keyword(*k, value);
   // A name already in lower case is viewed where it stands.
-  if (as_written) {
+  if (!changed) {
     value.text = std::string_view(lexeme_, n);
     return TOK_IDENT;
   }
