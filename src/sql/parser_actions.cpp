@@ -1,5 +1,8 @@
 #include "sql/parser_actions.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "schema/tables.h"
 
 namespace parser_actions {
@@ -187,6 +190,17 @@ Result delete_from(const Env& env, std::string_view table, const std::optional<E
   syntax::get_params_opt(single(t), t.schema, where, params, env.trace);
   return no_rows(stmt::Delete{std::string(table)}, std::move(params));
 }
+
+Result no_effect() { return no_rows(stmt::Other{}); }
+
+bool is_no_effect_word(std::string_view word) {
+  static constexpr std::string_view words[] = {
+      "pragma", "begin", "commit", "savepoint", "release", "vacuum", "analyze",
+      "reindex", "attach", "detach", "use", "lock", "unlock"};
+  return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
+
+bool is_database_word(std::string_view word) { return word == "database" || word == "schema"; }
 
 // ---- Queries -------------------------------------------------------------------------
 

@@ -127,6 +127,12 @@ syntax::Assign assign(Expr target, Expr value);
 // A query as a statement.
 Result query_statement(Query query);
 Result delete_from(const Env& env, std::string_view table, const std::optional<Expr>& where);
+// A statement that changes nothing tamzo tracks (PRAGMA, BEGIN, ...).
+Result no_effect();
+// Whether a name starts such a statement: pragma, begin, commit, ...
+bool is_no_effect_word(std::string_view word);
+// Whether a name after CREATE or DROP makes one: database or schema.
+bool is_database_word(std::string_view word);
 
 // ---- Queries -------------------------------------------------------------------------
 

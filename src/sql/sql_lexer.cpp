@@ -189,7 +189,9 @@ Pairs keyword_list() {
   all(p, plain(tok::TOK_DATETIME_FUNC),
       {"current_date", "current_timestamp", "current_time", "localtime", "localtimestamp", "now",
        "unix_timestamp"});
-  all(p, plain(tok::TOK_CONFLICT_ALGO), {"ignore", "abort", "fail", "rollback"});
+  all(p, plain(tok::TOK_CONFLICT_ALGO), {"ignore", "abort", "fail"});
+  // A conflict algorithm, and a statement of its own.
+  p.emplace_back("rollback", plain(tok::TOK_ROLLBACK));
   all(p, plain(tok::TOK_JOIN_TYPE1), {"left", "right", "full"});
   all(p, plain(tok::TOK_JOIN_TYPE2), {"inner", "outer"});
   all(p, plain(tok::TOK_LIKE_OP), {"glob", "regexp", "match"});

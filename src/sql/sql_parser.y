@@ -167,7 +167,7 @@ class Error : public error::Exception {
 %token T_FLOAT "float" T_INTEGER "integer type" T_TEXT "text" UNICODE "unicode"
 %token UNION "union" UNIQUE "unique" UNSIGNED "unsigned" UPDATE "update" USING "using"
 %token VALUE "value" VALUES "values" VARYING "varying" VIEW "view" WHEN "when" WHERE "where"
-%token ZEROFILL "zerofill"
+%token ZEROFILL "zerofill" ROLLBACK "rollback"
 
 // Operator grouping, loosest first. After a complete form the next operator
 // shifts when it binds tighter than the form's rule and reduces otherwise:
@@ -272,6 +272,21 @@ statement:
       { ctx.result = pa::update_sources(*ctx.env, take($2), take($4), take_opt($5)); }
   | DELETE FROM IDENT where_opt
       { ctx.result = pa::delete_from(*ctx.env, $3, take_opt($4)); }
+  | no_effect { ctx.lexer->ignore_tokens(true); } ignored
+      { ctx.lexer->ignore_tokens(false); ctx.result = pa::no_effect(); }
+  ;
+
+// Statements that change nothing tamzo knows of: their first words are
+// checked and the rest arrives as IGNORED. No statement starts with a name
+// or with these keywords otherwise, and a word that is not one of them
+// fails where a name there always failed.
+no_effect:
+    IDENT              { if (!pa::is_no_effect_word($1)) throw Error(); }
+  | END
+  | SET
+  | ROLLBACK
+  | CREATE IDENT       { if (!pa::is_database_word($2)) throw Error(); }
+  | DROP IDENT         { if (!pa::is_database_word($2)) throw Error(); }
   ;
 
 /* ---- Table definitions and schema changes ---- */
@@ -297,7 +312,7 @@ index_column: IDENT collate_opt order_type_opt  { $$ = $1; } ;
 order_type_opt: %empty | ASC | DESC ;
 collate_opt: %empty | collate ;
 collate: COLLATE IDENT ;
-conflict_algo: CONFLICT_ALGO | REPLACE ;
+conflict_algo: CONFLICT_ALGO | REPLACE | ROLLBACK ;
 
 // The lexer turns to ignore mode once the closing parenthesis is the next
 // token, so that every table option after it arrives as IGNORED.

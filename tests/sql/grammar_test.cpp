@@ -158,6 +158,44 @@ TEST_F(Grammar, DefinitionsChangeTheRegistry) {
   check(cases);
 }
 
+// Transaction control, settings and database files: accepted whole, the
+// registry untouched.
+TEST_F(Grammar, StatementsWithoutEffectAreOther) {
+  const Case cases[] = {
+      {"PRAGMA foreign_keys = ON", " |  | Other"},
+      {"pragma table_info(test)", " |  | Other"},
+      {"BEGIN IMMEDIATE TRANSACTION", " |  | Other"},
+      {"COMMIT", " |  | Other"},
+      {"END TRANSACTION", " |  | Other"},
+      {"ROLLBACK TO SAVEPOINT s1", " |  | Other"},
+      {"SAVEPOINT s1", " |  | Other"},
+      {"RELEASE s1", " |  | Other"},
+      {"VACUUM", " |  | Other"},
+      {"ANALYZE test", " |  | Other"},
+      {"REINDEX test", " |  | Other"},
+      {"ATTACH DATABASE 'other.db' AS other", " |  | Other"},
+      {"DETACH other", " |  | Other"},
+      {"SET NAMES utf8mb4", " |  | Other"},
+      {"SET FOREIGN_KEY_CHECKS = 0", " |  | Other"},
+      {"USE shop", " |  | Other"},
+      {"CREATE DATABASE IF NOT EXISTS shop DEFAULT CHARACTER SET utf8", " |  | Other"},
+      {"CREATE SCHEMA shop", " |  | Other"},
+      {"DROP DATABASE IF EXISTS shop", " |  | Other"},
+      {"DROP SCHEMA shop", " |  | Other"},
+      {"LOCK TABLES test WRITE, test2 READ", " |  | Other"},
+      {"UNLOCK TABLES", " |  | Other"},
+      {"SELECT * FROM test", "id:Int str:Text name:Text |  | Select false"},
+  };
+  check(cases);
+  // Any other word there still fails where it stands.
+  check_failures({
+      {"frobnicate test", "Sql_parser.Error"},
+      {"CREATE USER bob", "Sql_parser.Error"},
+      {"DROP test", "Sql_parser.Error"},
+      {"PRAGMA x = 'open", "Parsing.Parse_error"},
+  });
+}
+
 // IF EXISTS and IF NOT EXISTS mean what they say.
 TEST_F(Grammar, ConditionalDefinitionsSucceedWithoutChange) {
   const Case cases[] = {
