@@ -207,6 +207,25 @@ const Expr* bare_column(const ResultColumn& c) {
 
 }  // namespace
 
+Descriptor function_type(std::string_view name) {
+  struct Entry {
+    std::string_view name;
+    Descriptor fn;
+  };
+  using sql::Type;
+  static constexpr Entry table[] = {
+      {"max", {Type::Int, true}},      {"min", {Type::Int, true}},
+      {"count", {Type::Int, true}},    {"sum", {Type::Int, true}},
+      {"avg", {Type::Int, true}},      {"length", {Type::Int, false}},
+      {"random", {Type::Int, false}},  {"concat", {Type::Text, false}},
+      {"lower", {Type::Text, false}},  {"upper", {Type::Text, false}},
+      {"coalesce", {Type::Any, false}},
+  };
+  for (const Entry& e : table)
+    if (e.name == name) return e.fn;
+  return {};
+}
+
 void* Node::operator new(std::size_t size) {
   if (!free_nodes.first) return ::operator new(size);
   FreeNode* n = free_nodes.first;

@@ -34,6 +34,9 @@ struct Descriptor {
   bool operator==(const Descriptor&) const = default;
 };
 
+// The descriptor of a call of the function `name` (lower case).
+Descriptor function_type(std::string_view name);
+
 struct Node;
 
 // An expression tree, held through its root so that it stays small to move

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/chars.h"
 #include "schema/tables.h"
 
 namespace parser_actions {
@@ -334,7 +335,9 @@ Expr case_of(std::optional<Expr> operand, std::vector<CaseBranch> branches,
   return syntax::func({Type::Any, false}, std::move(args));
 }
 
-Expr call(syntax::Descriptor fn, std::vector<Expr> args) { return syntax::func(fn, std::move(args)); }
+Expr call(std::string_view name, std::vector<Expr> args) {
+  return syntax::func(syntax::function_type(name), std::move(args));
+}
 
 // ---- Table definitions -----------------------------------------------------------------
 
@@ -344,6 +347,40 @@ ra::Schema finish_column_list(std::vector<std::optional<ra::Attr>> items) {
   for (std::optional<ra::Attr>& a : items)
     if (a) out.push_back(std::move(*a));
   return out;
+}
+
+namespace {
+
+// The affinities in the order the rules check them.
+constexpr Type affinity_order[] = {Type::Int, Type::Text, Type::Blob, Type::Float, Type::Any};
+
+int affinity_rank(Type t) {
+  return static_cast<int>(std::find(std::begin(affinity_order), std::end(affinity_order), t) -
+                          std::begin(affinity_order));
+}
+
+}  // namespace
+
+sql::Type type_affinity(std::string_view word) {
+  // Unquoted words arrive in lower case; quoted ones as written.
+  std::string w(word);
+  for (char& c : w) c = chars::to_lower(c);
+  if (w == "enum") return Type::Text;
+  auto has = [&](std::string_view part) { return w.find(part) != std::string::npos; };
+  if (has("int")) return Type::Int;
+  if (has("char") || has("clob") || has("text")) return Type::Text;
+  if (has("blob")) return Type::Blob;
+  if (has("real") || has("floa") || has("doub")) return Type::Float;
+  return Type::Any;
+}
+
+sql::Type stronger_affinity(sql::Type a, sql::Type b) { return affinity_rank(a) <= affinity_rank(b) ? a : b; }
+
+bool is_column_word(std::string_view word) {
+  static constexpr std::string_view words[] = {"generated", "always",   "stored",    "virtual",
+                                               "deferrable", "initially", "deferred", "immediate",
+                                               "zerofill",  "signed"};
+  return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
 
 ra::Schema table_like(const Env& env, std::string_view name) { return env.tables.get(name).schema; }

@@ -168,7 +168,8 @@ Expr query_value(Query query);
 Expr exists(Query query);
 Expr case_of(std::optional<Expr> operand, std::vector<CaseBranch> branches,
              std::optional<Expr> otherwise);
-Expr call(syntax::Descriptor fn, std::vector<Expr> args);
+// A call of the function `name`, typed by the function table.
+Expr call(std::string_view name, std::vector<Expr> args);
 
 extern const syntax::Descriptor text_op;     // concatenation
 extern const syntax::Descriptor numeric_op;  // arithmetic
@@ -178,6 +179,17 @@ extern const syntax::Descriptor bool_op;     // AND, OR, comparisons
 
 // The end of a column list: the columns, without the table constraints.
 ra::Schema finish_column_list(std::vector<std::optional<ra::Attr>> items);
+// The type SQLite's affinity rules give a type name tamzo does not know:
+// containing INT, Int; CHAR, CLOB or TEXT, Text; BLOB, Blob; REAL, FLOA or
+// DOUB, Float; anything else, Any. MySQL's ENUM is Text.
+sql::Type type_affinity(std::string_view word);
+// Of the affinities of two words of one type name, the one the rules above
+// check first.
+sql::Type stronger_affinity(sql::Type a, sql::Type b);
+// Whether a word may stand alone among a column's attributes: GENERATED,
+// ALWAYS, STORED, VIRTUAL, DEFERRABLE, INITIALLY, DEFERRED, IMMEDIATE,
+// ZEROFILL, SIGNED.
+bool is_column_word(std::string_view word);
 // The current schema of the registered table.
 ra::Schema table_like(const Env& env, std::string_view name);
 

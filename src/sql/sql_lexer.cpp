@@ -23,7 +23,6 @@ using chars::to_lower;
 
 struct Keyword {
   parser::token_kind_type kind;
-  syntax::Descriptor fn;  // for FUNCTION only
 };
 
 // Open addressing over a power-of-two table, built once at start; lookups
@@ -46,10 +45,15 @@ class KeywordTable {
     slots_[i] = Entry{std::move(lexeme), k};
   }
 
+  struct Entry {
+    std::string lexeme;
+    Keyword keyword;
+  };
+
   // `lowered` is already in lower case; `h` is its hash.
-  const Keyword* find(std::string_view lowered, std::uint32_t h) const {
+  const Entry* find(std::string_view lowered, std::uint32_t h) const {
     const Entry& e = slots_[slot(lowered, h)];
-    return e.keyword.kind == tok::TOK_YYEMPTY ? nullptr : &e.keyword;
+    return e.keyword.kind == tok::TOK_YYEMPTY ? nullptr : &e;
   }
 
  private:
@@ -68,11 +72,6 @@ class KeywordTable {
     return i;
   }
 
-  struct Entry {
-    std::string lexeme;
-    Keyword keyword;
-  };
-
   std::array<Entry, size> slots_{[] {
     std::array<Entry, size> a;
     for (Entry& e : a) e.keyword.kind = tok::TOK_YYEMPTY;
@@ -89,8 +88,7 @@ void all(Pairs& out, Keyword k, std::initializer_list<std::string_view> lexemes)
   for (std::string_view l : lexemes) out.emplace_back(l, k);
 }
 
-Keyword plain(parser::token_kind_type kind) { return {kind, {}}; }
-Keyword function(sql::Type result, bool aggregate) { return {tok::TOK_FUNCTION, {result, aggregate}}; }
+Keyword plain(parser::token_kind_type kind) { return {kind}; }
 
 Pairs keyword_list() {
   Pairs p = {
@@ -182,10 +180,11 @@ Pairs keyword_list() {
       {"isnull", plain(tok::TOK_TEST_NULL)},
       {"notnull", plain(tok::TOK_TEST_NULL)},
   };
-  all(p, function(sql::Type::Int, true), {"max", "min", "count", "sum", "avg"});
-  all(p, function(sql::Type::Int, false), {"length", "random"});
-  all(p, function(sql::Type::Text, false), {"concat", "lower", "upper"});
-  all(p, function(sql::Type::Any, false), {"coalesce"});
+  // Typed by the function table; as keywords, they are names of columns
+  // only where a name cannot be a function's.
+  all(p, plain(tok::TOK_FUNCTION),
+      {"max", "min", "count", "sum", "avg", "length", "random", "concat", "lower", "upper",
+       "coalesce"});
   all(p, plain(tok::TOK_DATETIME_FUNC),
       {"current_date", "current_timestamp", "current_time", "localtime", "localtimestamp", "now",
        "unix_timestamp"});
@@ -207,11 +206,6 @@ Pairs keyword_list() {
       {"text", "char", "varchar", "tinytext", "mediumtext", "longtext", "varchar2"});
   all(p, plain(tok::TOK_T_DATETIME), {"datetime", "year"});
   return p;
-}
-
-Token keyword(const Keyword& k, Value& value) {
-  if (k.kind == tok::TOK_FUNCTION) value.fn = k.fn;
-  return k.kind;
 }
 
 // Per byte: its lower-case form when it may continue an identifier (letter,
@@ -402,7 +396,7 @@ Token Lexer::rule_main(Value& value) {
           value.text = quoted('\'', true, "single quote");
           return tok::TOK_BLOB;
         }
-        if (is_letter(c)) return identifier_or_keyword(value);
+        if (is_letter(c) || c == '_') return identifier_or_keyword(value);
         if (is_digit(c)) return number(value);
         match(1);
         error("ruleMain");
@@ -425,7 +419,11 @@ Token Lexer::identifier_or_keyword(Value& value) {
   }
   match(n);
   if (n <= KeywordTable::longest)
-    if (const Keyword* k = keywords_.find(std::string_view(lowered, n), h)) return keyword(*k, value);
+    if (const KeywordTable::Entry* k = keywords_.find(std::string_view(lowered, n), h)) {
+      // The lexeme, in lower case, for the keywords that may be names.
+      value.text = k->lexeme;
+      return k->keyword.kind;
+    }
   // A name already in lower case is viewed where it stands.
   if (as_written) {
     value.text = std::string_view(lexeme_, n);

@@ -15,7 +15,8 @@
 // Token numbers are symbol numbers: no translation table lookup per token.
 %define api.token.raw
 
-// Conflicts that precedence does not express, each resolved on purpose:
+// Conflicts that precedence does not express, each resolved on purpose
+// (the ones precedence settles are named at their rules: text_options):
 //  - one shift/reduce: after "UPDATE t", SET is shifted, which selects the
 //    single-table form, rather than reducing t to the first of several
 //    sources;
@@ -51,7 +52,6 @@ union Value {
   std::uint64_t integer;
   std::string_view text;  // views the statement or the lexer's store
   parser_actions::Placeholder param;
-  syntax::Descriptor fn;
   sql::Type type;
   parser_actions::IntOrParam int_or_param;
   parser_actions::Query* query;
@@ -141,32 +141,35 @@ class Error : public error::Exception {
 %token EOF 0 "end of statement"
 // Texts view the statement or the lexer's store, valid for the whole parse.
 %token <text> TEXT "string" IDENT "identifier" BLOB "binary literal"
+// Keywords that may be names give their lexeme in lower case.
+%token <text> VALUE "value" KEY "key" T_TEXT "text" T_INTEGER "integer type" T_FLOAT "float"
+%token <text> T_BLOB "blob" T_BOOLEAN "boolean" T_DATETIME "datetime" DATE "date" TIME "time"
+%token <text> TIMESTAMP "timestamp" FIRST "first" AFTER "after"
 %token <param> PARAM "placeholder"
 %token <integer> INTEGER "integer"
-%token <fn> FUNCTION "function name"
+%token <text> FUNCTION "function name"
 %token FLOAT "decimal number"
 %token LPAREN "(" RPAREN ")" COMMA "," DOT "." ASTERISK "*" EQUAL "=" EXCL "!" TILDE "~"
 %token CONCAT_OP "||" PLUS "+" MINUS "-" NUM_DIV_OP "/" NUM_BINARY_OP "&" NUM_CMP_OP "<"
 %token NUM_EQ_OP "<>" IGNORED "ignored token"
-%token ADD "add" AFTER "after" ALL "all" ALTER "alter" AND "and" ANY "any" AS "as" ASC "asc"
+%token ADD "add" ALL "all" ALTER "alter" AND "and" ANY "any" AS "as" ASC "asc"
 %token ASCII "ascii" AUTOINCREMENT "autoincrement" BETWEEN "between" BINARY "binary" BY "by"
 %token CASCADE "cascade" CASE "case" CHARACTER "character" CHARSET "charset" CHECK "check"
 %token COLLATE "collate" COLUMN "column" CONFLICT "conflict" CONFLICT_ALGO "conflict algorithm"
-%token CONSTRAINT "constraint" CREATE "create" CROSS "cross" DATE "date"
+%token CONSTRAINT "constraint" CREATE "create" CROSS "cross"
 %token DATETIME_FUNC "current time" DEFAULT "default" DELETE "delete" DESC "desc"
 %token DISTINCT "distinct" DROP "drop" ELSE "else" END "end" ESCAPE "escape" EXCEPT "except"
-%token EXISTS "exists" FIRST "first" FOREIGN "foreign" FROM "from" FULLTEXT "fulltext"
+%token EXISTS "exists" FOREIGN "foreign" FROM "from" FULLTEXT "fulltext"
 %token GLOBAL "global" GROUP "group" HAVING "having" IF "if" IN "in" INDEX "index"
 %token INSERT "insert" INTERSECT "intersect" INTO "into" JOIN "join" JOIN_TYPE1 "left"
-%token JOIN_TYPE2 "inner" KEY "key" LIKE "like" LIKE_OP "glob" LIMIT "limit" LOCAL "local"
+%token JOIN_TYPE2 "inner" LIKE "like" LIKE_OP "glob" LIMIT "limit" LOCAL "local"
 %token NATIONAL "national" NATURAL "natural" NOT "not" NULL "null" OFFSET "offset" ON "on"
 %token OR "or" ORDER "order" PRECISION "precision" PRIMARY "primary" REFERENCES "references"
 %token REPLACE "replace" RESTRICT "restrict" SELECT "select" SET "set" SOME "some"
-%token TABLE "table" TEMPORARY "temporary" TEST_NULL "isnull" THEN "then" TIME "time"
-%token TIMESTAMP "timestamp" T_BLOB "blob" T_BOOLEAN "boolean" T_DATETIME "datetime"
-%token T_FLOAT "float" T_INTEGER "integer type" T_TEXT "text" UNICODE "unicode"
+%token TABLE "table" TEMPORARY "temporary" TEST_NULL "isnull" THEN "then"
+%token UNICODE "unicode"
 %token UNION "union" UNIQUE "unique" UNSIGNED "unsigned" UPDATE "update" USING "using"
-%token VALUE "value" VALUES "values" VARYING "varying" VIEW "view" WHEN "when" WHERE "where"
+%token VALUES "values" VARYING "varying" VIEW "view" WHEN "when" WHERE "where"
 %token ZEROFILL "zerofill" ROLLBACK "rollback"
 
 // Operator grouping, loosest first. After a complete form the next operator
@@ -186,6 +189,9 @@ class Error : public error::Exception {
 %left CONCAT_OP
 %precedence LIKE LIKE_OP IN NOT BETWEEN ESCAPE
 %precedence UNARY
+// Not an operator: see text_options.
+%precedence CHARSET_OWNER
+%precedence CHARSET CHARACTER
 
 // Every value the stack holds is a plain value or the address of one kept
 // in the context: the stack moves and drops them without calling anything.
@@ -195,8 +201,8 @@ class Error : public error::Exception {
 %type <schema> table_definition
 %type <column_defs> column_defs
 %type <attr> column_def
-%type <type> sql_type sql_type_flavor literal_value
-%type <text> table_name index_column alias
+%type <type> sql_type sql_type_flavor literal_value word_type type_words
+%type <text> table_name index_column alias kw_name col_name kw_column
 %type <names> idents ident_sequence index_columns
 %type <alter_actions> alter_actions
 %type <alter_action> alter_action
@@ -332,40 +338,117 @@ ignored: %empty | ignored IGNORED ;
 column_defs:
     column_def
       { $$ = ctx.list_of<std::optional<ra::Attr>>(take($1)); }
-  | constraint_name_opt table_constraint_1
+  | table_constraint
       { $$ = ctx.list_of<std::optional<ra::Attr>>(std::nullopt); }
   | column_defs COMMA column_def
       { $$ = ctx.append<std::optional<ra::Attr>>($1, take($3)); }
-  | column_defs COMMA constraint_name_opt table_constraint_1
+  | column_defs COMMA table_constraint
       { $$ = ctx.append<std::optional<ra::Attr>>($1, std::nullopt); }
   ;
 
-constraint_name_opt: %empty | CONSTRAINT IDENT ;
+// The name is spelled out rather than optional, so that a column named KEY
+// and a key are told apart by the token after KEY.
+table_constraint: table_constraint_1 | CONSTRAINT IDENT table_constraint_1 ;
 
-// The type and the constraints are spelled out rather than optional: no
-// empty rules to reduce per column.
-column_def:
-    IDENT                             { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
-  | IDENT column_def_extras           { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
-  | IDENT sql_type                    { $$ = ctx.keep(ra::attr($1, $2)); }
-  | IDENT sql_type column_def_extras  { $$ = ctx.keep(ra::attr($1, $2)); }
+// Keywords that SQLite lets be names, as names of columns and tables: each
+// gives its lexeme in lower case. KEY is one too, except where a table
+// definition reads it as the start of a key.
+kw_name:
+    VALUE | FUNCTION | T_TEXT | T_INTEGER | T_FLOAT | T_BLOB | T_BOOLEAN | T_DATETIME
+  | DATE | TIME | TIMESTAMP | FIRST | AFTER
   ;
 
-column_def_extras: column_def_extra | column_def_extras column_def_extra ;
+col_name: IDENT | kw_name ;
+// A column's name in an expression, where KEY is a name like the others.
+kw_column: kw_name | KEY ;
+
+// The type and the constraints are spelled out rather than optional: no
+// empty rules to reduce per column. A type named by words tamzo does not
+// know takes the words that follow it, so the constraints after it start
+// with a keyword; a column named KEY takes a keyword type, so that KEY and
+// a name still start a key.
+column_def:
+    IDENT                             { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
+  | IDENT column_def_extras_kw        { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
+  | IDENT sql_type                    { $$ = ctx.keep(ra::attr($1, $2)); }
+  | IDENT sql_type column_def_extras  { $$ = ctx.keep(ra::attr($1, $2)); }
+  | IDENT word_type                   { $$ = ctx.keep(ra::attr($1, $2)); }
+  | IDENT word_type column_def_extras_kw  { $$ = ctx.keep(ra::attr($1, $2)); }
+  | kw_name                           { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
+  | kw_name column_def_extras_kw      { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
+  | kw_name sql_type                  { $$ = ctx.keep(ra::attr($1, $2)); }
+  | kw_name sql_type column_def_extras  { $$ = ctx.keep(ra::attr($1, $2)); }
+  | kw_name word_type                 { $$ = ctx.keep(ra::attr($1, $2)); }
+  | kw_name word_type column_def_extras_kw  { $$ = ctx.keep(ra::attr($1, $2)); }
+  | KEY                               { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
+  | KEY column_def_extras_kw          { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
+  | KEY sql_type                      { $$ = ctx.keep(ra::attr($1, $2)); }
+  | KEY sql_type column_def_extras    { $$ = ctx.keep(ra::attr($1, $2)); }
+  ;
+
+// Constraints and attributes; the second list starts with a keyword.
+column_def_extras: column_def_extra | word_extra | column_def_extras column_def_extra | column_def_extras word_extra ;
+column_def_extras_kw: column_def_extra | column_def_extras_kw column_def_extra | column_def_extras_kw word_extra ;
 
 column_def_extra:
     PRIMARY KEY
+  | PRIMARY KEY ASC
+  | PRIMARY KEY DESC
   | NOT NULL
   | NULL
   | UNIQUE
+  | UNIQUE KEY
   | AUTOINCREMENT
   | ON CONFLICT conflict_algo
   | CHECK LPAREN expr RPAREN
   | DEFAULT default_value
   | collate
+  | CONSTRAINT IDENT
+  | REFERENCES table_name ident_sequence_opt
+  | fk_clause
+  | AS LPAREN expr RPAREN
+  | ON UPDATE datetime_value
+  | CHARSET IDENT
+  | CHARACTER SET IDENT
   ;
 
-default_value: literal_value | datetime_value ;
+// The words of SQLite's generated columns and deferred keys and MySQL's
+// column attributes: GENERATED ALWAYS, STORED, VIRTUAL, DEFERRABLE,
+// INITIALLY DEFERRED, ZEROFILL, SIGNED, COMMENT 'text'. Any other word
+// fails where it stands, as it does without this rule.
+word_extra:
+    IDENT       { if (!pa::is_column_word($1)) throw Error(); }
+  | IDENT TEXT  { if ($1 != "comment") throw Error(); }
+  ;
+
+// What a foreign key says after REFERENCES: one clause at a time.
+fk_clause:
+    ON DELETE ref_action
+  | ON UPDATE ref_action
+  | LIKE_OP IDENT
+  | LIKE_OP JOIN_TYPE1
+  | NOT IDENT        { if ($2 != "deferrable") throw Error(); }
+  ;
+
+ref_action:
+    SET NULL
+  | SET DEFAULT
+  | CASCADE
+  | RESTRICT
+  | IDENT IDENT      { if ($1 != "no" || $2 != "action") throw Error(); }
+  ;
+
+default_value:
+    literal_value
+  | datetime_value
+  | PLUS number
+  | MINUS number
+  | NULL
+  | IDENT
+  | LPAREN expr RPAREN
+  ;
+
+number: INTEGER | FLOAT ;
 
 // UNSIGNED and ZEROFILL are spelled out rather than optional, and the
 // optional parts of a text type are taken together: fewer empty rules to
@@ -375,7 +458,27 @@ sql_type:
   | sql_type_flavor LPAREN INTEGER RPAREN                       { $$ = $1; }
   | sql_type_flavor LPAREN INTEGER RPAREN UNSIGNED              { $$ = $1; }
   | sql_type_flavor LPAREN INTEGER COMMA INTEGER RPAREN         { $$ = $1; }
+  | sql_type_flavor LPAREN INTEGER COMMA INTEGER RPAREN UNSIGNED  { $$ = $1; }
+  | SET LPAREN texts RPAREN                                     { $$ = sql::Type::Text; }
   ;
+
+// A type named by words: typed by their affinity, which gives a MySQL
+// ENUM(...) Text, or by the type keyword after them (NATIVE CHARACTER).
+word_type:
+    type_words %prec CHARSET_OWNER                        { $$ = $1; }
+  | type_words LPAREN type_size RPAREN                    { $$ = $1; }
+  | type_words LPAREN type_size COMMA type_size RPAREN    { $$ = $1; }
+  | type_words LPAREN texts RPAREN                        { $$ = $1; }
+  | type_words sql_type                                   { $$ = $2; }
+  ;
+
+type_words:
+    IDENT             { $$ = pa::type_affinity($1); }
+  | type_words IDENT  { $$ = pa::stronger_affinity($1, pa::type_affinity($2)); }
+  ;
+
+type_size: INTEGER | PLUS INTEGER | MINUS INTEGER ;
+texts: TEXT | texts COMMA TEXT ;
 
 sql_type_flavor:
     T_INTEGER                                                    { $$ = sql::Type::Int; }
@@ -385,6 +488,7 @@ sql_type_flavor:
   | binary                                                       { $$ = sql::Type::Blob; }
   | text text_options collate_opt                                { $$ = sql::Type::Text; }
   | T_FLOAT precision_opt                                        { $$ = sql::Type::Float; }
+  | T_FLOAT precision_opt UNSIGNED                               { $$ = sql::Type::Float; }
   | T_BOOLEAN                                                    { $$ = sql::Type::Bool; }
   | T_DATETIME                                                   { $$ = sql::Type::Datetime; }
   | DATE                                                         { $$ = sql::Type::Datetime; }
@@ -395,7 +499,10 @@ sql_type_flavor:
 precision_opt: %empty | PRECISION ;
 binary: T_BLOB | BINARY | BINARY VARYING ;
 text: T_TEXT | CHARACTER | NATIONAL T_TEXT | NATIONAL CHARACTER ;
-text_options: %empty | VARYING | charset | VARYING charset ;
+// After a text type, a character set is the type's own, and after words
+// naming a type CHARACTER is the type (%prec): the column's attribute of
+// the same words is read after a size or another attribute.
+text_options: %empty %prec CHARSET_OWNER | VARYING %prec CHARSET_OWNER | charset | VARYING charset ;
 charset:
     CHARSET BINARY
   | CHARSET IDENT
@@ -406,13 +513,20 @@ charset:
   ;
 
 table_constraint_1:
-    some_key ident_opt LPAREN key_arg
+    some_key ident_opt LPAREN key_parts RPAREN key_options
   | CHECK LPAREN expr RPAREN
-  | FOREIGN KEY ident_opt ident_sequence REFERENCES IDENT ident_sequence_opt
+  | FOREIGN KEY ident_opt ident_sequence REFERENCES table_name ident_sequence_opt fk_clauses
   ;
 
-some_key: KEY | PRIMARY KEY | UNIQUE | UNIQUE KEY | FULLTEXT KEY ;
-key_arg: idents RPAREN | VALUE RPAREN ;
+some_key: KEY | PRIMARY KEY | UNIQUE | UNIQUE KEY | FULLTEXT KEY | INDEX | UNIQUE INDEX | FULLTEXT | FULLTEXT INDEX ;
+
+// A key's columns: names or expressions, with MySQL prefix lengths,
+// collations and directions, none of which tamzo keeps.
+key_parts: key_part | key_parts COMMA key_part ;
+key_part: key_expr collate_opt order_type_opt ;
+key_expr: col_name | KEY | col_name LPAREN INTEGER RPAREN | LPAREN expr RPAREN ;
+key_options: %empty | key_options ON CONFLICT conflict_algo | key_options USING IDENT | key_options IDENT TEXT { if ($2 != "comment") throw Error(); } ;
+fk_clauses: %empty | fk_clauses fk_clause | fk_clauses IDENT { if (!pa::is_column_word($2)) throw Error(); } ;
 ident_opt: %empty | IDENT ;
 ident_sequence_opt: %empty | ident_sequence ;
 
@@ -420,7 +534,11 @@ ident_sequence: LPAREN idents RPAREN  { $$ = $2; } ;
 
 idents:
     IDENT               { $$ = ctx.list_of<std::string>($1); }
+  | kw_name             { $$ = ctx.list_of<std::string>($1); }
+  | KEY                 { $$ = ctx.list_of<std::string>($1); }
   | idents COMMA IDENT  { $$ = ctx.append<std::string>($1, std::string($3)); }
+  | idents COMMA kw_name  { $$ = ctx.append<std::string>($1, std::string($3)); }
+  | idents COMMA KEY    { $$ = ctx.append<std::string>($1, std::string($3)); }
   ;
 
 alter_actions:
@@ -495,8 +613,9 @@ columns:
   ;
 
 alias:
-    IDENT     { $$ = $1; }
-  | AS IDENT  { $$ = $2; }
+    IDENT         { $$ = $1; }
+  | AS IDENT      { $$ = $2; }
+  | AS kw_column  { $$ = $2; }
   ;
 
 source:
@@ -615,6 +734,8 @@ expr:
   | IDENT                                             { $$ = ctx.keep(syntax::column($1)); }
   | IDENT DOT IDENT                                   { $$ = ctx.keep(syntax::column($3, $1)); }
   | PARAM                                             { $$ = ctx.keep(pa::param($1)); }
+  | kw_column                                         { $$ = ctx.keep(syntax::column($1)); }
+  | IDENT DOT kw_column                               { $$ = ctx.keep(syntax::column($3, $1)); }
   | sign expr %prec UNARY                             { $$ = ctx.keep(syntax::nested(take($2))); }
   | NOT expr %prec AND                                { $$ = ctx.keep(syntax::nested(take($2))); }
   | expr CONCAT_OP expr                               { $$ = ctx.keep(pa::binary(pa::text_op, take($1), take($3))); }
@@ -649,6 +770,8 @@ between_low:
   | IDENT                                                  { $$ = ctx.keep(syntax::column($1)); }
   | IDENT DOT IDENT                                        { $$ = ctx.keep(syntax::column($3, $1)); }
   | PARAM                                                  { $$ = ctx.keep(pa::param($1)); }
+  | kw_column                                              { $$ = ctx.keep(syntax::column($1)); }
+  | IDENT DOT kw_column                                    { $$ = ctx.keep(syntax::column($3, $1)); }
   | sign between_low %prec UNARY                           { $$ = ctx.keep(syntax::nested(take($2))); }
   | NOT between_low %prec AND                              { $$ = ctx.keep(syntax::nested(take($2))); }
   | between_low CONCAT_OP between_low                      { $$ = ctx.keep(pa::binary(pa::text_op, take($1), take($3))); }
@@ -677,7 +800,9 @@ between_low:
 
 attr_name:
     IDENT                      { $$ = ctx.keep(syntax::column($1)); }
+  | kw_column                  { $$ = ctx.keep(syntax::column($1)); }
   | IDENT DOT IDENT            { $$ = ctx.keep(syntax::column($3, $1)); }
+  | IDENT DOT kw_column        { $$ = ctx.keep(syntax::column($3, $1)); }
   | IDENT DOT IDENT DOT IDENT  { $$ = ctx.keep(syntax::column($5, $3)); }
   ;
 

@@ -196,6 +196,68 @@ TEST_F(Grammar, StatementsWithoutEffectAreOther) {
   });
 }
 
+// Column definitions as SQLite and MySQL schema files write them: the type
+// decides the column's type, everything else is accepted and dropped.
+TEST_F(Grammar, ColumnDefinitionsOfSqliteAndMysql) {
+  const Case cases[] = {
+      // Type names tamzo does not know take SQLite's affinity.
+      {"CREATE TABLE a (n NVARCHAR(40), c CLOB, u UNSIGNED_BIGINT, r MY_REAL, f FLOATING POINT, "
+       "b MY_BLOB, j JSON, m MONEY(10, -2), p POINT INT, e ENUM('a', 'b'), s SET('x', 'y'), "
+       "nt, q \"text\")",
+       " |  | Create \"a\""},
+      {"SELECT * FROM a",
+       "n:Text c:Text u:Int r:Float f:Int b:Blob j:Any m:Any p:Int e:Text s:Text nt:Int "
+       "q:Text |  | Select false"},
+      // Defaults, keys, generated columns, attributes.
+      {"CREATE TABLE b (id INTEGER CONSTRAINT pk PRIMARY KEY DESC ON CONFLICT ABORT AUTOINCREMENT, "
+       "x INT DEFAULT -1, y REAL DEFAULT +1.5, z TEXT DEFAULT NULL, t BOOL DEFAULT TRUE, "
+       "u INT DEFAULT (1 + 2) NOT NULL, v DATETIME DEFAULT CURRENT_TIMESTAMP ON UPDATE "
+       "CURRENT_TIMESTAMP, w INT REFERENCES a (n) ON DELETE CASCADE ON UPDATE SET NULL MATCH full "
+       "NOT DEFERRABLE, o INT CONSTRAINT fk REFERENCES a ON DELETE NO ACTION DEFERRABLE INITIALLY "
+       "DEFERRED, g INT GENERATED ALWAYS AS (x * 2) STORED, h AS (y + 1) VIRTUAL, k TEXT UNIQUE "
+       "KEY COMMENT 'the key', l VARCHAR(20) CHARACTER SET utf8 COLLATE utf8_bin, m CHAR(3) "
+       "CHARSET latin1, d DECIMAL(10,2) UNSIGNED ZEROFILL, e DOUBLE UNSIGNED, i INT SIGNED)",
+       " |  | Create \"b\""},
+      {"SELECT * FROM b",
+       "id:Int x:Int y:Float z:Text t:Bool u:Int v:Datetime w:Int o:Int g:Int h:Int k:Text "
+       "l:Text m:Text d:Int e:Float i:Int |  | Select false"},
+      // Table constraints of both.
+      {"CREATE TABLE c (id INT, s TEXT, PRIMARY KEY (id DESC, s COLLATE nocase) ON CONFLICT "
+       "REPLACE, UNIQUE INDEX us (s(10)), INDEX (s), FULLTEXT INDEX ft (s), FULLTEXT (s), "
+       "KEY k (s) USING BTREE COMMENT 'k', CONSTRAINT f FOREIGN KEY (id) REFERENCES a (n) ON "
+       "DELETE SET DEFAULT ON UPDATE RESTRICT DEFERRABLE INITIALLY IMMEDIATE, UNIQUE ((id + 1)))",
+       " |  | Create \"c\""},
+      {"SELECT * FROM c", "id:Int s:Text |  | Select false"},
+      // Keywords SQLite lets be names, as column names.
+      {"CREATE TABLE d (key TEXT, value INT, count INT, year INT, date DATE, time TEXT, "
+       "timestamp INT, text TEXT, number INT, sum REAL, length INT, first INT, after INT, "
+       "_rowid INT, KEY (key), KEY kv (key, value))",
+       " |  | Create \"d\""},
+      {"SELECT * FROM d",
+       "key:Text value:Int count:Int year:Int date:Datetime time:Text timestamp:Int text:Text "
+       "number:Int sum:Float length:Int first:Int after:Int _rowid:Int |  | Select false"},
+      // ... and in expressions, where a keyword before "(" still calls.
+      {"SELECT key, d.value AS count, count(*) AS key, length FROM d WHERE year = ? AND date = "
+       "DATE '2001-01-01' AND d.text = ? GROUP BY time ORDER BY sum",
+       "key:Text count:Int key:Int length:Int | ?:Int@74 ?:Text@118 | Select false"},
+      {"UPDATE d SET value = ?, d.key = ? WHERE timestamp BETWEEN number AND ?",
+       " | ?:Int@21 ?:Text@32 ?:Int@69 | Update Some \"d\""},
+      {"INSERT INTO d (key, value) VALUES (?, ?)", " | ?:Text@35 ?:Int@38 | Insert (None, \"d\")"},
+      {"CREATE TABLE e (key, value NOT NULL, key2 INT)", " |  | Create \"e\""},
+      {"SELECT * FROM e", "key:Int value:Int key2:Int |  | Select false"},
+      {"ALTER TABLE e ADD count TEXT FIRST", " |  | Alter \"e\""},
+      {"SELECT * FROM e", "count:Text key:Int value:Int key2:Int |  | Select false"},
+  };
+  check(cases);
+  // Words that are no attribute fail where they stand.
+  check_failures({
+      {"CREATE TABLE f (a INT frob)", "Sql_parser.Error"},
+      {"CREATE TABLE f (a INT NOT frob)", "Sql_parser.Error"},
+      {"CREATE TABLE f (a INT REFERENCES b ON DELETE NO WAY)", "Sql_parser.Error"},
+      {"CREATE TABLE f (a INT, KEY k (a) NOTE 'x')", "Sql_parser.Error"},
+  });
+}
+
 // IF EXISTS and IF NOT EXISTS mean what they say.
 TEST_F(Grammar, ConditionalDefinitionsSucceedWithoutChange) {
   const Case cases[] = {
@@ -289,9 +351,6 @@ TEST_F(Grammar, FailuresOfTheRulesAndOfInference) {
       {"SELECT id FROM test WHERE id NOT IN test2", "Sql_parser.Error"},
       {"INSERT INTO test VALUES (1, 'a', 'b'), (2, 'c', 'd')", "Sql_parser.Error"},
       {"CREATE LOCAL TABLE u (a INT)", "Sql_parser.Error"},
-      {"CREATE TABLE u (x INT DEFAULT -1)", "Sql_parser.Error"},
-      {"CREATE TABLE u (x TEXT DEFAULT NULL)", "Sql_parser.Error"},
-      {"CREATE TABLE u (name VARCHAR(20) CHARACTER SET utf8)", "Sql_parser.Error"},
       {"DELETE FROM test AS t", "Sql_parser.Error"},
       {"SELECT a FROM test", "RA.Schema.Error(_, \"missing attribute : a\")"},
       {"SELECT q.a FROM test", "Failure(\"no such table q\")"},
