@@ -75,8 +75,15 @@ struct AddColumn {
 struct DropColumn {
   std::string_view name;
 };
+struct RenameTable {
+  std::string_view to;
+};
+struct RenameColumn {
+  std::string_view from;
+  std::string_view to;
+};
 struct NoChange {};
-using AlterAction = std::variant<NoChange, AddColumn, DropColumn>;
+using AlterAction = std::variant<NoChange, AddColumn, DropColumn, RenameTable, RenameColumn>;
 
 struct CaseBranch {
   Expr when;
@@ -99,8 +106,17 @@ std::vector<T> list_of(U&& first) {
 Result create_table(const Env& env, std::string_view name, ra::Schema schema);
 // Keeps a registered definition of that name in place.
 Result create_table_if_not_exists(const Env& env, std::string_view name, ra::Schema schema);
-// CREATE TABLE/VIEW name AS query: registers the query's schema.
-Result create_as(const Env& env, std::string_view name, Query query);
+// CREATE TABLE/VIEW name AS query: registers the query's schema, or keeps
+// a registered one of that name in place when `if_not_exists`.
+Result create_as(const Env& env, std::string_view name, Query query, bool if_not_exists);
+// CREATE VIRTUAL TABLE name USING module(columns): Text columns; keeps a
+// registered one of that name in place.
+Result create_virtual(const Env& env, std::string_view name, const std::vector<std::string>& columns);
+// NEW and OLD: the rows of the table a trigger is on.
+syntax::Sources trigger_rows(const Env& env, std::string_view table);
+Result create_trigger(std::string_view name);
+// DROP INDEX or DROP TRIGGER: nothing tamzo keeps.
+Result drop_other(std::string_view name);
 // Checks that the columns are in the table, exactly once each.
 Result create_index(const Env& env, std::string_view index, std::string_view table,
                     const std::vector<std::string>& columns);
@@ -131,8 +147,6 @@ Result delete_from(const Env& env, std::string_view table, const std::optional<E
 Result no_effect();
 // Whether a name starts such a statement: pragma, begin, commit, ...
 bool is_no_effect_word(std::string_view word);
-// Whether a name after CREATE or DROP makes one: database or schema.
-bool is_database_word(std::string_view word);
 
 // ---- Queries -------------------------------------------------------------------------
 

@@ -239,6 +239,7 @@ void Lexer::reset(std::string_view text) {
   line_ = 1;
   paren_depth_ = 0;
   ignoring_ = false;
+  previous_ = tok::TOK_EOF;
   kept_.clear();
 }
 
@@ -293,6 +294,8 @@ Token Lexer::rule_main(Value& value) {
         --paren_depth_;
         return tok::TOK_RPAREN;
       case ',': match(1); return tok::TOK_COMMA;
+      // Only a trigger's body holds one: the splitter ends statements there.
+      case ';': match(1); return tok::TOK_SEMICOLON;
       case '.': match(1); return tok::TOK_DOT;
       case '#':
         match(1);
@@ -520,8 +523,29 @@ void Lexer::bracketed_comment() {
   }
 }
 
+Token Lexer::in_context(Token t, const Value& value) {
+  struct Word {
+    Token after;
+    std::string_view word;
+    Token kind;
+  };
+  static constexpr Word words[] = {
+      {tok::TOK_CREATE, "temp", tok::TOK_TEMPORARY},      {tok::TOK_CREATE, "trigger", tok::TOK_TRIGGER},
+      {tok::TOK_CREATE, "virtual", tok::TOK_VIRTUAL},     {tok::TOK_CREATE, "database", tok::TOK_DATABASE},
+      {tok::TOK_CREATE, "schema", tok::TOK_DATABASE},     {tok::TOK_TEMPORARY, "trigger", tok::TOK_TRIGGER},
+      {tok::TOK_DROP, "trigger", tok::TOK_TRIGGER},       {tok::TOK_DROP, "database", tok::TOK_DATABASE},
+      {tok::TOK_DROP, "schema", tok::TOK_DATABASE},
+  };
+  Token before = previous_;
+  previous_ = t;
+  if (t != tok::TOK_IDENT || !is_letter(*lexeme_)) return t;
+  for (const Word& w : words)
+    if (w.after == before && w.word == value.text) return previous_ = w.kind;
+  return t;
+}
+
 Token parse_rule(Lexer& lexer, Value& value) {
-  Token t = lexer.rule_main(value);
+  Token t = lexer.in_context(lexer.rule_main(value), value);
   if (!lexer.ignoring() || t == tok::TOK_EOF) return t;
   return tok::TOK_IGNORED;
 }

@@ -29,6 +29,7 @@
 
 %code requires {
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +79,8 @@ union Value {
   std::vector<syntax::Assign>* assigns;
   std::vector<parser_actions::CaseBranch>* branches;
   parser_actions::CaseBranch* branch;
+  parser_actions::Result* result;
+  std::string_view* name;
 };
 static_assert(std::is_trivially_copyable_v<Value>);
 
@@ -98,6 +101,13 @@ namespace pa = parser_actions;
 using syntax::Expr;
 using arena::take;
 using arena::take_opt;
+
+// Words that are names to the lexer but part of a statement's syntax at
+// some places (BEFORE, TO, EACH, ...): any other name there fails where it
+// stands, as it did before the rule knew the word.
+void expect(std::string_view got, std::string_view word) {
+  if (got != word) throw sql_parser::Error();
+}
 }
 }
 
@@ -112,6 +122,24 @@ struct ParseContext {
   sql_lexer::Lexer* lexer = nullptr;
   parser_actions::Result result;
   arena::Arena values;
+
+  // The environments of the scopes entered so far, innermost last.
+  std::deque<std::pair<parser::Env, syntax::Outer>> scopes;
+
+  // Enters a scope around what follows: its names are found through `o`
+  // when the statement's own sources lack them.
+  void push_scope(syntax::Outer o) {
+    o.next = env->outer;
+    scopes.emplace_back(*env, o);
+    scopes.back().first.outer = &scopes.back().second;
+    env = &scopes.back().first;
+  }
+  void pop_scope() {
+    const parser::Env* outer_env = scopes.size() > 1 ? &scopes[scopes.size() - 2].first : base_env;
+    scopes.pop_back();
+    env = outer_env;
+  }
+  const parser::Env* base_env = nullptr;
 
   template <class T>
   T* keep(T value) { return values.make<T>(std::move(value)); }
@@ -170,7 +198,9 @@ class Error : public error::Exception {
 %token UNICODE "unicode"
 %token UNION "union" UNIQUE "unique" UNSIGNED "unsigned" UPDATE "update" USING "using"
 %token VALUES "values" VARYING "varying" VIEW "view" WHEN "when" WHERE "where"
-%token ZEROFILL "zerofill" ROLLBACK "rollback"
+%token ZEROFILL "zerofill" ROLLBACK "rollback" SEMICOLON ";"
+// Names to the lexer, but keywords right after CREATE, DROP or TEMPORARY.
+%token TRIGGER "trigger" VIRTUAL "virtual" DATABASE "database"
 
 // Operator grouping, loosest first. After a complete form the next operator
 // shifts when it binds tighter than the form's rule and reduces otherwise:
@@ -203,7 +233,10 @@ class Error : public error::Exception {
 %type <attr> column_def
 %type <type> sql_type sql_type_flavor literal_value word_type type_words
 %type <text> table_name index_column alias kw_name col_name kw_column
-%type <names> idents ident_sequence index_columns
+%type <names> idents ident_sequence index_columns module_args
+%type <result> data_change
+%type <name> module_arg
+%type <text> trigger_head
 %type <alter_actions> alter_actions
 %type <alter_action> alter_action
 %type <position> alter_pos
@@ -234,6 +267,8 @@ input:
 statement:
     select_stmt
       { ctx.result = pa::query_statement(take($1)); }
+  | data_change
+      { ctx.result = take($1); }
   | CREATE TABLE IDENT table_definition
       { ctx.result = pa::create_table(*ctx.env, $3, take($4)); }
   | CREATE TABLE if_not_exists IDENT table_definition
@@ -243,43 +278,123 @@ statement:
   | CREATE temporary TABLE if_not_exists IDENT table_definition
       { ctx.result = pa::create_table_if_not_exists(*ctx.env, $5, take($6)); }
   | CREATE TABLE IDENT AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $3, take($5)); }
+      { ctx.result = pa::create_as(*ctx.env, $3, take($5), false); }
+  | CREATE TABLE if_not_exists IDENT AS select_stmt
+      { ctx.result = pa::create_as(*ctx.env, $4, take($6), true); }
+  | CREATE temporary TABLE IDENT AS select_stmt
+      { ctx.result = pa::create_as(*ctx.env, $4, take($6), false); }
+  | CREATE temporary TABLE if_not_exists IDENT AS select_stmt
+      { ctx.result = pa::create_as(*ctx.env, $5, take($7), true); }
   | CREATE VIEW IDENT AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $3, take($5)); }
+      { ctx.result = pa::create_as(*ctx.env, $3, take($5), false); }
+  | CREATE VIEW if_not_exists IDENT AS select_stmt
+      { ctx.result = pa::create_as(*ctx.env, $4, take($6), true); }
+  | CREATE temporary VIEW IDENT AS select_stmt
+      { ctx.result = pa::create_as(*ctx.env, $4, take($6), false); }
+  | CREATE temporary VIEW if_not_exists IDENT AS select_stmt
+      { ctx.result = pa::create_as(*ctx.env, $5, take($7), true); }
+  | CREATE VIRTUAL TABLE if_not_exists_opt IDENT USING IDENT LPAREN module_args RPAREN
+      { ctx.result = pa::create_virtual(*ctx.env, $5, take($9)); }
+  // The columns are checked once the list is read, before a WHERE clause.
   | CREATE unique_opt INDEX if_not_exists_opt table_name ON table_name LPAREN index_columns RPAREN
-      { ctx.result = pa::create_index(*ctx.env, $5, $7, take($9)); }
+      { ctx.result = pa::create_index(*ctx.env, $5, $7, take($9)); } where_opt
+  | CREATE TRIGGER trigger_head trigger_tail
+      { ctx.pop_scope(); ctx.result = pa::create_trigger($3); }
+  | CREATE temporary TRIGGER trigger_head trigger_tail
+      { ctx.pop_scope(); ctx.result = pa::create_trigger($4); }
   | DROP TABLE IDENT
       { ctx.result = pa::drop_table(*ctx.env, $3); }
   | DROP TABLE if_exists IDENT
       { ctx.result = pa::drop_table_if_exists(*ctx.env, $4); }
+  | DROP VIEW IDENT
+      { ctx.result = pa::drop_table(*ctx.env, $3); }
+  | DROP VIEW if_exists IDENT
+      { ctx.result = pa::drop_table_if_exists(*ctx.env, $4); }
+  | DROP INDEX table_name
+      { ctx.result = pa::drop_other($3); }
+  | DROP INDEX if_exists table_name
+      { ctx.result = pa::drop_other($4); }
+  | DROP TRIGGER table_name
+      { ctx.result = pa::drop_other($3); }
+  | DROP TRIGGER if_exists table_name
+      { ctx.result = pa::drop_other($4); }
   | ALTER TABLE table_name alter_actions
       { ctx.result = pa::alter_table(*ctx.env, $3, take($4)); }
-  | insert_cmd IDENT VALUES
-      { ctx.result = pa::insert_values(*ctx.env, $2, std::nullopt, std::nullopt); }
-  | insert_cmd IDENT VALUES LPAREN exprs RPAREN
-      { ctx.result = pa::insert_values(*ctx.env, $2, std::nullopt, take_opt($5)); }
-  | insert_cmd IDENT ident_sequence VALUES
-      { ctx.result = pa::insert_values(*ctx.env, $2, take_opt($3), std::nullopt); }
-  | insert_cmd IDENT ident_sequence VALUES LPAREN exprs RPAREN
-      { ctx.result = pa::insert_values(*ctx.env, $2, take_opt($3), take_opt($6)); }
-  | insert_cmd IDENT select_stmt
-      { ctx.result = pa::insert_select(*ctx.env, $2, std::nullopt, take($3)); }
-  | insert_cmd IDENT LPAREN select_stmt RPAREN
-      { ctx.result = pa::insert_select(*ctx.env, $2, std::nullopt, take($4)); }
-  | insert_cmd IDENT ident_sequence select_stmt
-      { ctx.result = pa::insert_select(*ctx.env, $2, take_opt($3), take($4)); }
-  | insert_cmd IDENT ident_sequence LPAREN select_stmt RPAREN
-      { ctx.result = pa::insert_select(*ctx.env, $2, take_opt($3), take($5)); }
-  | insert_cmd IDENT SET set_columns
-      { ctx.result = pa::insert_set(*ctx.env, $2, take($4)); }
-  | update_cmd IDENT SET set_columns where_opt order_opt update_limit_opt
-      { ctx.result = pa::update_table(*ctx.env, $2, take($4), take_opt($5), take($6), take($7)); }
-  | update_cmd update_sources SET set_columns where_opt
-      { ctx.result = pa::update_sources(*ctx.env, take($2), take($4), take_opt($5)); }
-  | DELETE FROM IDENT where_opt
-      { ctx.result = pa::delete_from(*ctx.env, $3, take_opt($4)); }
   | no_effect { ctx.lexer->ignore_tokens(true); } ignored
       { ctx.lexer->ignore_tokens(false); ctx.result = pa::no_effect(); }
+  ;
+
+// The statements a trigger's body may hold too.
+data_change:
+    insert_cmd IDENT VALUES
+      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, std::nullopt, std::nullopt)); }
+  | insert_cmd IDENT VALUES LPAREN exprs RPAREN
+      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, std::nullopt, take_opt($5))); }
+  | insert_cmd IDENT ident_sequence VALUES
+      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, take_opt($3), std::nullopt)); }
+  | insert_cmd IDENT ident_sequence VALUES LPAREN exprs RPAREN
+      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, take_opt($3), take_opt($6))); }
+  | insert_cmd IDENT select_stmt
+      { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($3))); }
+  | insert_cmd IDENT LPAREN select_stmt RPAREN
+      { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($4))); }
+  | insert_cmd IDENT ident_sequence select_stmt
+      { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, take_opt($3), take($4))); }
+  | insert_cmd IDENT ident_sequence LPAREN select_stmt RPAREN
+      { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, take_opt($3), take($5))); }
+  | insert_cmd IDENT SET set_columns
+      { $$ = ctx.keep(pa::insert_set(*ctx.env, $2, take($4))); }
+  | update_cmd IDENT SET set_columns where_opt order_opt update_limit_opt
+      { $$ = ctx.keep(pa::update_table(*ctx.env, $2, take($4), take_opt($5), take($6), take($7))); }
+  | update_cmd update_sources SET set_columns where_opt
+      { $$ = ctx.keep(pa::update_sources(*ctx.env, take($2), take($4), take_opt($5))); }
+  | DELETE FROM IDENT where_opt
+      { $$ = ctx.keep(pa::delete_from(*ctx.env, $3, take_opt($4))); }
+  ;
+
+// CREATE TRIGGER name [BEFORE | AFTER | INSTEAD OF] event ON table: the
+// body that follows sees the table's row as NEW and OLD.
+trigger_head:
+    if_not_exists_opt table_name trigger_time_event ON IDENT
+      { ctx.push_scope({nullptr, nullptr, ctx.keep(pa::trigger_rows(*ctx.env, $5))}); $$ = $2; }
+  ;
+
+trigger_time_event:
+    trigger_event
+  | AFTER trigger_event
+  | IDENT trigger_event        { expect($1, "before"); }
+  | IDENT IDENT trigger_event  { expect($1, "instead"); expect($2, "of"); }
+  ;
+
+trigger_event: DELETE | INSERT | UPDATE | UPDATE IDENT idents { expect($2, "of"); } ;
+
+// [FOR EACH ROW] [WHEN condition] BEGIN statement; ... END
+trigger_tail:
+    trigger_begin trigger_body END
+  | IDENT IDENT IDENT trigger_begin trigger_body END
+      { expect($1, "for"); expect($2, "each"); expect($3, "row"); }
+  | WHEN expr trigger_begin trigger_body END
+  | IDENT IDENT IDENT WHEN expr trigger_begin trigger_body END
+      { expect($1, "for"); expect($2, "each"); expect($3, "row"); }
+  ;
+
+trigger_begin: IDENT  { expect($1, "begin"); } ;
+trigger_body: trigger_statement SEMICOLON | trigger_body trigger_statement SEMICOLON ;
+trigger_statement: select_stmt | data_change ;
+
+// The arguments of a virtual table's module: its columns, with options
+// (name = value) among them.
+module_args:
+    module_arg                    { $$ = $1 ? ctx.list_of<std::string>(*$1) : nullptr; }
+  | module_args COMMA module_arg  { $$ = $3 ? ctx.append<std::string>($1, std::string(*$3)) : $1; }
+  ;
+
+module_arg:
+    col_name                 { $$ = ctx.keep($1); }
+  | col_name IDENT           { $$ = ctx.keep($1); }
+  | col_name EQUAL TEXT      { $$ = nullptr; }
+  | col_name EQUAL INTEGER   { $$ = nullptr; }
+  | col_name EQUAL IDENT     { $$ = nullptr; }
   ;
 
 // Statements that change nothing tamzo knows of: their first words are
@@ -291,8 +406,8 @@ no_effect:
   | END
   | SET
   | ROLLBACK
-  | CREATE IDENT       { if (!pa::is_database_word($2)) throw Error(); }
-  | DROP IDENT         { if (!pa::is_database_word($2)) throw Error(); }
+  | CREATE DATABASE
+  | DROP DATABASE
   ;
 
 /* ---- Table definitions and schema changes ---- */
@@ -309,11 +424,18 @@ table_name:
   ;
 
 index_columns:
-    index_column                      { $$ = ctx.list_of<std::string>($1); }
-  | index_columns COMMA index_column  { $$ = ctx.append<std::string>($1, std::string($3)); }
+    index_column
+      { $$ = $1.empty() ? ctx.keep(std::vector<std::string>{}) : ctx.list_of<std::string>($1); }
+  | index_columns COMMA index_column
+      { $$ = $3.empty() ? $1 : ctx.append<std::string>($1, std::string($3)); }
   ;
 
-index_column: IDENT collate_opt order_type_opt  { $$ = $1; } ;
+// A column, checked against the table, or an expression, which is not.
+index_column:
+    IDENT collate_opt order_type_opt                            { $$ = $1; }
+  | IDENT LPAREN INTEGER RPAREN collate_opt order_type_opt      { $$ = $1; }
+  | LPAREN expr RPAREN collate_opt order_type_opt               { $$ = {}; }
+  ;
 
 order_type_opt: %empty | ASC | DESC ;
 collate_opt: %empty | collate ;
@@ -418,7 +540,7 @@ column_def_extra:
 // fails where it stands, as it does without this rule.
 word_extra:
     IDENT       { if (!pa::is_column_word($1)) throw Error(); }
-  | IDENT TEXT  { if ($1 != "comment") throw Error(); }
+  | IDENT TEXT  { expect($1, "comment"); }
   ;
 
 // What a foreign key says after REFERENCES: one clause at a time.
@@ -427,7 +549,7 @@ fk_clause:
   | ON UPDATE ref_action
   | LIKE_OP IDENT
   | LIKE_OP JOIN_TYPE1
-  | NOT IDENT        { if ($2 != "deferrable") throw Error(); }
+  | NOT IDENT        { expect($2, "deferrable"); }
   ;
 
 ref_action:
@@ -435,7 +557,7 @@ ref_action:
   | SET DEFAULT
   | CASCADE
   | RESTRICT
-  | IDENT IDENT      { if ($1 != "no" || $2 != "action") throw Error(); }
+  | IDENT IDENT      { expect($1, "no"); expect($2, "action"); }
   ;
 
 default_value:
@@ -525,7 +647,7 @@ some_key: KEY | PRIMARY KEY | UNIQUE | UNIQUE KEY | FULLTEXT KEY | INDEX | UNIQU
 key_parts: key_part | key_parts COMMA key_part ;
 key_part: key_expr collate_opt order_type_opt ;
 key_expr: col_name | KEY | col_name LPAREN INTEGER RPAREN | LPAREN expr RPAREN ;
-key_options: %empty | key_options ON CONFLICT conflict_algo | key_options USING IDENT | key_options IDENT TEXT { if ($2 != "comment") throw Error(); } ;
+key_options: %empty | key_options ON CONFLICT conflict_algo | key_options USING IDENT | key_options IDENT TEXT { expect($2, "comment"); } ;
 fk_clauses: %empty | fk_clauses fk_clause | fk_clauses IDENT { if (!pa::is_column_word($2)) throw Error(); } ;
 ident_opt: %empty | IDENT ;
 ident_sequence_opt: %empty | ident_sequence ;
@@ -541,16 +663,28 @@ idents:
   | idents COMMA KEY    { $$ = ctx.append<std::string>($1, std::string($3)); }
   ;
 
+// COLUMN after ADD is spelled out rather than optional, so that a column
+// named KEY and a key are told apart by the token after KEY.
 alter_actions:
     alter_action                      { $$ = ctx.list_of<pa::AlterAction>(take($1)); }
   | alter_actions COMMA alter_action  { $$ = ctx.append($1, take($3)); }
   ;
 
 alter_action:
-    ADD column_opt column_def alter_pos                { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{take($3), take($4)}); }
+    ADD column_def alter_pos                           { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{take($2), take($3)}); }
+  | ADD COLUMN column_def alter_pos                    { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{take($3), take($4)}); }
   | ADD column_opt LPAREN column_def RPAREN alter_pos  { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{take($4), take($6)}); }
-  | ADD index_type ident_opt LPAREN idents RPAREN      { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
+  | ADD table_constraint                               { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
   | DROP INDEX IDENT                                   { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
+  | DROP CONSTRAINT IDENT                              { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
+  | DROP PRIMARY KEY                                   { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
+  | DROP FOREIGN KEY IDENT                             { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
+  | IDENT IDENT IDENT
+      { expect($1, "rename"); expect($2, "to"); $$ = ctx.keep<pa::AlterAction>(pa::RenameTable{$3}); }
+  | IDENT IDENT IDENT IDENT
+      { expect($1, "rename"); expect($3, "to"); $$ = ctx.keep<pa::AlterAction>(pa::RenameColumn{$2, $4}); }
+  | IDENT COLUMN IDENT IDENT IDENT
+      { expect($1, "rename"); expect($4, "to"); $$ = ctx.keep<pa::AlterAction>(pa::RenameColumn{$3, $5}); }
   | DROP column_opt IDENT drop_behavior_opt            { $$ = ctx.keep<pa::AlterAction>(pa::DropColumn{$3}); }
   ;
 
@@ -561,7 +695,6 @@ alter_pos:
   ;
 
 column_opt: %empty | COLUMN ;
-index_type: INDEX | FULLTEXT ;
 drop_behavior_opt: %empty | CASCADE | RESTRICT ;
 
 /* ---- Queries ---- */
@@ -588,14 +721,15 @@ ordering:
 compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
 
 // DISTINCT and ALL are spelled out rather than optional: no empty rule to
-// reduce per query.
+// reduce per query. Once the FROM clause is read, the subqueries in WHERE,
+// GROUP BY and HAVING may name its columns.
 select_core:
-    SELECT columns FROM source join_sources where_opt grouping
-      { $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($4), take($5), take_opt($6), take($7))); }
-  | SELECT DISTINCT columns FROM source join_sources where_opt grouping
-      { $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($7), take($8))); }
-  | SELECT ALL columns FROM source join_sources where_opt grouping
-      { $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($7), take($8))); }
+    SELECT columns FROM source join_sources { ctx.push_scope({$4, $5}); } where_opt grouping
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($4), take($5), take_opt($7), take($8))); }
+  | SELECT DISTINCT columns FROM source join_sources { ctx.push_scope({$5, $6}); } where_opt grouping
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($8), take($9))); }
+  | SELECT ALL columns FROM source join_sources { ctx.push_scope({$5, $6}); } where_opt grouping
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($8), take($9))); }
   ;
 
 // Each form of a result column, with its alias spelled out rather than

@@ -258,6 +258,65 @@ TEST_F(Grammar, ColumnDefinitionsOfSqliteAndMysql) {
   });
 }
 
+TEST_F(Grammar, SchemaChangesOfSqliteAndMysql) {
+  const Case cases[] = {
+      // A trigger's body is resolved with the rows NEW and OLD of its table.
+      {"CREATE TRIGGER IF NOT EXISTS log_str AFTER UPDATE OF str ON test FOR EACH ROW "
+       "WHEN NEW.str <> OLD.str BEGIN "
+       "INSERT INTO test2 (id, str) VALUES (NEW.id, OLD.str || NEW.name); "
+       "UPDATE test2 SET str = NEW.str WHERE id = OLD.id; "
+       "DELETE FROM test2 WHERE id IN (SELECT id FROM test WHERE id = old.id); END",
+       " |  | Create \"log_str\""},
+      {"CREATE TEMP TRIGGER t_ins BEFORE INSERT ON test BEGIN SELECT id FROM test2 WHERE id = new.id; END",
+       " |  | Create \"t_ins\""},
+      {"CREATE TRIGGER t_del INSTEAD OF DELETE ON test BEGIN DELETE FROM test2 WHERE id = old.id; END",
+       " |  | Create \"t_del\""},
+      {"DROP TRIGGER IF EXISTS t_del", " |  | Drop \"t_del\""},
+      {"DROP TRIGGER main.t_ins", " |  | Drop \"t_ins\""},
+      // Tables, views and indexes.
+      {"CREATE TEMP TABLE tt (a INT, b TEXT)", " |  | Create \"tt\""},
+      {"CREATE TEMPORARY TABLE IF NOT EXISTS tq AS SELECT id, str FROM test WHERE id > ?",
+       " | ?:Int@79 | Create \"tq\""},
+      {"CREATE VIEW IF NOT EXISTS tq AS SELECT name FROM test", " |  | Create \"tq\""},
+      {"SELECT * FROM tq", "id:Int str:Text |  | Select false"},
+      {"CREATE TEMP VIEW tv AS SELECT name FROM test", " |  | Create \"tv\""},
+      {"DROP VIEW IF EXISTS tv", " |  | Drop \"tv\""},
+      {"DROP VIEW IF EXISTS tv", " |  | Drop \"tv\""},
+      {"CREATE VIRTUAL TABLE docs USING fts5(title, body UNINDEXED, content='', tokenize = 'porter')",
+       " |  | Create \"docs\""},
+      {"SELECT * FROM docs", "title:Text body:Text |  | Select false"},
+      {"CREATE UNIQUE INDEX IF NOT EXISTS ix ON test (name COLLATE nocase DESC, (id + 1), str(10)) "
+       "WHERE id > 0",
+       " |  | CreateIndex \"ix\""},
+      {"DROP INDEX IF EXISTS main.ix", " |  | Drop \"ix\""},
+      {"DROP INDEX ix", " |  | Drop \"ix\""},
+      // ALTER TABLE, where renaming moves the table under its new name.
+      {"ALTER TABLE tt RENAME TO tr", " |  | Alter \"tt\""},
+      {"ALTER TABLE tr RENAME COLUMN a TO x, RENAME b TO y", " |  | Alter \"tr\""},
+      {"SELECT * FROM tr", "x:Int y:Text |  | Select false"},
+      {"ALTER TABLE tr ADD CONSTRAINT u UNIQUE (x), ADD PRIMARY KEY (x), ADD KEY k (y), "
+       "ADD INDEX (y), ADD FOREIGN KEY (x) REFERENCES test (id), DROP CONSTRAINT u, "
+       "DROP PRIMARY KEY, DROP FOREIGN KEY f, ADD key INT",
+       " |  | Alter \"tr\""},
+      {"SELECT * FROM tr", "x:Int y:Text key:Int |  | Select false"},
+  };
+  check(cases);
+  EXPECT_FALSE(session.tables().exists("tt"));
+  check_failures({
+      {"CREATE TRIGGER bad AFTER INSERT ON test BEGIN INSERT INTO test2 VALUES (NEW.nope, 'x'); END",
+       "RA.Schema.Error(_, \"missing attribute : nope\")"},
+      {"CREATE TRIGGER bad AFTER INSERT ON test BEGIN SELECT other.id FROM test2; END",
+       "Failure(\"no such table other\")"},
+      {"CREATE TRIGGER bad AFTER INSERT ON nosuch BEGIN SELECT 1; END", "Failure(\"no such table nosuch\")"},
+      {"CREATE TRIGGER bad WHILE INSERT ON test BEGIN SELECT 1; END", "Sql_parser.Error"},
+      {"DROP VIEW nosuch", "Failure(\"no such table nosuch\")"},
+      {"ALTER TABLE test RENAME TO test2", "Failure(\"table test2 already exists\")"},
+      {"ALTER TABLE test RENAME nope TO x", "RA.Schema.Error(_, \"missing attribute : nope\")"},
+      {"ALTER TABLE test RENAME id TO str", "RA.Schema.Error(_, \"Already has column str\")"},
+      {"ALTER TABLE test MOVE TO x", "Sql_parser.Error"},
+  });
+}
+
 // IF EXISTS and IF NOT EXISTS mean what they say.
 TEST_F(Grammar, ConditionalDefinitionsSucceedWithoutChange) {
   const Case cases[] = {
@@ -354,8 +413,6 @@ TEST_F(Grammar, FailuresOfTheRulesAndOfInference) {
       {"DELETE FROM test AS t", "Sql_parser.Error"},
       {"SELECT a FROM test", "RA.Schema.Error(_, \"missing attribute : a\")"},
       {"SELECT q.a FROM test", "Failure(\"no such table q\")"},
-      {"SELECT * FROM test WHERE id IN (SELECT id FROM test2 WHERE test2.str = test.str)",
-       "Failure(\"no such table test\")"},
       {"SELECT id FROM test WHERE id IN (SELECT id, str FROM test2)",
        "RA.Schema.Error(_, \"only one column allowed for SELECT operator in this expression\")"},
       {"SELECT id FROM test, test2", "RA.Schema.Error(_, \"duplicate attribute : id\")"},

@@ -108,7 +108,7 @@ TEST(Lexer, MalformedInputIsLoggedAndFails) {
   };
   const Case cases[] = {
       {"@1", "Lexer error : ruleMain\n"},       {": x", "Lexer error : ruleMain\n"},
-      {"a ; b", "Lexer error : ruleMain\n"},    {"$a", "Lexer error : ruleMain\n"},
+      {"a $ b", "Lexer error : ruleMain\n"},    {"$a", "Lexer error : ruleMain\n"},
       {"\xc3\xa9", "Lexer error : ruleMain\n"}, {"[a]]", "Lexer error : ruleMain\n"},
       {"'abc", "Lexer error : no terminating single quote\n"},
       {"'a\nb'", "Lexer error : EOL before terminating single quote\n"},
