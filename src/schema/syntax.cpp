@@ -34,7 +34,52 @@ const ra::Schema& source_schema(const Sources& sources, std::string_view name) {
 
 // ---- Column resolution: one function per node kind -------------------------
 
+bool has_source(const Sources& sources, std::string_view name) {
+  return std::any_of(sources.begin(), sources.end(), [&](const SourceTable& t) { return t.name == name; });
+}
+
+bool has_column(const ra::Schema& s, std::string_view name) {
+  return std::any_of(s.begin(), s.end(), [&](const ra::Attr& a) { return a.name == name; });
+}
+
+// Every table of one scope around a statement.
+template <class F>
+void each_table(const Outer& o, F f) {
+  if (o.first) f(o.first->table);
+  if (o.joins)
+    for (const Join& j : *o.joins) f(j.source.table);
+  if (o.fixed)
+    for (const SourceTable& t : *o.fixed) f(t);
+}
+
+// `c` in the scopes around a statement, innermost first; null when none has
+// it. A name that several tables of one scope have is ambiguous.
+const ra::Attr* find_outer(const Outer* o, const Column& c) {
+  for (; o; o = o->next) {
+    if (c.qualifier) {
+      const SourceTable* named = nullptr;
+      each_table(*o, [&](const SourceTable& t) {
+        if (!named && t.name == *c.qualifier) named = &t;
+      });
+      if (named) return &ra::schema::find(named->schema(), c.name);
+      continue;
+    }
+    const ra::Attr* found = nullptr;
+    int n = 0;
+    each_table(*o, [&](const SourceTable& t) {
+      for (const ra::Attr& a : t.schema())
+        if (a.name == c.name) found = &a, ++n;
+    });
+    if (n > 1) throw ra::schema::Error({}, "duplicate attribute : " + std::string(c.name));
+    if (found) return found;
+  }
+  return nullptr;
+}
+
 const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, const Column& c) {
+  // A name the statement's own sources lack may be one of the scope around.
+  if (sources.outer && !(c.qualifier ? has_source(sources, *c.qualifier) : has_column(joined, c.name)))
+    if (const ra::Attr* a = find_outer(sources.outer, c)) return *a;
   const ra::Schema& s = c.qualifier ? source_schema(sources, *c.qualifier) : joined;
   return ra::schema::find(s, c.name);
 }
@@ -207,6 +252,25 @@ const Expr* bare_column(const ResultColumn& c) {
 }
 
 }  // namespace
+
+Descriptor function_type(std::string_view name) {
+  struct Entry {
+    std::string_view name;
+    Descriptor fn;
+  };
+  using sql::Type;
+  static constexpr Entry table[] = {
+      {"max", {Type::Int, true}},      {"min", {Type::Int, true}},
+      {"count", {Type::Int, true}},    {"sum", {Type::Int, true}},
+      {"avg", {Type::Int, true}},      {"length", {Type::Int, false}},
+      {"random", {Type::Int, false}},  {"concat", {Type::Text, false}},
+      {"lower", {Type::Text, false}},  {"upper", {Type::Text, false}},
+      {"coalesce", {Type::Any, false}},
+  };
+  for (const Entry& e : table)
+    if (e.name == name) return e.fn;
+  return {};
+}
 
 void* Node::operator new(std::size_t size) {
   if (!free_nodes.first) return ::operator new(size);

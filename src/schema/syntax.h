@@ -34,6 +34,9 @@ struct Descriptor {
   bool operator==(const Descriptor&) const = default;
 };
 
+// The descriptor of a call of the function `name` (lower case).
+Descriptor function_type(std::string_view name);
+
 struct Node;
 
 // An expression tree, held through its root so that it stays small to move
@@ -114,7 +117,27 @@ class SourceTable {
   std::unique_ptr<const ra::Schema> owned_;  // stays put when the source moves
   const ra::Schema* columns_;
 };
-using Sources = std::vector<SourceTable>;
+struct Source;
+struct Join;
+struct Sources;
+
+// The sources around a subquery or a trigger's body, where a name that the
+// statement's own sources lack is looked up: the FROM clause of the
+// enclosing SELECT as parsed so far (its first source and joins), or fixed
+// sources such as a trigger's NEW and OLD; then the scopes around that.
+struct Outer {
+  const Source* first = nullptr;
+  const std::vector<Join>* joins = nullptr;
+  const Sources* fixed = nullptr;
+  const Outer* next = nullptr;
+};
+
+// A statement's sources, and the scope around the statement (null at the
+// top level, where a name must be found in the sources).
+struct Sources : std::vector<SourceTable> {
+  using std::vector<SourceTable>::vector;
+  const Outer* outer = nullptr;
+};
 
 // One FROM item: its table and the parameters of its own text.
 struct Source {

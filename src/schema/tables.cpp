@@ -58,6 +58,15 @@ void Registry::alter_drop(std::string_view name, std::string_view column) {
   if (ra::Table* t = lookup(name)) t->schema = ra::schema::drop(t->schema, column);
 }
 
+void Registry::alter_rename(std::string_view name, std::string_view from, std::string_view to) {
+  ra::Table* t = lookup(name);
+  if (!t) return;
+  ra::schema::find(t->schema, from);
+  if (!ra::schema::find_by_name(t->schema, to).empty())
+    throw ra::schema::Error(t->schema, "Already has column " + std::string(to));
+  t->schema = ra::schema::rename(t->schema, from, to);
+}
+
 void Registry::print() const {
   for (const ra::Table& t : order_) ra::schema::print_table(t);
 }

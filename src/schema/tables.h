@@ -45,6 +45,9 @@ class Registry {
   // no table has that name.
   void alter_add(std::string_view name, const ra::Attr& a, const ra::schema::Position& pos);
   void alter_drop(std::string_view name, std::string_view column);
+  // Renames a column: "missing attribute : FROM" when the table lacks it,
+  // "Already has column TO" when the new name is taken.
+  void alter_rename(std::string_view name, std::string_view from, std::string_view to);
 
   // Every table, newest first, one per line on standard output.
   void print() const;

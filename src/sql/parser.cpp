@@ -19,6 +19,8 @@ Parser::~Parser() = default;
 ParseResult Parser::parse(const std::string& text, const Env& env) {
   State& s = *state_;
   s.ctx.env = &env;
+  s.ctx.scopes.clear();
+  s.ctx.base_env = &env;
   s.lexer.reset(text);
   try {
     // Syntax errors, like every other failure, arrive as exceptions.

@@ -23,6 +23,7 @@ struct Env {
   tables::Registry& tables;
   const syntax::Trace* trace;  // inference at a debug level; null otherwise
   const error::Log* debug;     // other debug lines; null below a debug level
+  const syntax::Outer* outer = nullptr;  // the scope around a subquery or trigger body
 };
 
 // The lexer and the grammar, kept for a whole run so that their buffers keep

@@ -1,5 +1,9 @@
 #include "sql/parser_actions.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "base/chars.h"
 #include "schema/tables.h"
 
 namespace parser_actions {
@@ -39,10 +43,12 @@ sql::Params room_for_params() {
   return params;
 }
 
-// A registered table as the only source of a statement.
-syntax::Sources single(const ra::Table& t) {
+// A registered table as the only source of a statement, inside the scope
+// of `env`.
+syntax::Sources single(const Env& env, const ra::Table& t) {
   syntax::Sources sources;
   sources.emplace_back(t);
+  sources.outer = env.outer;
   return sources;
 }
 
@@ -60,7 +66,7 @@ void add_limit_param(const Placeholder* p, const char* unnamed, sql::Params& par
 Result insert_assigns(const Env& env, const ra::Table& t, std::string_view table,
                       const std::vector<syntax::Assign>& assigns) {
   sql::Params params = room_for_params();
-  syntax::params_of_assigns(single(t), assigns, params, env.trace);
+  syntax::params_of_assigns(single(env, t), assigns, params, env.trace);
   return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
 }
 
@@ -93,10 +99,28 @@ Result create_table_if_not_exists(const Env& env, std::string_view name, ra::Sch
   return no_rows(stmt::Create{std::string(name)});
 }
 
-Result create_as(const Env& env, std::string_view name, Query query) {
-  env.tables.add({std::string(name), std::move(query.schema)});
+Result create_as(const Env& env, std::string_view name, Query query, bool if_not_exists) {
+  if (!if_not_exists || !env.tables.exists(name)) env.tables.add({std::string(name), std::move(query.schema)});
   return no_rows(stmt::Create{std::string(name)}, std::move(query.params));
 }
+
+Result create_virtual(const Env& env, std::string_view name, const std::vector<std::string>& columns) {
+  ra::Schema schema;
+  for (const std::string& c : columns) schema.push_back(ra::attr(c, Type::Text));
+  return create_table_if_not_exists(env, name, std::move(schema));
+}
+
+syntax::Sources trigger_rows(const Env& env, std::string_view table) {
+  const ra::Table& t = env.tables.get(table);
+  syntax::Sources rows;
+  rows.emplace_back("new", t.schema);
+  rows.emplace_back("old", t.schema);
+  return rows;
+}
+
+Result create_trigger(std::string_view name) { return no_rows(stmt::Create{std::string(name)}); }
+
+Result drop_other(std::string_view name) { return no_rows(stmt::Drop{std::string(name)}); }
 
 Result create_index(const Env& env, std::string_view index, std::string_view table,
                     const std::vector<std::string>& columns) {
@@ -115,11 +139,22 @@ Result drop_table_if_exists(const Env& env, std::string_view name) {
 }
 
 Result alter_table(const Env& env, std::string_view name, const std::vector<AlterAction>& actions) {
+  // The table's name as the actions so far left it.
+  std::string_view now = name;
   for (const AlterAction& a : actions) {
     if (const auto* add = std::get_if<AddColumn>(&a)) {
-      env.tables.alter_add(name, add->attr, add->pos);
+      env.tables.alter_add(now, add->attr, add->pos);
     } else if (const auto* drop = std::get_if<DropColumn>(&a)) {
-      env.tables.alter_drop(name, drop->name);
+      env.tables.alter_drop(now, drop->name);
+    } else if (const auto* column = std::get_if<RenameColumn>(&a)) {
+      env.tables.alter_rename(now, column->from, column->to);
+    } else if (const auto* table = std::get_if<RenameTable>(&a); table && env.tables.exists(now)) {
+      if (env.tables.exists(table->to))
+        throw error::Failure("table " + std::string(table->to) + " already exists");
+      ra::Schema schema = env.tables.get(now).schema;
+      env.tables.drop(now);
+      env.tables.add({std::string(table->to), std::move(schema)});
+      now = table->to;
     }
   }
   return no_rows(stmt::Alter{std::string(name)});
@@ -154,7 +189,7 @@ Result insert_set(const Env& env, std::string_view table, std::vector<syntax::As
 Result update_table(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
                     const std::optional<Expr>& where, const std::vector<Expr>& order,
                     sql::Params limit) {
-  syntax::Sources sources = single(env.tables.get(table));
+  syntax::Sources sources = single(env, env.tables.get(table));
   sql::Params params = room_for_params();
   params_of_set_where(env, sources, assigns, where, params);
   syntax::params_of_order(order, {}, sources, params, env.trace);
@@ -165,6 +200,7 @@ Result update_table(const Env& env, std::string_view table, std::vector<syntax::
 Result update_sources(const Env& env, std::vector<syntax::Source> items, std::vector<syntax::Assign> assigns,
                       const std::optional<Expr>& where) {
   syntax::Sources sources;
+  sources.outer = env.outer;
   sql::Params params = room_for_params();
   sources.reserve(items.size());
   for (syntax::Source& s : items) {
@@ -186,9 +222,19 @@ Result query_statement(Query query) {
 Result delete_from(const Env& env, std::string_view table, const std::optional<Expr>& where) {
   const ra::Table& t = env.tables.get(table);
   sql::Params params = room_for_params();
-  syntax::get_params_opt(single(t), t.schema, where, params, env.trace);
+  syntax::get_params_opt(single(env, t), t.schema, where, params, env.trace);
   return no_rows(stmt::Delete{std::string(table)}, std::move(params));
 }
+
+Result no_effect() { return no_rows(stmt::Other{}); }
+
+bool is_no_effect_word(std::string_view word) {
+  static constexpr std::string_view words[] = {
+      "pragma", "begin", "commit", "savepoint", "release", "vacuum", "analyze",
+      "reindex", "attach", "detach", "use", "lock", "unlock"};
+  return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
+
 
 // ---- Queries -------------------------------------------------------------------------
 
@@ -196,6 +242,7 @@ Core select_core(const Env& env, const std::vector<syntax::ResultColumn>& column
                  std::vector<syntax::Join> joins, const std::optional<Expr>& where,
                  const Grouping& grouping) {
   syntax::Joined j = syntax::join(std::move(first), std::move(joins), env.trace);
+  j.sources.outer = env.outer;
   bool single = grouping.group.empty() && syntax::test_singlerow(columns);
   const ra::Schema& joined = j.schema();
   sql::Params params = room_for_params();
@@ -205,6 +252,8 @@ Core select_core(const Env& env, const std::vector<syntax::ResultColumn>& column
   syntax::get_params_l(j.sources, joined, grouping.group, params, env.trace);
   syntax::get_params_opt(j.sources, joined, grouping.having, params, env.trace);
   ra::Schema schema = syntax::infer_schema(columns, j.sources, joined, env.trace);
+  // The scope around ends with this query; ORDER BY sees its own sources.
+  j.sources.outer = nullptr;
   return Core{std::move(schema), std::move(params), std::move(j.sources), single};
 }
 
@@ -322,7 +371,9 @@ Expr case_of(std::optional<Expr> operand, std::vector<CaseBranch> branches,
   return syntax::func({Type::Any, false}, std::move(args));
 }
 
-Expr call(syntax::Descriptor fn, std::vector<Expr> args) { return syntax::func(fn, std::move(args)); }
+Expr call(std::string_view name, std::vector<Expr> args) {
+  return syntax::func(syntax::function_type(name), std::move(args));
+}
 
 // ---- Table definitions -----------------------------------------------------------------
 
@@ -332,6 +383,40 @@ ra::Schema finish_column_list(std::vector<std::optional<ra::Attr>> items) {
   for (std::optional<ra::Attr>& a : items)
     if (a) out.push_back(std::move(*a));
   return out;
+}
+
+namespace {
+
+// The affinities in the order the rules check them.
+constexpr Type affinity_order[] = {Type::Int, Type::Text, Type::Blob, Type::Float, Type::Any};
+
+int affinity_rank(Type t) {
+  return static_cast<int>(std::find(std::begin(affinity_order), std::end(affinity_order), t) -
+                          std::begin(affinity_order));
+}
+
+}  // namespace
+
+sql::Type type_affinity(std::string_view word) {
+  // Unquoted words arrive in lower case; quoted ones as written.
+  std::string w(word);
+  for (char& c : w) c = chars::to_lower(c);
+  if (w == "enum") return Type::Text;
+  auto has = [&](std::string_view part) { return w.find(part) != std::string::npos; };
+  if (has("int")) return Type::Int;
+  if (has("char") || has("clob") || has("text")) return Type::Text;
+  if (has("blob")) return Type::Blob;
+  if (has("real") || has("floa") || has("doub")) return Type::Float;
+  return Type::Any;
+}
+
+sql::Type stronger_affinity(sql::Type a, sql::Type b) { return affinity_rank(a) <= affinity_rank(b) ? a : b; }
+
+bool is_column_word(std::string_view word) {
+  static constexpr std::string_view words[] = {"generated", "always",   "stored",    "virtual",
+                                               "deferrable", "initially", "deferred", "immediate",
+                                               "zerofill",  "signed"};
+  return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
 
 ra::Schema table_like(const Env& env, std::string_view name) { return env.tables.get(name).schema; }

@@ -75,8 +75,15 @@ struct AddColumn {
 struct DropColumn {
   std::string_view name;
 };
+struct RenameTable {
+  std::string_view to;
+};
+struct RenameColumn {
+  std::string_view from;
+  std::string_view to;
+};
 struct NoChange {};
-using AlterAction = std::variant<NoChange, AddColumn, DropColumn>;
+using AlterAction = std::variant<NoChange, AddColumn, DropColumn, RenameTable, RenameColumn>;
 
 struct CaseBranch {
   Expr when;
@@ -99,8 +106,17 @@ std::vector<T> list_of(U&& first) {
 Result create_table(const Env& env, std::string_view name, ra::Schema schema);
 // Keeps a registered definition of that name in place.
 Result create_table_if_not_exists(const Env& env, std::string_view name, ra::Schema schema);
-// CREATE TABLE/VIEW name AS query: registers the query's schema.
-Result create_as(const Env& env, std::string_view name, Query query);
+// CREATE TABLE/VIEW name AS query: registers the query's schema, or keeps
+// a registered one of that name in place when `if_not_exists`.
+Result create_as(const Env& env, std::string_view name, Query query, bool if_not_exists);
+// CREATE VIRTUAL TABLE name USING module(columns): Text columns; keeps a
+// registered one of that name in place.
+Result create_virtual(const Env& env, std::string_view name, const std::vector<std::string>& columns);
+// NEW and OLD: the rows of the table a trigger is on.
+syntax::Sources trigger_rows(const Env& env, std::string_view table);
+Result create_trigger(std::string_view name);
+// DROP INDEX or DROP TRIGGER: nothing tamzo keeps.
+Result drop_other(std::string_view name);
 // Checks that the columns are in the table, exactly once each.
 Result create_index(const Env& env, std::string_view index, std::string_view table,
                     const std::vector<std::string>& columns);
@@ -127,6 +143,10 @@ syntax::Assign assign(Expr target, Expr value);
 // A query as a statement.
 Result query_statement(Query query);
 Result delete_from(const Env& env, std::string_view table, const std::optional<Expr>& where);
+// A statement that changes nothing tamzo tracks (PRAGMA, BEGIN, ...).
+Result no_effect();
+// Whether a name starts such a statement: pragma, begin, commit, ...
+bool is_no_effect_word(std::string_view word);
 
 // ---- Queries -------------------------------------------------------------------------
 
@@ -162,7 +182,8 @@ Expr query_value(Query query);
 Expr exists(Query query);
 Expr case_of(std::optional<Expr> operand, std::vector<CaseBranch> branches,
              std::optional<Expr> otherwise);
-Expr call(syntax::Descriptor fn, std::vector<Expr> args);
+// A call of the function `name`, typed by the function table.
+Expr call(std::string_view name, std::vector<Expr> args);
 
 extern const syntax::Descriptor text_op;     // concatenation
 extern const syntax::Descriptor numeric_op;  // arithmetic
@@ -172,6 +193,17 @@ extern const syntax::Descriptor bool_op;     // AND, OR, comparisons
 
 // The end of a column list: the columns, without the table constraints.
 ra::Schema finish_column_list(std::vector<std::optional<ra::Attr>> items);
+// The type SQLite's affinity rules give a type name tamzo does not know:
+// containing INT, Int; CHAR, CLOB or TEXT, Text; BLOB, Blob; REAL, FLOA or
+// DOUB, Float; anything else, Any. MySQL's ENUM is Text.
+sql::Type type_affinity(std::string_view word);
+// Of the affinities of two words of one type name, the one the rules above
+// check first.
+sql::Type stronger_affinity(sql::Type a, sql::Type b);
+// Whether a word may stand alone among a column's attributes: GENERATED,
+// ALWAYS, STORED, VIRTUAL, DEFERRABLE, INITIALLY, DEFERRED, IMMEDIATE,
+// ZEROFILL, SIGNED.
+bool is_column_word(std::string_view word);
 // The current schema of the registered table.
 ra::Schema table_like(const Env& env, std::string_view name);
 

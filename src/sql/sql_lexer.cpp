@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "base/chars.h"
@@ -24,70 +23,57 @@ using chars::to_lower;
 
 struct Keyword {
   Token kind;
-  syntax::Descriptor fn;  // for FUNCTION only
-};
-
-// A lower-case lexeme of up to `longest` characters as three words, padded
-// with zero bytes, which no lexeme holds: equal keys are equal lexemes, and
-// comparing or hashing one takes a few word operations.
-struct Key {
-  static constexpr std::size_t longest = 17;  // "current_timestamp"
-  static constexpr std::size_t bytes = 24;
-  std::uint64_t words[3];
-
-  // `lowered` holds the lexeme and zero bytes up to `bytes`.
-  static Key of(const char (&lowered)[bytes]) {
-    Key k;
-    std::memcpy(k.words, lowered, bytes);
-    return k;
-  }
-  bool operator==(const Key&) const = default;
 };
 
 // Open addressing over a power-of-two table, built once at start; lookups
-// take the lower-cased lexeme as a key, built as the lexeme is scanned,
-// without allocating.
+// take the lower-cased lexeme and its hash, computed as the lexeme is
+// scanned, without allocating.
 class KeywordTable {
  public:
-  void add(std::string_view lexeme, Keyword k) {
-    char lowered[Key::bytes] = {};
-    for (std::size_t i = 0; i < lexeme.size(); ++i) lowered[i] = to_lower(lexeme[i]);
-    Key key = Key::of(lowered);
-    std::size_t i = slot(key);
+  static constexpr std::size_t longest = 17;  // "current_timestamp"
+  static constexpr std::uint32_t hash_start = 2166136261u;
+
+  static std::uint32_t hash_step(std::uint32_t h, char c) {
+    return (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  }
+
+  void add(std::string lexeme, Keyword k) {
+    for (char& c : lexeme) c = to_lower(c);
+    std::size_t i = slot(lexeme, hash(lexeme));
     if (slots_[i].keyword.kind != no_keyword)
-      throw error::Failure("Lexeme " + std::string(lowered) + " is already associated with keyword.");
-    slots_[i] = Entry{key, k};
-  }
-
-  const Keyword* find(const Key& key) const {
-    const Entry& e = slots_[slot(key)];
-    return e.keyword.kind == no_keyword ? nullptr : &e.keyword;
-  }
-
- private:
-  static constexpr int bits = 10;
-  static constexpr std::size_t size = std::size_t{1} << bits;
-
-  // Multiplicative hashing of the words; the top bits are the best mixed.
-  static std::size_t hash(const Key& k) {
-    std::uint64_t h = k.words[0] ^ (k.words[1] * 0x9E3779B97F4A7C15u) ^ (k.words[2] * 0xC2B2AE3D27D4EB4Fu);
-    return static_cast<std::size_t>((h * 0xFF51AFD7ED558CCDu) >> (64 - bits));
-  }
-
-  // The slot holding `key`, or the empty slot where it would go.
-  std::size_t slot(const Key& key) const {
-    std::size_t i = hash(key);
-    while (slots_[i].keyword.kind != no_keyword && !(slots_[i].key == key)) i = (i + 1) & (size - 1);
-    return i;
+      throw error::Failure("Lexeme " + lexeme + " is already associated with keyword.");
+    slots_[i] = Entry{std::move(lexeme), k};
   }
 
   struct Entry {
-    Key key;
+    std::string lexeme;
     Keyword keyword;
   };
 
+  // `lowered` is already in lower case; `h` is its hash.
+  const Entry* find(std::string_view lowered, std::uint32_t h) const {
+    const Entry& e = slots_[slot(lowered, h)];
+    return e.keyword.kind == no_keyword ? nullptr : &e;
+  }
+
+ private:
+  static constexpr std::size_t size = 1024;
+
+  static std::uint32_t hash(std::string_view key) {
+    std::uint32_t h = hash_start;
+    for (char c : key) h = hash_step(h, c);
+    return h;
+  }
+
+  // The slot holding `key` of hash `h`, or the empty slot where it would go.
+  std::size_t slot(std::string_view key, std::uint32_t h) const {
+    std::size_t i = h & (size - 1);
+    while (slots_[i].keyword.kind != no_keyword && slots_[i].lexeme != key) i = (i + 1) & (size - 1);
+    return i;
+  }
+
   std::array<Entry, size> slots_{[] {
-    std::array<Entry, size> a{};
+    std::array<Entry, size> a;
     for (Entry& e : a) e.keyword.kind = no_keyword;
     return a;
   }()};
@@ -102,8 +88,7 @@ void all(Pairs& out, Keyword k, std::initializer_list<std::string_view> lexemes)
   for (std::string_view l : lexemes) out.emplace_back(l, k);
 }
 
-Keyword plain(Token kind) { return {kind, {}}; }
-Keyword function(sql::Type result, bool aggregate) { return {TOK_FUNCTION, {result, aggregate}}; }
+Keyword plain(Token kind) { return {kind}; }
 
 Pairs keyword_list() {
   Pairs p = {
@@ -195,14 +180,17 @@ Pairs keyword_list() {
       {"isnull", plain(TOK_TEST_NULL)},
       {"notnull", plain(TOK_TEST_NULL)},
   };
-  all(p, function(sql::Type::Int, true), {"max", "min", "count", "sum", "avg"});
-  all(p, function(sql::Type::Int, false), {"length", "random"});
-  all(p, function(sql::Type::Text, false), {"concat", "lower", "upper"});
-  all(p, function(sql::Type::Any, false), {"coalesce"});
+  // Typed by the function table; as keywords, they are names of columns
+  // only where a name cannot be a function's.
+  all(p, plain(TOK_FUNCTION),
+      {"max", "min", "count", "sum", "avg", "length", "random", "concat", "lower", "upper",
+       "coalesce"});
   all(p, plain(TOK_DATETIME_FUNC),
       {"current_date", "current_timestamp", "current_time", "localtime", "localtimestamp", "now",
        "unix_timestamp"});
-  all(p, plain(TOK_CONFLICT_ALGO), {"ignore", "abort", "fail", "rollback"});
+  all(p, plain(TOK_CONFLICT_ALGO), {"ignore", "abort", "fail"});
+  // A conflict algorithm, and a statement of its own.
+  p.emplace_back("rollback", plain(TOK_ROLLBACK));
   all(p, plain(TOK_JOIN_TYPE1), {"left", "right", "full"});
   all(p, plain(TOK_JOIN_TYPE2), {"inner", "outer"});
   all(p, plain(TOK_LIKE_OP), {"glob", "regexp", "match"});
@@ -220,11 +208,6 @@ Pairs keyword_list() {
   return p;
 }
 
-Token keyword(const Keyword& k, Value& value) {
-  if (k.kind == TOK_FUNCTION) value.fn = k.fn;
-  return k.kind;
-}
-
 // Per byte: its lower-case form when it may continue an identifier (letter,
 // digit, '_'), otherwise 0; one look-up both classifies and folds.
 constexpr std::array<char, 256> folded = [] {
@@ -239,7 +222,7 @@ constexpr std::array<char, 256> folded = [] {
 const KeywordTable& keyword_table() {
   static const KeywordTable table = [] {
     KeywordTable t;
-    for (auto& [lexeme, keyword] : keyword_list()) t.add(lexeme, keyword);
+    for (auto& [lexeme, keyword] : keyword_list()) t.add(std::string(lexeme), keyword);
     return t;
   }();
   return table;
@@ -256,6 +239,7 @@ void Lexer::reset(std::string_view text) {
   line_ = 1;
   paren_depth_ = 0;
   ignoring_ = false;
+  previous_ = TOK_EOF;
   kept_.clear();
 }
 
@@ -310,6 +294,8 @@ Token Lexer::rule_main(Value& value) {
         --paren_depth_;
         return TOK_RPAREN;
       case ',': match(1); return TOK_COMMA;
+      // Only a trigger's body holds one: the splitter ends statements there.
+      case ';': match(1); return TOK_SEMICOLON;
       case '.': match(1); return TOK_DOT;
       case '#':
         match(1);
@@ -413,7 +399,7 @@ Token Lexer::rule_main(Value& value) {
           value.text = quoted('\'', true, "single quote");
           return TOK_BLOB;
         }
-        if (is_letter(c)) return identifier_or_keyword(value);
+        if (is_letter(c) || c == '_') return identifier_or_keyword(value);
         if (is_digit(c)) return number(value);
         match(1);
         error("ruleMain");
@@ -422,21 +408,27 @@ Token Lexer::rule_main(Value& value) {
 }
 
 Token Lexer::identifier_or_keyword(Value& value) {
-  // One pass scans the word and folds it to lower case into a key.
-  char lowered[Key::bytes] = {};
+  // One pass scans the word, folds it to lower case and hashes it.
+  char lowered[KeywordTable::longest];
+  std::uint32_t h = KeywordTable::hash_start;
   std::size_t n = 0;
-  char changed = 0;  // non-zero once folding changed a character
+  bool as_written = true;
   for (const char* p = cur_; p < end_; ++p, ++n) {
     char c = folded[static_cast<unsigned char>(*p)];
     if (c == 0) break;
-    changed |= static_cast<char>(c ^ *p);
-    if (n < Key::longest) lowered[n] = c;
+    as_written = as_written && c == *p;
+    if (n < KeywordTable::longest) lowered[n] = c;
+    h = KeywordTable::hash_step(h, c);
   }
   match(n);
-  if (n <= Key::longest)
-    if (const Keyword* k = keywords_.find(Key::of(lowered))) return keyword(*k, value);
+  if (n <= KeywordTable::longest)
+    if (const KeywordTable::Entry* k = keywords_.find(std::string_view(lowered, n), h)) {
+      // The lexeme, in lower case, for the keywords that may be names.
+      value.text = k->lexeme;
+      return k->keyword.kind;
+    }
   // A name already in lower case is viewed where it stands.
-  if (!changed) {
+  if (as_written) {
     value.text = std::string_view(lexeme_, n);
     return TOK_IDENT;
   }
@@ -531,8 +523,29 @@ void Lexer::bracketed_comment() {
   }
 }
 
+Token Lexer::in_context(Token t, const Value& value) {
+  struct Word {
+    Token after;
+    std::string_view word;
+    Token kind;
+  };
+  static constexpr Word words[] = {
+      {TOK_CREATE, "temp", TOK_TEMPORARY},      {TOK_CREATE, "trigger", TOK_TRIGGER},
+      {TOK_CREATE, "virtual", TOK_VIRTUAL},     {TOK_CREATE, "database", TOK_DATABASE},
+      {TOK_CREATE, "schema", TOK_DATABASE},     {TOK_TEMPORARY, "trigger", TOK_TRIGGER},
+      {TOK_DROP, "trigger", TOK_TRIGGER},       {TOK_DROP, "database", TOK_DATABASE},
+      {TOK_DROP, "schema", TOK_DATABASE},
+  };
+  Token before = previous_;
+  previous_ = t;
+  if (t != TOK_IDENT || !is_letter(*lexeme_)) return t;
+  for (const Word& w : words)
+    if (w.after == before && w.word == value.text) return previous_ = w.kind;
+  return t;
+}
+
 Token parse_rule(Lexer& lexer, Value& value) {
-  Token t = lexer.rule_main(value);
+  Token t = lexer.in_context(lexer.rule_main(value), value);
   if (!lexer.ignoring() || t == TOK_EOF) return t;
   return TOK_IGNORED;
 }

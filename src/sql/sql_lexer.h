@@ -54,6 +54,11 @@ class Lexer {
   void ignore_tokens(bool on) { ignoring_ = on; }
   bool ignoring() const { return ignoring_; }
 
+  // `t`, or the keyword an unquoted name `t` is right after the token
+  // before it: TRIGGER, VIRTUAL, TEMP, DATABASE after CREATE, ... . These
+  // words are names everywhere else, and no statement had a name there.
+  Token in_context(Token t, const Value& value);
+
  private:
   bool at_end() const { return cur_ == end_; }
   std::size_t offset(const char* p) const { return static_cast<std::size_t>(p - begin_); }
@@ -82,6 +87,7 @@ class Lexer {
   const char* line_start_ = nullptr;
   int paren_depth_ = 0;
   bool ignoring_ = false;
+  Token previous_ = Token::TOK_EOF;  // the last token given to the grammar
   const error::Log& log_;
   const KeywordTable& keywords_;
   std::deque<std::string> kept_;  // texts that are not as written: folded or undoubled

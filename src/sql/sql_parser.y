@@ -14,7 +14,8 @@
 // Token numbers are symbol numbers: no translation table lookup per token.
 %define api.token.raw
 
-// Conflicts that precedence does not express, each resolved on purpose:
+// Conflicts that precedence does not express, each resolved on purpose
+// (the ones precedence settles are named at their rules: text_options):
 //  - one shift/reduce: after "UPDATE t", SET is shifted, which selects the
 //    single-table form, rather than reducing t to the first of several
 //    sources;
@@ -28,6 +29,7 @@
 %code requires {
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,7 +55,6 @@ union Value {
   std::uint64_t integer;
   std::string_view text;  // views the statement or the lexer's store
   parser_actions::Placeholder param;
-  syntax::Descriptor fn;
   sql::Type type;
   parser_actions::IntOrParam int_or_param;
   parser_actions::Query* query;
@@ -80,6 +81,8 @@ union Value {
   std::vector<syntax::Assign>* assigns;
   std::vector<parser_actions::CaseBranch>* branches;
   parser_actions::CaseBranch* branch;
+  parser_actions::Result* result;
+  std::string_view* name;
 };
 static_assert(std::is_trivially_copyable_v<Value>);
 
@@ -114,6 +117,13 @@ namespace pa = parser_actions;
 using syntax::Expr;
 using arena::take;
 using arena::take_opt;
+
+// Words that are names to the lexer but part of a statement's syntax at
+// some places (BEFORE, TO, EACH, ...): any other name there fails where it
+// stands, as it did before the rule knew the word.
+void expect(std::string_view got, std::string_view word) {
+  if (got != word) throw sql_parser::Error();
+}
 }
 }
 
@@ -150,6 +160,24 @@ struct ParseContext {
     *capacity = static_cast<std::ptrdiff_t>(doubled);
   }
 
+  // The environments of the scopes entered so far, innermost last.
+  std::deque<std::pair<parser::Env, syntax::Outer>> scopes;
+
+  // Enters a scope around what follows: its names are found through `o`
+  // when the statement's own sources lack them.
+  void push_scope(syntax::Outer o) {
+    o.next = env->outer;
+    scopes.emplace_back(*env, o);
+    scopes.back().first.outer = &scopes.back().second;
+    env = &scopes.back().first;
+  }
+  void pop_scope() {
+    const parser::Env* outer_env = scopes.size() > 1 ? &scopes[scopes.size() - 2].first : base_env;
+    scopes.pop_back();
+    env = outer_env;
+  }
+  const parser::Env* base_env = nullptr;
+
   template <class T>
   T* keep(T value) { return values.make<T>(std::move(value)); }
   // A new list holding `first`.
@@ -178,33 +206,38 @@ class Error : public error::Exception {
 %token EOF 0 "end of statement"
 // Texts view the statement or the lexer's store, valid for the whole parse.
 %token <text> TEXT "string" IDENT "identifier" BLOB "binary literal"
+// Keywords that may be names give their lexeme in lower case.
+%token <text> VALUE "value" KEY "key" T_TEXT "text" T_INTEGER "integer type" T_FLOAT "float"
+%token <text> T_BLOB "blob" T_BOOLEAN "boolean" T_DATETIME "datetime" DATE "date" TIME "time"
+%token <text> TIMESTAMP "timestamp" FIRST "first" AFTER "after"
 %token <param> PARAM "placeholder"
 %token <integer> INTEGER "integer"
-%token <fn> FUNCTION "function name"
+%token <text> FUNCTION "function name"
 %token FLOAT "decimal number"
 %token LPAREN "(" RPAREN ")" COMMA "," DOT "." ASTERISK "*" EQUAL "=" EXCL "!" TILDE "~"
 %token CONCAT_OP "||" PLUS "+" MINUS "-" NUM_DIV_OP "/" NUM_BINARY_OP "&" NUM_CMP_OP "<"
 %token NUM_EQ_OP "<>" IGNORED "ignored token"
-%token ADD "add" AFTER "after" ALL "all" ALTER "alter" AND "and" ANY "any" AS "as" ASC "asc"
+%token ADD "add" ALL "all" ALTER "alter" AND "and" ANY "any" AS "as" ASC "asc"
 %token ASCII "ascii" AUTOINCREMENT "autoincrement" BETWEEN "between" BINARY "binary" BY "by"
 %token CASCADE "cascade" CASE "case" CHARACTER "character" CHARSET "charset" CHECK "check"
 %token COLLATE "collate" COLUMN "column" CONFLICT "conflict" CONFLICT_ALGO "conflict algorithm"
-%token CONSTRAINT "constraint" CREATE "create" CROSS "cross" DATE "date"
+%token CONSTRAINT "constraint" CREATE "create" CROSS "cross"
 %token DATETIME_FUNC "current time" DEFAULT "default" DELETE "delete" DESC "desc"
 %token DISTINCT "distinct" DROP "drop" ELSE "else" END "end" ESCAPE "escape" EXCEPT "except"
-%token EXISTS "exists" FIRST "first" FOREIGN "foreign" FROM "from" FULLTEXT "fulltext"
+%token EXISTS "exists" FOREIGN "foreign" FROM "from" FULLTEXT "fulltext"
 %token GLOBAL "global" GROUP "group" HAVING "having" IF "if" IN "in" INDEX "index"
 %token INSERT "insert" INTERSECT "intersect" INTO "into" JOIN "join" JOIN_TYPE1 "left"
-%token JOIN_TYPE2 "inner" KEY "key" LIKE "like" LIKE_OP "glob" LIMIT "limit" LOCAL "local"
+%token JOIN_TYPE2 "inner" LIKE "like" LIKE_OP "glob" LIMIT "limit" LOCAL "local"
 %token NATIONAL "national" NATURAL "natural" NOT "not" NULL "null" OFFSET "offset" ON "on"
 %token OR "or" ORDER "order" PRECISION "precision" PRIMARY "primary" REFERENCES "references"
 %token REPLACE "replace" RESTRICT "restrict" SELECT "select" SET "set" SOME "some"
-%token TABLE "table" TEMPORARY "temporary" TEST_NULL "isnull" THEN "then" TIME "time"
-%token TIMESTAMP "timestamp" T_BLOB "blob" T_BOOLEAN "boolean" T_DATETIME "datetime"
-%token T_FLOAT "float" T_INTEGER "integer type" T_TEXT "text" UNICODE "unicode"
+%token TABLE "table" TEMPORARY "temporary" TEST_NULL "isnull" THEN "then"
+%token UNICODE "unicode"
 %token UNION "union" UNIQUE "unique" UNSIGNED "unsigned" UPDATE "update" USING "using"
-%token VALUE "value" VALUES "values" VARYING "varying" VIEW "view" WHEN "when" WHERE "where"
-%token ZEROFILL "zerofill"
+%token VALUES "values" VARYING "varying" VIEW "view" WHEN "when" WHERE "where"
+%token ZEROFILL "zerofill" ROLLBACK "rollback" SEMICOLON ";"
+// Names to the lexer, but keywords right after CREATE, DROP or TEMPORARY.
+%token TRIGGER "trigger" VIRTUAL "virtual" DATABASE "database"
 
 // Operator grouping, loosest first. After a complete form the next operator
 // shifts when it binds tighter than the form's rule and reduces otherwise:
@@ -223,6 +256,9 @@ class Error : public error::Exception {
 %left CONCAT_OP
 %precedence LIKE LIKE_OP IN NOT BETWEEN ESCAPE
 %precedence UNARY
+// Not an operator: see text_options.
+%precedence CHARSET_OWNER
+%precedence CHARSET CHARACTER
 
 // Every value the stack holds is a plain value or the address of one kept
 // in the context: the stack moves and drops them without calling anything.
@@ -232,9 +268,12 @@ class Error : public error::Exception {
 %type <schema> table_definition
 %type <column_defs> column_defs
 %type <attr> column_def
-%type <type> sql_type sql_type_flavor literal_value
-%type <text> table_name index_column alias
-%type <names> idents ident_sequence index_columns
+%type <type> sql_type sql_type_flavor literal_value word_type type_words
+%type <text> table_name index_column alias kw_name col_name kw_column
+%type <names> idents ident_sequence index_columns module_args
+%type <result> data_change
+%type <name> module_arg
+%type <text> trigger_head
 %type <alter_actions> alter_actions
 %type <alter_action> alter_action
 %type <position> alter_pos
@@ -265,6 +304,8 @@ input:
 statement:
     select_stmt
       { ctx.result = pa::query_statement(take($1)); }
+  | data_change
+      { ctx.result = take($1); }
   | CREATE TABLE IDENT table_definition
       { ctx.result = pa::create_table(*ctx.env, $3, take($4)); }
   | CREATE TABLE if_not_exists IDENT table_definition
@@ -274,41 +315,136 @@ statement:
   | CREATE temporary TABLE if_not_exists IDENT table_definition
       { ctx.result = pa::create_table_if_not_exists(*ctx.env, $5, take($6)); }
   | CREATE TABLE IDENT AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $3, take($5)); }
+      { ctx.result = pa::create_as(*ctx.env, $3, take($5), false); }
+  | CREATE TABLE if_not_exists IDENT AS select_stmt
+      { ctx.result = pa::create_as(*ctx.env, $4, take($6), true); }
+  | CREATE temporary TABLE IDENT AS select_stmt
+      { ctx.result = pa::create_as(*ctx.env, $4, take($6), false); }
+  | CREATE temporary TABLE if_not_exists IDENT AS select_stmt
+      { ctx.result = pa::create_as(*ctx.env, $5, take($7), true); }
   | CREATE VIEW IDENT AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $3, take($5)); }
+      { ctx.result = pa::create_as(*ctx.env, $3, take($5), false); }
+  | CREATE VIEW if_not_exists IDENT AS select_stmt
+      { ctx.result = pa::create_as(*ctx.env, $4, take($6), true); }
+  | CREATE temporary VIEW IDENT AS select_stmt
+      { ctx.result = pa::create_as(*ctx.env, $4, take($6), false); }
+  | CREATE temporary VIEW if_not_exists IDENT AS select_stmt
+      { ctx.result = pa::create_as(*ctx.env, $5, take($7), true); }
+  | CREATE VIRTUAL TABLE if_not_exists_opt IDENT USING IDENT LPAREN module_args RPAREN
+      { ctx.result = pa::create_virtual(*ctx.env, $5, take($9)); }
+  // The columns are checked once the list is read, before a WHERE clause.
   | CREATE unique_opt INDEX if_not_exists_opt table_name ON table_name LPAREN index_columns RPAREN
-      { ctx.result = pa::create_index(*ctx.env, $5, $7, take($9)); }
+      { ctx.result = pa::create_index(*ctx.env, $5, $7, take($9)); } where_opt
+  | CREATE TRIGGER trigger_head trigger_tail
+      { ctx.pop_scope(); ctx.result = pa::create_trigger($3); }
+  | CREATE temporary TRIGGER trigger_head trigger_tail
+      { ctx.pop_scope(); ctx.result = pa::create_trigger($4); }
   | DROP TABLE IDENT
       { ctx.result = pa::drop_table(*ctx.env, $3); }
   | DROP TABLE if_exists IDENT
       { ctx.result = pa::drop_table_if_exists(*ctx.env, $4); }
+  | DROP VIEW IDENT
+      { ctx.result = pa::drop_table(*ctx.env, $3); }
+  | DROP VIEW if_exists IDENT
+      { ctx.result = pa::drop_table_if_exists(*ctx.env, $4); }
+  | DROP INDEX table_name
+      { ctx.result = pa::drop_other($3); }
+  | DROP INDEX if_exists table_name
+      { ctx.result = pa::drop_other($4); }
+  | DROP TRIGGER table_name
+      { ctx.result = pa::drop_other($3); }
+  | DROP TRIGGER if_exists table_name
+      { ctx.result = pa::drop_other($4); }
   | ALTER TABLE table_name alter_actions
       { ctx.result = pa::alter_table(*ctx.env, $3, take($4)); }
-  | insert_cmd IDENT VALUES
-      { ctx.result = pa::insert_values(*ctx.env, $2, std::nullopt, std::nullopt); }
+  | no_effect { ctx.lexer->ignore_tokens(true); } ignored
+      { ctx.lexer->ignore_tokens(false); ctx.result = pa::no_effect(); }
+  ;
+
+// The statements a trigger's body may hold too.
+data_change:
+    insert_cmd IDENT VALUES
+      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, std::nullopt, std::nullopt)); }
   | insert_cmd IDENT VALUES LPAREN exprs RPAREN
-      { ctx.result = pa::insert_values(*ctx.env, $2, std::nullopt, take_opt($5)); }
+      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, std::nullopt, take_opt($5))); }
   | insert_cmd IDENT ident_sequence VALUES
-      { ctx.result = pa::insert_values(*ctx.env, $2, take_opt($3), std::nullopt); }
+      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, take_opt($3), std::nullopt)); }
   | insert_cmd IDENT ident_sequence VALUES LPAREN exprs RPAREN
-      { ctx.result = pa::insert_values(*ctx.env, $2, take_opt($3), take_opt($6)); }
+      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, take_opt($3), take_opt($6))); }
   | insert_cmd IDENT select_stmt
-      { ctx.result = pa::insert_select(*ctx.env, $2, std::nullopt, take($3)); }
+      { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($3))); }
   | insert_cmd IDENT LPAREN select_stmt RPAREN
-      { ctx.result = pa::insert_select(*ctx.env, $2, std::nullopt, take($4)); }
+      { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($4))); }
   | insert_cmd IDENT ident_sequence select_stmt
-      { ctx.result = pa::insert_select(*ctx.env, $2, take_opt($3), take($4)); }
+      { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, take_opt($3), take($4))); }
   | insert_cmd IDENT ident_sequence LPAREN select_stmt RPAREN
-      { ctx.result = pa::insert_select(*ctx.env, $2, take_opt($3), take($5)); }
+      { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, take_opt($3), take($5))); }
   | insert_cmd IDENT SET set_columns
-      { ctx.result = pa::insert_set(*ctx.env, $2, take($4)); }
+      { $$ = ctx.keep(pa::insert_set(*ctx.env, $2, take($4))); }
   | update_cmd IDENT SET set_columns where_opt order_opt update_limit_opt
-      { ctx.result = pa::update_table(*ctx.env, $2, take($4), take_opt($5), take($6), take($7)); }
+      { $$ = ctx.keep(pa::update_table(*ctx.env, $2, take($4), take_opt($5), take($6), take($7))); }
   | update_cmd update_sources SET set_columns where_opt
-      { ctx.result = pa::update_sources(*ctx.env, take($2), take($4), take_opt($5)); }
+      { $$ = ctx.keep(pa::update_sources(*ctx.env, take($2), take($4), take_opt($5))); }
   | DELETE FROM IDENT where_opt
-      { ctx.result = pa::delete_from(*ctx.env, $3, take_opt($4)); }
+      { $$ = ctx.keep(pa::delete_from(*ctx.env, $3, take_opt($4))); }
+  ;
+
+// CREATE TRIGGER name [BEFORE | AFTER | INSTEAD OF] event ON table: the
+// body that follows sees the table's row as NEW and OLD.
+trigger_head:
+    if_not_exists_opt table_name trigger_time_event ON IDENT
+      { ctx.push_scope({nullptr, nullptr, ctx.keep(pa::trigger_rows(*ctx.env, $5))}); $$ = $2; }
+  ;
+
+trigger_time_event:
+    trigger_event
+  | AFTER trigger_event
+  | IDENT trigger_event        { expect($1, "before"); }
+  | IDENT IDENT trigger_event  { expect($1, "instead"); expect($2, "of"); }
+  ;
+
+trigger_event: DELETE | INSERT | UPDATE | UPDATE IDENT idents { expect($2, "of"); } ;
+
+// [FOR EACH ROW] [WHEN condition] BEGIN statement; ... END
+trigger_tail:
+    trigger_begin trigger_body END
+  | IDENT IDENT IDENT trigger_begin trigger_body END
+      { expect($1, "for"); expect($2, "each"); expect($3, "row"); }
+  | WHEN expr trigger_begin trigger_body END
+  | IDENT IDENT IDENT WHEN expr trigger_begin trigger_body END
+      { expect($1, "for"); expect($2, "each"); expect($3, "row"); }
+  ;
+
+trigger_begin: IDENT  { expect($1, "begin"); } ;
+trigger_body: trigger_statement SEMICOLON | trigger_body trigger_statement SEMICOLON ;
+trigger_statement: select_stmt | data_change ;
+
+// The arguments of a virtual table's module: its columns, with options
+// (name = value) among them.
+module_args:
+    module_arg                    { $$ = $1 ? ctx.list_of<std::string>(*$1) : nullptr; }
+  | module_args COMMA module_arg  { $$ = $3 ? ctx.append<std::string>($1, std::string(*$3)) : $1; }
+  ;
+
+module_arg:
+    col_name                 { $$ = ctx.keep($1); }
+  | col_name IDENT           { $$ = ctx.keep($1); }
+  | col_name EQUAL TEXT      { $$ = nullptr; }
+  | col_name EQUAL INTEGER   { $$ = nullptr; }
+  | col_name EQUAL IDENT     { $$ = nullptr; }
+  ;
+
+// Statements that change nothing tamzo knows of: their first words are
+// checked and the rest arrives as IGNORED. No statement starts with a name
+// or with these keywords otherwise, and a word that is not one of them
+// fails where a name there always failed.
+no_effect:
+    IDENT              { if (!pa::is_no_effect_word($1)) throw sql_parser::Error(); }
+  | END
+  | SET
+  | ROLLBACK
+  | CREATE DATABASE
+  | DROP DATABASE
   ;
 
 /* ---- Table definitions and schema changes ---- */
@@ -325,16 +461,23 @@ table_name:
   ;
 
 index_columns:
-    index_column                      { $$ = ctx.list_of<std::string>($1); }
-  | index_columns COMMA index_column  { $$ = ctx.append<std::string>($1, std::string($3)); }
+    index_column
+      { $$ = $1.empty() ? ctx.keep(std::vector<std::string>{}) : ctx.list_of<std::string>($1); }
+  | index_columns COMMA index_column
+      { $$ = $3.empty() ? $1 : ctx.append<std::string>($1, std::string($3)); }
   ;
 
-index_column: IDENT collate_opt order_type_opt  { $$ = $1; } ;
+// A column, checked against the table, or an expression, which is not.
+index_column:
+    IDENT collate_opt order_type_opt                            { $$ = $1; }
+  | IDENT LPAREN INTEGER RPAREN collate_opt order_type_opt      { $$ = $1; }
+  | LPAREN expr RPAREN collate_opt order_type_opt               { $$ = {}; }
+  ;
 
 order_type_opt: %empty | ASC | DESC ;
 collate_opt: %empty | collate ;
 collate: COLLATE IDENT ;
-conflict_algo: CONFLICT_ALGO | REPLACE ;
+conflict_algo: CONFLICT_ALGO | REPLACE | ROLLBACK ;
 
 // The lexer turns to ignore mode once the closing parenthesis is the next
 // token, so that every table option after it arrives as IGNORED.
@@ -354,40 +497,117 @@ ignored: %empty | ignored IGNORED ;
 column_defs:
     column_def
       { $$ = ctx.list_of<std::optional<ra::Attr>>(take($1)); }
-  | constraint_name_opt table_constraint_1
+  | table_constraint
       { $$ = ctx.list_of<std::optional<ra::Attr>>(std::nullopt); }
   | column_defs COMMA column_def
       { $$ = ctx.append<std::optional<ra::Attr>>($1, take($3)); }
-  | column_defs COMMA constraint_name_opt table_constraint_1
+  | column_defs COMMA table_constraint
       { $$ = ctx.append<std::optional<ra::Attr>>($1, std::nullopt); }
   ;
 
-constraint_name_opt: %empty | CONSTRAINT IDENT ;
+// The name is spelled out rather than optional, so that a column named KEY
+// and a key are told apart by the token after KEY.
+table_constraint: table_constraint_1 | CONSTRAINT IDENT table_constraint_1 ;
 
-// The type and the constraints are spelled out rather than optional: no
-// empty rules to reduce per column.
-column_def:
-    IDENT                             { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
-  | IDENT column_def_extras           { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
-  | IDENT sql_type                    { $$ = ctx.keep(ra::attr($1, $2)); }
-  | IDENT sql_type column_def_extras  { $$ = ctx.keep(ra::attr($1, $2)); }
+// Keywords that SQLite lets be names, as names of columns and tables: each
+// gives its lexeme in lower case. KEY is one too, except where a table
+// definition reads it as the start of a key.
+kw_name:
+    VALUE | FUNCTION | T_TEXT | T_INTEGER | T_FLOAT | T_BLOB | T_BOOLEAN | T_DATETIME
+  | DATE | TIME | TIMESTAMP | FIRST | AFTER
   ;
 
-column_def_extras: column_def_extra | column_def_extras column_def_extra ;
+col_name: IDENT | kw_name ;
+// A column's name in an expression, where KEY is a name like the others.
+kw_column: kw_name | KEY ;
+
+// The type and the constraints are spelled out rather than optional: no
+// empty rules to reduce per column. A type named by words tamzo does not
+// know takes the words that follow it, so the constraints after it start
+// with a keyword; a column named KEY takes a keyword type, so that KEY and
+// a name still start a key.
+column_def:
+    IDENT                             { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
+  | IDENT column_def_extras_kw        { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
+  | IDENT sql_type                    { $$ = ctx.keep(ra::attr($1, $2)); }
+  | IDENT sql_type column_def_extras  { $$ = ctx.keep(ra::attr($1, $2)); }
+  | IDENT word_type                   { $$ = ctx.keep(ra::attr($1, $2)); }
+  | IDENT word_type column_def_extras_kw  { $$ = ctx.keep(ra::attr($1, $2)); }
+  | kw_name                           { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
+  | kw_name column_def_extras_kw      { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
+  | kw_name sql_type                  { $$ = ctx.keep(ra::attr($1, $2)); }
+  | kw_name sql_type column_def_extras  { $$ = ctx.keep(ra::attr($1, $2)); }
+  | kw_name word_type                 { $$ = ctx.keep(ra::attr($1, $2)); }
+  | kw_name word_type column_def_extras_kw  { $$ = ctx.keep(ra::attr($1, $2)); }
+  | KEY                               { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
+  | KEY column_def_extras_kw          { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
+  | KEY sql_type                      { $$ = ctx.keep(ra::attr($1, $2)); }
+  | KEY sql_type column_def_extras    { $$ = ctx.keep(ra::attr($1, $2)); }
+  ;
+
+// Constraints and attributes; the second list starts with a keyword.
+column_def_extras: column_def_extra | word_extra | column_def_extras column_def_extra | column_def_extras word_extra ;
+column_def_extras_kw: column_def_extra | column_def_extras_kw column_def_extra | column_def_extras_kw word_extra ;
 
 column_def_extra:
     PRIMARY KEY
+  | PRIMARY KEY ASC
+  | PRIMARY KEY DESC
   | NOT NULL
   | NULL
   | UNIQUE
+  | UNIQUE KEY
   | AUTOINCREMENT
   | ON CONFLICT conflict_algo
   | CHECK LPAREN expr RPAREN
   | DEFAULT default_value
   | collate
+  | CONSTRAINT IDENT
+  | REFERENCES table_name ident_sequence_opt
+  | fk_clause
+  | AS LPAREN expr RPAREN
+  | ON UPDATE datetime_value
+  | CHARSET IDENT
+  | CHARACTER SET IDENT
   ;
 
-default_value: literal_value | datetime_value ;
+// The words of SQLite's generated columns and deferred keys and MySQL's
+// column attributes: GENERATED ALWAYS, STORED, VIRTUAL, DEFERRABLE,
+// INITIALLY DEFERRED, ZEROFILL, SIGNED, COMMENT 'text'. Any other word
+// fails where it stands, as it does without this rule.
+word_extra:
+    IDENT       { if (!pa::is_column_word($1)) throw sql_parser::Error(); }
+  | IDENT TEXT  { expect($1, "comment"); }
+  ;
+
+// What a foreign key says after REFERENCES: one clause at a time.
+fk_clause:
+    ON DELETE ref_action
+  | ON UPDATE ref_action
+  | LIKE_OP IDENT
+  | LIKE_OP JOIN_TYPE1
+  | NOT IDENT        { expect($2, "deferrable"); }
+  ;
+
+ref_action:
+    SET NULL
+  | SET DEFAULT
+  | CASCADE
+  | RESTRICT
+  | IDENT IDENT      { expect($1, "no"); expect($2, "action"); }
+  ;
+
+default_value:
+    literal_value
+  | datetime_value
+  | PLUS number
+  | MINUS number
+  | NULL
+  | IDENT
+  | LPAREN expr RPAREN
+  ;
+
+number: INTEGER | FLOAT ;
 
 // UNSIGNED and ZEROFILL are spelled out rather than optional, and the
 // optional parts of a text type are taken together: fewer empty rules to
@@ -397,7 +617,27 @@ sql_type:
   | sql_type_flavor LPAREN INTEGER RPAREN                       { $$ = $1; }
   | sql_type_flavor LPAREN INTEGER RPAREN UNSIGNED              { $$ = $1; }
   | sql_type_flavor LPAREN INTEGER COMMA INTEGER RPAREN         { $$ = $1; }
+  | sql_type_flavor LPAREN INTEGER COMMA INTEGER RPAREN UNSIGNED  { $$ = $1; }
+  | SET LPAREN texts RPAREN                                     { $$ = sql::Type::Text; }
   ;
+
+// A type named by words: typed by their affinity, which gives a MySQL
+// ENUM(...) Text, or by the type keyword after them (NATIVE CHARACTER).
+word_type:
+    type_words %prec CHARSET_OWNER                        { $$ = $1; }
+  | type_words LPAREN type_size RPAREN                    { $$ = $1; }
+  | type_words LPAREN type_size COMMA type_size RPAREN    { $$ = $1; }
+  | type_words LPAREN texts RPAREN                        { $$ = $1; }
+  | type_words sql_type                                   { $$ = $2; }
+  ;
+
+type_words:
+    IDENT             { $$ = pa::type_affinity($1); }
+  | type_words IDENT  { $$ = pa::stronger_affinity($1, pa::type_affinity($2)); }
+  ;
+
+type_size: INTEGER | PLUS INTEGER | MINUS INTEGER ;
+texts: TEXT | texts COMMA TEXT ;
 
 sql_type_flavor:
     T_INTEGER                                                    { $$ = sql::Type::Int; }
@@ -407,6 +647,7 @@ sql_type_flavor:
   | binary                                                       { $$ = sql::Type::Blob; }
   | text text_options collate_opt                                { $$ = sql::Type::Text; }
   | T_FLOAT precision_opt                                        { $$ = sql::Type::Float; }
+  | T_FLOAT precision_opt UNSIGNED                               { $$ = sql::Type::Float; }
   | T_BOOLEAN                                                    { $$ = sql::Type::Bool; }
   | T_DATETIME                                                   { $$ = sql::Type::Datetime; }
   | DATE                                                         { $$ = sql::Type::Datetime; }
@@ -417,7 +658,10 @@ sql_type_flavor:
 precision_opt: %empty | PRECISION ;
 binary: T_BLOB | BINARY | BINARY VARYING ;
 text: T_TEXT | CHARACTER | NATIONAL T_TEXT | NATIONAL CHARACTER ;
-text_options: %empty | VARYING | charset | VARYING charset ;
+// After a text type, a character set is the type's own, and after words
+// naming a type CHARACTER is the type (%prec): the column's attribute of
+// the same words is read after a size or another attribute.
+text_options: %empty %prec CHARSET_OWNER | VARYING %prec CHARSET_OWNER | charset | VARYING charset ;
 charset:
     CHARSET BINARY
   | CHARSET IDENT
@@ -428,13 +672,20 @@ charset:
   ;
 
 table_constraint_1:
-    some_key ident_opt LPAREN key_arg
+    some_key ident_opt LPAREN key_parts RPAREN key_options
   | CHECK LPAREN expr RPAREN
-  | FOREIGN KEY ident_opt ident_sequence REFERENCES IDENT ident_sequence_opt
+  | FOREIGN KEY ident_opt ident_sequence REFERENCES table_name ident_sequence_opt fk_clauses
   ;
 
-some_key: KEY | PRIMARY KEY | UNIQUE | UNIQUE KEY | FULLTEXT KEY ;
-key_arg: idents RPAREN | VALUE RPAREN ;
+some_key: KEY | PRIMARY KEY | UNIQUE | UNIQUE KEY | FULLTEXT KEY | INDEX | UNIQUE INDEX | FULLTEXT | FULLTEXT INDEX ;
+
+// A key's columns: names or expressions, with MySQL prefix lengths,
+// collations and directions, none of which tamzo keeps.
+key_parts: key_part | key_parts COMMA key_part ;
+key_part: key_expr collate_opt order_type_opt ;
+key_expr: col_name | KEY | col_name LPAREN INTEGER RPAREN | LPAREN expr RPAREN ;
+key_options: %empty | key_options ON CONFLICT conflict_algo | key_options USING IDENT | key_options IDENT TEXT { expect($2, "comment"); } ;
+fk_clauses: %empty | fk_clauses fk_clause | fk_clauses IDENT { if (!pa::is_column_word($2)) throw sql_parser::Error(); } ;
 ident_opt: %empty | IDENT ;
 ident_sequence_opt: %empty | ident_sequence ;
 
@@ -442,19 +693,35 @@ ident_sequence: LPAREN idents RPAREN  { $$ = $2; } ;
 
 idents:
     IDENT               { $$ = ctx.list_of<std::string>($1); }
+  | kw_name             { $$ = ctx.list_of<std::string>($1); }
+  | KEY                 { $$ = ctx.list_of<std::string>($1); }
   | idents COMMA IDENT  { $$ = ctx.append<std::string>($1, std::string($3)); }
+  | idents COMMA kw_name  { $$ = ctx.append<std::string>($1, std::string($3)); }
+  | idents COMMA KEY    { $$ = ctx.append<std::string>($1, std::string($3)); }
   ;
 
+// COLUMN after ADD is spelled out rather than optional, so that a column
+// named KEY and a key are told apart by the token after KEY.
 alter_actions:
     alter_action                      { $$ = ctx.list_of<pa::AlterAction>(take($1)); }
   | alter_actions COMMA alter_action  { $$ = ctx.append($1, take($3)); }
   ;
 
 alter_action:
-    ADD column_opt column_def alter_pos                { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{take($3), take($4)}); }
+    ADD column_def alter_pos                           { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{take($2), take($3)}); }
+  | ADD COLUMN column_def alter_pos                    { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{take($3), take($4)}); }
   | ADD column_opt LPAREN column_def RPAREN alter_pos  { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{take($4), take($6)}); }
-  | ADD index_type ident_opt LPAREN idents RPAREN      { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
+  | ADD table_constraint                               { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
   | DROP INDEX IDENT                                   { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
+  | DROP CONSTRAINT IDENT                              { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
+  | DROP PRIMARY KEY                                   { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
+  | DROP FOREIGN KEY IDENT                             { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
+  | IDENT IDENT IDENT
+      { expect($1, "rename"); expect($2, "to"); $$ = ctx.keep<pa::AlterAction>(pa::RenameTable{$3}); }
+  | IDENT IDENT IDENT IDENT
+      { expect($1, "rename"); expect($3, "to"); $$ = ctx.keep<pa::AlterAction>(pa::RenameColumn{$2, $4}); }
+  | IDENT COLUMN IDENT IDENT IDENT
+      { expect($1, "rename"); expect($4, "to"); $$ = ctx.keep<pa::AlterAction>(pa::RenameColumn{$3, $5}); }
   | DROP column_opt IDENT drop_behavior_opt            { $$ = ctx.keep<pa::AlterAction>(pa::DropColumn{$3}); }
   ;
 
@@ -465,7 +732,6 @@ alter_pos:
   ;
 
 column_opt: %empty | COLUMN ;
-index_type: INDEX | FULLTEXT ;
 drop_behavior_opt: %empty | CASCADE | RESTRICT ;
 
 /* ---- Queries ---- */
@@ -492,14 +758,15 @@ ordering:
 compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
 
 // DISTINCT and ALL are spelled out rather than optional: no empty rule to
-// reduce per query.
+// reduce per query. Once the FROM clause is read, the subqueries in WHERE,
+// GROUP BY and HAVING may name its columns.
 select_core:
-    SELECT columns FROM source join_sources where_opt grouping
-      { $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($4), take($5), take_opt($6), take($7))); }
-  | SELECT DISTINCT columns FROM source join_sources where_opt grouping
-      { $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($7), take($8))); }
-  | SELECT ALL columns FROM source join_sources where_opt grouping
-      { $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($7), take($8))); }
+    SELECT columns FROM source join_sources { ctx.push_scope({$4, $5}); } where_opt grouping
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($4), take($5), take_opt($7), take($8))); }
+  | SELECT DISTINCT columns FROM source join_sources { ctx.push_scope({$5, $6}); } where_opt grouping
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($8), take($9))); }
+  | SELECT ALL columns FROM source join_sources { ctx.push_scope({$5, $6}); } where_opt grouping
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($8), take($9))); }
   ;
 
 // Each form of a result column, with its alias spelled out rather than
@@ -517,8 +784,9 @@ columns:
   ;
 
 alias:
-    IDENT     { $$ = $1; }
-  | AS IDENT  { $$ = $2; }
+    IDENT         { $$ = $1; }
+  | AS IDENT      { $$ = $2; }
+  | AS kw_column  { $$ = $2; }
   ;
 
 source:
@@ -637,6 +905,8 @@ expr:
   | IDENT                                             { $$ = ctx.keep(syntax::column($1)); }
   | IDENT DOT IDENT                                   { $$ = ctx.keep(syntax::column($3, $1)); }
   | PARAM                                             { $$ = ctx.keep(pa::param($1)); }
+  | kw_column                                         { $$ = ctx.keep(syntax::column($1)); }
+  | IDENT DOT kw_column                               { $$ = ctx.keep(syntax::column($3, $1)); }
   | sign expr %prec UNARY                             { $$ = ctx.keep(syntax::nested(take($2))); }
   | NOT expr %prec AND                                { $$ = ctx.keep(syntax::nested(take($2))); }
   | expr CONCAT_OP expr                               { $$ = ctx.keep(pa::binary(pa::text_op, take($1), take($3))); }
@@ -671,6 +941,8 @@ between_low:
   | IDENT                                                  { $$ = ctx.keep(syntax::column($1)); }
   | IDENT DOT IDENT                                        { $$ = ctx.keep(syntax::column($3, $1)); }
   | PARAM                                                  { $$ = ctx.keep(pa::param($1)); }
+  | kw_column                                              { $$ = ctx.keep(syntax::column($1)); }
+  | IDENT DOT kw_column                                    { $$ = ctx.keep(syntax::column($3, $1)); }
   | sign between_low %prec UNARY                           { $$ = ctx.keep(syntax::nested(take($2))); }
   | NOT between_low %prec AND                              { $$ = ctx.keep(syntax::nested(take($2))); }
   | between_low CONCAT_OP between_low                      { $$ = ctx.keep(pa::binary(pa::text_op, take($1), take($3))); }
@@ -699,7 +971,9 @@ between_low:
 
 attr_name:
     IDENT                      { $$ = ctx.keep(syntax::column($1)); }
+  | kw_column                  { $$ = ctx.keep(syntax::column($1)); }
   | IDENT DOT IDENT            { $$ = ctx.keep(syntax::column($3, $1)); }
+  | IDENT DOT kw_column        { $$ = ctx.keep(syntax::column($3, $1)); }
   | IDENT DOT IDENT DOT IDENT  { $$ = ctx.keep(syntax::column($5, $3)); }
   ;
 

@@ -158,6 +158,165 @@ TEST_F(Grammar, DefinitionsChangeTheRegistry) {
   check(cases);
 }
 
+// Transaction control, settings and database files: accepted whole, the
+// registry untouched.
+TEST_F(Grammar, StatementsWithoutEffectAreOther) {
+  const Case cases[] = {
+      {"PRAGMA foreign_keys = ON", " |  | Other"},
+      {"pragma table_info(test)", " |  | Other"},
+      {"BEGIN IMMEDIATE TRANSACTION", " |  | Other"},
+      {"COMMIT", " |  | Other"},
+      {"END TRANSACTION", " |  | Other"},
+      {"ROLLBACK TO SAVEPOINT s1", " |  | Other"},
+      {"SAVEPOINT s1", " |  | Other"},
+      {"RELEASE s1", " |  | Other"},
+      {"VACUUM", " |  | Other"},
+      {"ANALYZE test", " |  | Other"},
+      {"REINDEX test", " |  | Other"},
+      {"ATTACH DATABASE 'other.db' AS other", " |  | Other"},
+      {"DETACH other", " |  | Other"},
+      {"SET NAMES utf8mb4", " |  | Other"},
+      {"SET FOREIGN_KEY_CHECKS = 0", " |  | Other"},
+      {"USE shop", " |  | Other"},
+      {"CREATE DATABASE IF NOT EXISTS shop DEFAULT CHARACTER SET utf8", " |  | Other"},
+      {"CREATE SCHEMA shop", " |  | Other"},
+      {"DROP DATABASE IF EXISTS shop", " |  | Other"},
+      {"DROP SCHEMA shop", " |  | Other"},
+      {"LOCK TABLES test WRITE, test2 READ", " |  | Other"},
+      {"UNLOCK TABLES", " |  | Other"},
+      {"SELECT * FROM test", "id:Int str:Text name:Text |  | Select false"},
+  };
+  check(cases);
+  // Any other word there still fails where it stands.
+  check_failures({
+      {"frobnicate test", "Sql_parser.Error"},
+      {"CREATE USER bob", "Sql_parser.Error"},
+      {"DROP test", "Sql_parser.Error"},
+      {"PRAGMA x = 'open", "Parsing.Parse_error"},
+  });
+}
+
+// Column definitions as SQLite and MySQL schema files write them: the type
+// decides the column's type, everything else is accepted and dropped.
+TEST_F(Grammar, ColumnDefinitionsOfSqliteAndMysql) {
+  const Case cases[] = {
+      // Type names tamzo does not know take SQLite's affinity.
+      {"CREATE TABLE a (n NVARCHAR(40), c CLOB, u UNSIGNED_BIGINT, r MY_REAL, f FLOATING POINT, "
+       "b MY_BLOB, j JSON, m MONEY(10, -2), p POINT INT, e ENUM('a', 'b'), s SET('x', 'y'), "
+       "nt, q \"text\")",
+       " |  | Create \"a\""},
+      {"SELECT * FROM a",
+       "n:Text c:Text u:Int r:Float f:Int b:Blob j:Any m:Any p:Int e:Text s:Text nt:Int "
+       "q:Text |  | Select false"},
+      // Defaults, keys, generated columns, attributes.
+      {"CREATE TABLE b (id INTEGER CONSTRAINT pk PRIMARY KEY DESC ON CONFLICT ABORT AUTOINCREMENT, "
+       "x INT DEFAULT -1, y REAL DEFAULT +1.5, z TEXT DEFAULT NULL, t BOOL DEFAULT TRUE, "
+       "u INT DEFAULT (1 + 2) NOT NULL, v DATETIME DEFAULT CURRENT_TIMESTAMP ON UPDATE "
+       "CURRENT_TIMESTAMP, w INT REFERENCES a (n) ON DELETE CASCADE ON UPDATE SET NULL MATCH full "
+       "NOT DEFERRABLE, o INT CONSTRAINT fk REFERENCES a ON DELETE NO ACTION DEFERRABLE INITIALLY "
+       "DEFERRED, g INT GENERATED ALWAYS AS (x * 2) STORED, h AS (y + 1) VIRTUAL, k TEXT UNIQUE "
+       "KEY COMMENT 'the key', l VARCHAR(20) CHARACTER SET utf8 COLLATE utf8_bin, m CHAR(3) "
+       "CHARSET latin1, d DECIMAL(10,2) UNSIGNED ZEROFILL, e DOUBLE UNSIGNED, i INT SIGNED)",
+       " |  | Create \"b\""},
+      {"SELECT * FROM b",
+       "id:Int x:Int y:Float z:Text t:Bool u:Int v:Datetime w:Int o:Int g:Int h:Int k:Text "
+       "l:Text m:Text d:Int e:Float i:Int |  | Select false"},
+      // Table constraints of both.
+      {"CREATE TABLE c (id INT, s TEXT, PRIMARY KEY (id DESC, s COLLATE nocase) ON CONFLICT "
+       "REPLACE, UNIQUE INDEX us (s(10)), INDEX (s), FULLTEXT INDEX ft (s), FULLTEXT (s), "
+       "KEY k (s) USING BTREE COMMENT 'k', CONSTRAINT f FOREIGN KEY (id) REFERENCES a (n) ON "
+       "DELETE SET DEFAULT ON UPDATE RESTRICT DEFERRABLE INITIALLY IMMEDIATE, UNIQUE ((id + 1)))",
+       " |  | Create \"c\""},
+      {"SELECT * FROM c", "id:Int s:Text |  | Select false"},
+      // Keywords SQLite lets be names, as column names.
+      {"CREATE TABLE d (key TEXT, value INT, count INT, year INT, date DATE, time TEXT, "
+       "timestamp INT, text TEXT, number INT, sum REAL, length INT, first INT, after INT, "
+       "_rowid INT, KEY (key), KEY kv (key, value))",
+       " |  | Create \"d\""},
+      {"SELECT * FROM d",
+       "key:Text value:Int count:Int year:Int date:Datetime time:Text timestamp:Int text:Text "
+       "number:Int sum:Float length:Int first:Int after:Int _rowid:Int |  | Select false"},
+      // ... and in expressions, where a keyword before "(" still calls.
+      {"SELECT key, d.value AS count, count(*) AS key, length FROM d WHERE year = ? AND date = "
+       "DATE '2001-01-01' AND d.text = ? GROUP BY time ORDER BY sum",
+       "key:Text count:Int key:Int length:Int | ?:Int@74 ?:Text@118 | Select false"},
+      {"UPDATE d SET value = ?, d.key = ? WHERE timestamp BETWEEN number AND ?",
+       " | ?:Int@21 ?:Text@32 ?:Int@69 | Update Some \"d\""},
+      {"INSERT INTO d (key, value) VALUES (?, ?)", " | ?:Text@35 ?:Int@38 | Insert (None, \"d\")"},
+      {"CREATE TABLE e (key, value NOT NULL, key2 INT)", " |  | Create \"e\""},
+      {"SELECT * FROM e", "key:Int value:Int key2:Int |  | Select false"},
+      {"ALTER TABLE e ADD count TEXT FIRST", " |  | Alter \"e\""},
+      {"SELECT * FROM e", "count:Text key:Int value:Int key2:Int |  | Select false"},
+  };
+  check(cases);
+  // Words that are no attribute fail where they stand.
+  check_failures({
+      {"CREATE TABLE f (a INT frob)", "Sql_parser.Error"},
+      {"CREATE TABLE f (a INT NOT frob)", "Sql_parser.Error"},
+      {"CREATE TABLE f (a INT REFERENCES b ON DELETE NO WAY)", "Sql_parser.Error"},
+      {"CREATE TABLE f (a INT, KEY k (a) NOTE 'x')", "Sql_parser.Error"},
+  });
+}
+
+TEST_F(Grammar, SchemaChangesOfSqliteAndMysql) {
+  const Case cases[] = {
+      // A trigger's body is resolved with the rows NEW and OLD of its table.
+      {"CREATE TRIGGER IF NOT EXISTS log_str AFTER UPDATE OF str ON test FOR EACH ROW "
+       "WHEN NEW.str <> OLD.str BEGIN "
+       "INSERT INTO test2 (id, str) VALUES (NEW.id, OLD.str || NEW.name); "
+       "UPDATE test2 SET str = NEW.str WHERE id = OLD.id; "
+       "DELETE FROM test2 WHERE id IN (SELECT id FROM test WHERE id = old.id); END",
+       " |  | Create \"log_str\""},
+      {"CREATE TEMP TRIGGER t_ins BEFORE INSERT ON test BEGIN SELECT id FROM test2 WHERE id = new.id; END",
+       " |  | Create \"t_ins\""},
+      {"CREATE TRIGGER t_del INSTEAD OF DELETE ON test BEGIN DELETE FROM test2 WHERE id = old.id; END",
+       " |  | Create \"t_del\""},
+      {"DROP TRIGGER IF EXISTS t_del", " |  | Drop \"t_del\""},
+      {"DROP TRIGGER main.t_ins", " |  | Drop \"t_ins\""},
+      // Tables, views and indexes.
+      {"CREATE TEMP TABLE tt (a INT, b TEXT)", " |  | Create \"tt\""},
+      {"CREATE TEMPORARY TABLE IF NOT EXISTS tq AS SELECT id, str FROM test WHERE id > ?",
+       " | ?:Int@79 | Create \"tq\""},
+      {"CREATE VIEW IF NOT EXISTS tq AS SELECT name FROM test", " |  | Create \"tq\""},
+      {"SELECT * FROM tq", "id:Int str:Text |  | Select false"},
+      {"CREATE TEMP VIEW tv AS SELECT name FROM test", " |  | Create \"tv\""},
+      {"DROP VIEW IF EXISTS tv", " |  | Drop \"tv\""},
+      {"DROP VIEW IF EXISTS tv", " |  | Drop \"tv\""},
+      {"CREATE VIRTUAL TABLE docs USING fts5(title, body UNINDEXED, content='', tokenize = 'porter')",
+       " |  | Create \"docs\""},
+      {"SELECT * FROM docs", "title:Text body:Text |  | Select false"},
+      {"CREATE UNIQUE INDEX IF NOT EXISTS ix ON test (name COLLATE nocase DESC, (id + 1), str(10)) "
+       "WHERE id > 0",
+       " |  | CreateIndex \"ix\""},
+      {"DROP INDEX IF EXISTS main.ix", " |  | Drop \"ix\""},
+      {"DROP INDEX ix", " |  | Drop \"ix\""},
+      // ALTER TABLE, where renaming moves the table under its new name.
+      {"ALTER TABLE tt RENAME TO tr", " |  | Alter \"tt\""},
+      {"ALTER TABLE tr RENAME COLUMN a TO x, RENAME b TO y", " |  | Alter \"tr\""},
+      {"SELECT * FROM tr", "x:Int y:Text |  | Select false"},
+      {"ALTER TABLE tr ADD CONSTRAINT u UNIQUE (x), ADD PRIMARY KEY (x), ADD KEY k (y), "
+       "ADD INDEX (y), ADD FOREIGN KEY (x) REFERENCES test (id), DROP CONSTRAINT u, "
+       "DROP PRIMARY KEY, DROP FOREIGN KEY f, ADD key INT",
+       " |  | Alter \"tr\""},
+      {"SELECT * FROM tr", "x:Int y:Text key:Int |  | Select false"},
+  };
+  check(cases);
+  EXPECT_FALSE(session.tables().exists("tt"));
+  check_failures({
+      {"CREATE TRIGGER bad AFTER INSERT ON test BEGIN INSERT INTO test2 VALUES (NEW.nope, 'x'); END",
+       "RA.Schema.Error(_, \"missing attribute : nope\")"},
+      {"CREATE TRIGGER bad AFTER INSERT ON test BEGIN SELECT other.id FROM test2; END",
+       "Failure(\"no such table other\")"},
+      {"CREATE TRIGGER bad AFTER INSERT ON nosuch BEGIN SELECT 1; END", "Failure(\"no such table nosuch\")"},
+      {"CREATE TRIGGER bad WHILE INSERT ON test BEGIN SELECT 1; END", "Sql_parser.Error"},
+      {"DROP VIEW nosuch", "Failure(\"no such table nosuch\")"},
+      {"ALTER TABLE test RENAME TO test2", "Failure(\"table test2 already exists\")"},
+      {"ALTER TABLE test RENAME nope TO x", "RA.Schema.Error(_, \"missing attribute : nope\")"},
+      {"ALTER TABLE test RENAME id TO str", "RA.Schema.Error(_, \"Already has column str\")"},
+      {"ALTER TABLE test MOVE TO x", "Sql_parser.Error"},
+  });
+}
+
 // IF EXISTS and IF NOT EXISTS mean what they say.
 TEST_F(Grammar, ConditionalDefinitionsSucceedWithoutChange) {
   const Case cases[] = {
@@ -251,14 +410,9 @@ TEST_F(Grammar, FailuresOfTheRulesAndOfInference) {
       {"SELECT id FROM test WHERE id NOT IN test2", "Sql_parser.Error"},
       {"INSERT INTO test VALUES (1, 'a', 'b'), (2, 'c', 'd')", "Sql_parser.Error"},
       {"CREATE LOCAL TABLE u (a INT)", "Sql_parser.Error"},
-      {"CREATE TABLE u (x INT DEFAULT -1)", "Sql_parser.Error"},
-      {"CREATE TABLE u (x TEXT DEFAULT NULL)", "Sql_parser.Error"},
-      {"CREATE TABLE u (name VARCHAR(20) CHARACTER SET utf8)", "Sql_parser.Error"},
       {"DELETE FROM test AS t", "Sql_parser.Error"},
       {"SELECT a FROM test", "RA.Schema.Error(_, \"missing attribute : a\")"},
       {"SELECT q.a FROM test", "Failure(\"no such table q\")"},
-      {"SELECT * FROM test WHERE id IN (SELECT id FROM test2 WHERE test2.str = test.str)",
-       "Failure(\"no such table test\")"},
       {"SELECT id FROM test WHERE id IN (SELECT id, str FROM test2)",
        "RA.Schema.Error(_, \"only one column allowed for SELECT operator in this expression\")"},
       {"SELECT id FROM test, test2", "RA.Schema.Error(_, \"duplicate attribute : id\")"},

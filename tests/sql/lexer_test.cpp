@@ -84,6 +84,10 @@ TEST(Lexer, PayloadsKeepOrFoldCase) {
   EXPECT_EQ(first_text("'It''s \\ ok'"), "It's \\ ok");
   EXPECT_EQ(first_text("x'0A'"), "0A");
   EXPECT_EQ(first_text("[a]]b]"), "a");
+  EXPECT_EQ(first_text("_Rowid_"), "_rowid_");
+  // Keywords that may be names carry their lexeme, folded.
+  EXPECT_EQ(first_text("Count"), "count");
+  EXPECT_EQ(first_text("YEAR"), "year");
 }
 
 TEST(Lexer, PlaceholdersCoverTheirPrefix) {
@@ -99,7 +103,7 @@ TEST(Lexer, MalformedInputIsLoggedAndFails) {
   };
   const Case cases[] = {
       {"@1", "Lexer error : ruleMain\n"},       {": x", "Lexer error : ruleMain\n"},
-      {"a ; b", "Lexer error : ruleMain\n"},    {"_a", "Lexer error : ruleMain\n"},
+      {"a $ b", "Lexer error : ruleMain\n"},    {"$a", "Lexer error : ruleMain\n"},
       {"\xc3\xa9", "Lexer error : ruleMain\n"}, {"[a]]", "Lexer error : ruleMain\n"},
       {"'abc", "Lexer error : no terminating single quote\n"},
       {"'a\nb'", "Lexer error : EOL before terminating single quote\n"},
