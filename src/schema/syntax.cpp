@@ -75,10 +75,24 @@ const ra::Attr* find_outer(const Outer* o, const Column& c) {
   return nullptr;
 }
 
+// TRUE and FALSE, where no column of that name is in scope.
+const ra::Attr* bool_literal(const Column& c) {
+  static const ra::Attr true_value{"true", sql::Type::Bool}, false_value{"false", sql::Type::Bool};
+  if (c.qualifier) return nullptr;
+  if (c.name == "true") return &true_value;
+  if (c.name == "false") return &false_value;
+  return nullptr;
+}
+
 const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, const Column& c) {
-  // A name the statement's own sources lack may be one of the scope around.
-  if (sources.outer && !(c.qualifier ? has_source(sources, *c.qualifier) : has_column(joined, c.name)))
-    if (const ra::Attr* a = find_outer(sources.outer, c)) return *a;
+  // A name the statement's own sources lack may be one of the scope around,
+  // or the literal TRUE or FALSE.
+  if ((sources.outer || bool_literal(c)) &&
+      !(c.qualifier ? has_source(sources, *c.qualifier) : has_column(joined, c.name))) {
+    if (sources.outer)
+      if (const ra::Attr* a = find_outer(sources.outer, c)) return *a;
+    if (const ra::Attr* b = bool_literal(c)) return *b;
+  }
   const ra::Schema& s = c.qualifier ? source_schema(sources, *c.qualifier) : joined;
   return ra::schema::find(s, c.name);
 }

@@ -317,6 +317,45 @@ TEST_F(Grammar, SchemaChangesOfSqliteAndMysql) {
   });
 }
 
+TEST_F(Grammar, LiteralsPlaceholdersAndTests) {
+  const Case cases[] = {
+      {"SELECT NULL AS n, TRUE AS t, false, N'x', 'two\nlines' AS s FROM test",
+       "n:Any t:Bool false:Bool :Text s:Text |  | Select false"},
+      // A column named true wins over the literal.
+      {"CREATE TABLE tf (true TEXT)", " |  | Create \"tf\""},
+      {"SELECT true FROM tf WHERE true = ?", "true:Text | ?:Text@33 | Select false"},
+      // ?NNN: the same number is the same argument.
+      {"SELECT id FROM test WHERE id = ?1 OR str = ?2 OR name = ?1",
+       "id:Int | @_n1:Int@31 @_n2:Text@43 @_n1:Text@56 | Select false"},
+      {"SELECT id FROM test WHERE str IS NULL AND name IS NOT NULL AND id IS ? AND str IS NOT ? "
+       "AND name IS DISTINCT FROM ? AND id IS NOT DISTINCT FROM ?",
+       "id:Int | ?:Int@69 ?:Text@86 ?:Text@114 ?:Int@144 | Select false"},
+      {"SELECT id IS NULL, (str IS NOT NULL) = ? FROM test", ":Bool :Bool | ?:Bool@39 | Select false"},
+      // "is" stays a name where no operand stands on both sides.
+      {"SELECT id is FROM test is WHERE is.id = 1", "is:Int |  | Select false"},
+      {"SELECT CAST(? AS INTEGER), CAST(str AS REAL), CAST(id AS NVARCHAR(10)), CAST(id AS blob) "
+       "FROM test",
+       ":Int :Float :Text :Blob | ?:Any@12 | Select false"},
+      {"SELECT str COLLATE nocase AS s FROM test WHERE name = ? COLLATE nocase ORDER BY str COLLATE "
+       "binary DESC",
+       "s:Text | ?:Text@54 | Select false"},
+      // A subquery may name the columns of the FROM clause around it.
+      {"SELECT * FROM test WHERE id IN (SELECT id FROM test2 WHERE test2.str = test.str AND id = ?)",
+       "id:Int str:Text name:Text | ?:Int@89 | Select false"},
+      {"SELECT * FROM test2 a WHERE EXISTS (SELECT * FROM test WHERE test.name = a.str AND name = ?)",
+       "id:Int str:Text | ?:Text@90 | Select false"},
+      {"DELETE FROM test WHERE EXISTS (SELECT * FROM test2 WHERE test2.str = test.str AND str = ?)",
+       " | ?:Text@88 | Delete \"test\""},
+  };
+  check(cases);
+  check_failures({
+      {"SELECT id FROM test WHERE id IN (SELECT id FROM test2 WHERE nope = 1)",
+       "RA.Schema.Error(_, \"missing attribute : nope\")"},
+      {"SELECT CAST(id TO INT) FROM test", "Sql_parser.Error"},
+      {"SELECT id FROM test WHERE id = ?x", "Sql_parser.Error"},
+  });
+}
+
 // IF EXISTS and IF NOT EXISTS mean what they say.
 TEST_F(Grammar, ConditionalDefinitionsSucceedWithoutChange) {
   const Case cases[] = {
@@ -404,8 +443,6 @@ TEST_F(Grammar, FailuresOfTheRulesAndOfInference) {
       {"SELECT id FROM test WHERE id = 1 = 2", "Sql_parser.Error"},
       {"SELECT id FROM test WHERE id < 1 <> 2", "Sql_parser.Error"},
       {"SELECT id FROM test WHERE name LIKE ? = 1", "Sql_parser.Error"},
-      {"SELECT id FROM test WHERE str IS NULL", "Sql_parser.Error"},
-      {"SELECT id FROM test WHERE str = NULL", "Sql_parser.Error"},
       {"SELECT id FROM test WHERE (id, str) IN (SELECT id, str FROM test2)", "Sql_parser.Error"},
       {"SELECT id FROM test WHERE id NOT IN test2", "Sql_parser.Error"},
       {"INSERT INTO test VALUES (1, 'a', 'b'), (2, 'c', 'd')", "Sql_parser.Error"},
