@@ -864,6 +864,14 @@ primary:
   | literal_value                                     { $$ = ctx.keep(syntax::value($1)); }
   | datetime_value                                    { $$ = ctx.keep(syntax::value(sql::Type::Datetime)); }
   | FUNCTION LPAREN func_params RPAREN                { $$ = ctx.keep(pa::call($1, take($3))); }
+  | FUNCTION LPAREN DISTINCT exprs RPAREN             { $$ = ctx.keep(pa::call($1, take($4))); }
+  // A name before "(" calls a function; so do the keywords that name one.
+  | IDENT LPAREN func_params RPAREN                   { $$ = ctx.keep(pa::call($1, take($3))); }
+  | IDENT LPAREN DISTINCT exprs RPAREN                { $$ = ctx.keep(pa::call($1, take($4))); }
+  | REPLACE LPAREN exprs RPAREN                       { $$ = ctx.keep(pa::call("replace", take($3))); }
+  | T_DATETIME LPAREN func_params RPAREN              { $$ = ctx.keep(pa::call($1, take($3))); }
+  | DATE LPAREN func_params RPAREN                    { $$ = ctx.keep(pa::call($1, take($3))); }
+  | TIME LPAREN func_params RPAREN                    { $$ = ctx.keep(pa::call($1, take($3))); }
   | LPAREN select_stmt RPAREN                         { $$ = ctx.keep(pa::query_value(take($2))); }
   | EXISTS LPAREN select_stmt RPAREN                  { $$ = ctx.keep(pa::exists(take($3))); }
   | CASE case_operand_opt case_branches else_opt END  { $$ = ctx.keep(pa::case_of(take_opt($2), take($3), take_opt($4))); }

@@ -356,6 +356,31 @@ TEST_F(Grammar, LiteralsPlaceholdersAndTests) {
   });
 }
 
+TEST_F(Grammar, FunctionsAreTypedByTheirTable) {
+  const Case cases[] = {
+      // Placeholders take the argument types the table gives.
+      {"SELECT substr(str, ?, ?), round(?, ?), trim(?), typeof(id) FROM test",
+       ":Text :Float :Text :Text | ?:Int@19 ?:Int@22 ?:Float@32 ?:Int@35 ?:Text@44 | Select false"},
+      // Common type only where the arguments share one.
+      {"SELECT ifnull(str, ?), nullif(id, ?), iif(id > 0, ?, name) FROM test",
+       ":Text :Int :Text | ?:Text@19 ?:Int@34 ?:Text@50 | Select false"},
+      {"SELECT datetime('now'), date(?), strftime(?, ?), julianday(?), json_extract(str, ?) FROM test",
+       ":Text :Text :Text :Float :Any | ?:Any@29 ?:Text@42 ?:Any@45 ?:Any@59 ?:Text@81 | Select false"},
+      {"SELECT replace(str, ?, ?), last_insert_rowid(), changes() FROM test",
+       ":Text :Int :Int | ?:Text@20 ?:Text@23 | Select false"},
+      // An unknown function is Any, and so are its placeholders.
+      {"SELECT my_func(id, ?) FROM test", ":Any | ?:Any@19 | Select false"},
+      // Aggregates: DISTINCT, and the single-row rule.
+      {"SELECT count(DISTINCT str), group_concat(DISTINCT name) FROM test", ":Int :Text |  | Select true"},
+      {"SELECT total(id) FROM test", ":Float |  | Select true"},
+      {"SELECT row_number() FROM test", ":Int |  | Select false"},
+      // The eleven functions known before keep their types.
+      {"SELECT max(str), avg(?), length(?), coalesce(?, 'a') FROM test",
+       ":Int :Int :Int :Text | ?:Any@21 ?:Any@32 ?:Text@45 | Select false"},
+  };
+  check(cases);
+}
+
 // IF EXISTS and IF NOT EXISTS mean what they say.
 TEST_F(Grammar, ConditionalDefinitionsSucceedWithoutChange) {
   const Case cases[] = {
@@ -439,7 +464,6 @@ TEST_F(Grammar, FailuresOfTheRulesAndOfInference) {
       {"(SELECT id FROM test)", "Sql_parser.Error"},
       {"SELECT 1", "Sql_parser.Error"},
       {"SELECT * FROM (SELECT id FROM test UNION SELECT id FROM test2)", "Sql_parser.Error"},
-      {"SELECT substr(str, 1) FROM test", "Sql_parser.Error"},
       {"SELECT id FROM test WHERE id = 1 = 2", "Sql_parser.Error"},
       {"SELECT id FROM test WHERE id < 1 <> 2", "Sql_parser.Error"},
       {"SELECT id FROM test WHERE name LIKE ? = 1", "Sql_parser.Error"},
