@@ -76,10 +76,24 @@ const ra::Attr* find_outer(const Outer* o, const Column& c) {
   return nullptr;
 }
 
+// TRUE and FALSE, where no column of that name is in scope.
+const ra::Attr* bool_literal(const Column& c) {
+  static const ra::Attr true_value{"true", sql::Type::Bool}, false_value{"false", sql::Type::Bool};
+  if (c.qualifier) return nullptr;
+  if (c.name == "true") return &true_value;
+  if (c.name == "false") return &false_value;
+  return nullptr;
+}
+
 const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, const Column& c) {
-  // A name the statement's own sources lack may be one of the scope around.
-  if (sources.outer && !(c.qualifier ? has_source(sources, *c.qualifier) : has_column(joined, c.name)))
-    if (const ra::Attr* a = find_outer(sources.outer, c)) return *a;
+  // A name the statement's own sources lack may be one of the scope around,
+  // or the literal TRUE or FALSE.
+  if ((sources.outer || bool_literal(c)) &&
+      !(c.qualifier ? has_source(sources, *c.qualifier) : has_column(joined, c.name))) {
+    if (sources.outer)
+      if (const ra::Attr* a = find_outer(sources.outer, c)) return *a;
+    if (const ra::Attr* b = bool_literal(c)) return *b;
+  }
   const ra::Schema& s = c.qualifier ? source_schema(sources, *c.qualifier) : joined;
   return ra::schema::find(s, c.name);
 }
@@ -148,11 +162,36 @@ sql::Type walk_args(const Sources& sources, const ra::Schema& joined, sql::Type 
   return common;
 }
 
+sql::Type param_type(char letter) {
+  switch (letter) {
+    case 'i': return sql::Type::Int;
+    case 't': return sql::Type::Text;
+    case 'f': return sql::Type::Float;
+    case 'b': return sql::Type::Blob;
+    default: return sql::Type::Any;
+  }
+}
+
 sql::Type walk_func(const Sources& sources, const ra::Schema& joined, const Func& f,
                     sql::Params& out, Met* met) {
   std::size_t slot = met ? met->size() : 0;
   if (met) met->push_back(sql::Type::Any);
-  sql::Type common = walk_args(sources, joined, sql::Type::Any, f.args, out, met);
+  sql::Type common = sql::Type::Any;
+  if (f.fn.common_from == 0) {
+    common = walk_args(sources, joined, sql::Type::Any, f.args, out, met);
+  } else {
+    // The leading arguments, typed by the table, then those sharing one type.
+    std::size_t shared = f.fn.common_from < 0 ? f.args.size() : static_cast<std::size_t>(f.fn.common_from);
+    for (std::size_t i = 0; i < f.args.size() && i < shared; ++i) {
+      bool direct = std::holds_alternative<Param>(f.args[i].node->kind);
+      std::size_t at = out.size();
+      walk(sources, joined, f.args[i], out, met);
+      if (direct && !f.fn.params.empty() && out[at].type == sql::Type::Any)
+        out[at].type = param_type(f.fn.params[std::min(i, f.fn.params.size() - 1)]);
+    }
+    if (shared < f.args.size())
+      common = walk_args(sources, joined, sql::Type::Any, std::span(f.args).subspan(shared), out, met);
+  }
   sql::Type t = f.fn.result == sql::Type::Any ? common : f.fn.result;
   if (met) (*met)[slot] = t;
   return t;
@@ -254,22 +293,111 @@ const Expr* bare_column(const ResultColumn& c) {
 }  // namespace
 
 Descriptor function_type(std::string_view name) {
+  using sql::Type;
+  constexpr int none = -1;
   struct Entry {
     std::string_view name;
     Descriptor fn;
   };
-  using sql::Type;
+  // The first eleven are typed as they always were: the common type of
+  // their arguments goes to the placeholders among them.
   static constexpr Entry table[] = {
-      {"max", {Type::Int, true}},      {"min", {Type::Int, true}},
-      {"count", {Type::Int, true}},    {"sum", {Type::Int, true}},
-      {"avg", {Type::Int, true}},      {"length", {Type::Int, false}},
-      {"random", {Type::Int, false}},  {"concat", {Type::Text, false}},
-      {"lower", {Type::Text, false}},  {"upper", {Type::Text, false}},
+      {"max", {Type::Int, true}},
+      {"min", {Type::Int, true}},
+      {"count", {Type::Int, true}},
+      {"sum", {Type::Int, true}},
+      {"avg", {Type::Int, true}},
+      {"length", {Type::Int, false}},
+      {"random", {Type::Int, false}},
+      {"concat", {Type::Text, false}},
+      {"lower", {Type::Text, false}},
+      {"upper", {Type::Text, false}},
       {"coalesce", {Type::Any, false}},
+      // Scalar functions.
+      {"abs", {Type::Any, false}},
+      {"changes", {Type::Int, false, none}},
+      {"char", {Type::Text, false, none, "i"}},
+      {"concat_ws", {Type::Text, false, none, "t"}},
+      {"format", {Type::Text, false, none, "ta"}},
+      {"printf", {Type::Text, false, none, "ta"}},
+      {"glob", {Type::Int, false, none, "t"}},
+      {"hex", {Type::Text, false, none}},
+      {"ifnull", {Type::Any, false}},
+      {"iif", {Type::Any, false, 1}},
+      {"instr", {Type::Int, false, none, "t"}},
+      {"last_insert_rowid", {Type::Int, false, none}},
+      {"like", {Type::Int, false, none, "t"}},
+      {"ltrim", {Type::Text, false, none, "t"}},
+      {"rtrim", {Type::Text, false, none, "t"}},
+      {"trim", {Type::Text, false, none, "t"}},
+      {"nullif", {Type::Any, false}},
+      {"octet_length", {Type::Int, false, none}},
+      {"quote", {Type::Text, false, none}},
+      {"randomblob", {Type::Blob, false, none, "i"}},
+      {"replace", {Type::Text, false, none, "t"}},
+      {"round", {Type::Float, false, none, "fi"}},
+      {"sign", {Type::Int, false, none}},
+      {"soundex", {Type::Text, false, none, "t"}},
+      {"substr", {Type::Text, false, none, "tii"}},
+      {"substring", {Type::Text, false, none, "tii"}},
+      {"total_changes", {Type::Int, false, none}},
+      {"typeof", {Type::Text, false, none}},
+      {"unhex", {Type::Blob, false, none, "t"}},
+      {"unicode", {Type::Int, false, none, "t"}},
+      {"zeroblob", {Type::Blob, false, none, "i"}},
+      // Date and time: a time value, then modifiers.
+      {"date", {Type::Text, false, none, "at"}},
+      {"time", {Type::Text, false, none, "at"}},
+      {"datetime", {Type::Text, false, none, "at"}},
+      {"julianday", {Type::Float, false, none, "at"}},
+      {"unixepoch", {Type::Int, false, none, "at"}},
+      {"strftime", {Type::Text, false, none, "tat"}},
+      {"timediff", {Type::Text, false, none}},
+      // Math.
+      {"acos", {Type::Float, false, none, "f"}},   {"asin", {Type::Float, false, none, "f"}},
+      {"atan", {Type::Float, false, none, "f"}},   {"atan2", {Type::Float, false, none, "f"}},
+      {"ceil", {Type::Float, false, none, "f"}},   {"ceiling", {Type::Float, false, none, "f"}},
+      {"cos", {Type::Float, false, none, "f"}},    {"degrees", {Type::Float, false, none, "f"}},
+      {"exp", {Type::Float, false, none, "f"}},    {"floor", {Type::Float, false, none, "f"}},
+      {"ln", {Type::Float, false, none, "f"}},     {"log", {Type::Float, false, none, "f"}},
+      {"log10", {Type::Float, false, none, "f"}},  {"log2", {Type::Float, false, none, "f"}},
+      {"mod", {Type::Float, false, none, "f"}},    {"pi", {Type::Float, false, none}},
+      {"pow", {Type::Float, false, none, "f"}},    {"power", {Type::Float, false, none, "f"}},
+      {"radians", {Type::Float, false, none, "f"}}, {"sin", {Type::Float, false, none, "f"}},
+      {"sqrt", {Type::Float, false, none, "f"}},   {"tan", {Type::Float, false, none, "f"}},
+      {"trunc", {Type::Float, false, none, "f"}},
+      // JSON.
+      {"json", {Type::Text, false, none, "t"}},
+      {"json_array", {Type::Text, false, none}},
+      {"json_array_length", {Type::Int, false, none, "tt"}},
+      {"json_extract", {Type::Any, false, none, "tt"}},
+      {"json_insert", {Type::Text, false, none, "tta"}},
+      {"json_object", {Type::Text, false, none, "ta"}},
+      {"json_patch", {Type::Text, false, none, "t"}},
+      {"json_quote", {Type::Text, false, none}},
+      {"json_remove", {Type::Text, false, none, "t"}},
+      {"json_replace", {Type::Text, false, none, "tta"}},
+      {"json_set", {Type::Text, false, none, "tta"}},
+      {"json_type", {Type::Text, false, none, "t"}},
+      {"json_valid", {Type::Int, false, none, "t"}},
+      // Aggregates.
+      {"group_concat", {Type::Text, true, none, "at"}},
+      {"string_agg", {Type::Text, true, none, "at"}},
+      {"total", {Type::Float, true, none}},
+      {"json_group_array", {Type::Text, true, none}},
+      {"json_group_object", {Type::Text, true, none, "ta"}},
+      // Window functions: never aggregates for the single-row rule.
+      {"row_number", {Type::Int, false, none}},    {"rank", {Type::Int, false, none}},
+      {"dense_rank", {Type::Int, false, none}},    {"ntile", {Type::Int, false, none, "i"}},
+      {"percent_rank", {Type::Float, false, none}}, {"cume_dist", {Type::Float, false, none}},
+      {"lag", {Type::Any, false, none, "ai"}},     {"lead", {Type::Any, false, none, "ai"}},
+      {"first_value", {Type::Any, false, none}},   {"last_value", {Type::Any, false, none}},
+      {"nth_value", {Type::Any, false, none, "ai"}},
   };
   for (const Entry& e : table)
     if (e.name == name) return e.fn;
-  return {};
+  // A function the database registers: untyped, its placeholders too.
+  return {Type::Any, false, none};
 }
 
 void* Node::operator new(std::size_t size) {

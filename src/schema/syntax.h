@@ -28,13 +28,21 @@ constexpr int max_depth = 1000;
 
 // A function or operator: its result type (`Any`: the common type of its
 // arguments) and whether it aggregates.
+//
+// How placeholders among the arguments are typed: the arguments from
+// `common_from` on share one type, which a placeholder there takes (0, the
+// default: all of them; -1: none); a placeholder before that takes the type
+// `params` gives its place (the last one for the places after), or none.
 struct Descriptor {
   sql::Type result = sql::Type::Any;
   bool aggregate = false;
+  int common_from = 0;
+  std::string_view params = {};  // one letter per argument: i t f b a (Any)
   bool operator==(const Descriptor&) const = default;
 };
 
-// The descriptor of a call of the function `name` (lower case).
+// The descriptor of a call of the function `name` (lower case): SQLite's
+// built-in functions by a table, any other of type Any.
 Descriptor function_type(std::string_view name);
 
 struct Node;

@@ -118,6 +118,12 @@ syntax::Sources trigger_rows(const Env& env, std::string_view table) {
   return rows;
 }
 
+syntax::Sources table_scope(const Env& env, std::string_view table) {
+  syntax::Sources scope;
+  if (env.tables.exists(table)) scope.emplace_back(env.tables.get(table));
+  return scope;
+}
+
 Result create_trigger(std::string_view name) { return no_rows(stmt::Create{std::string(name)}); }
 
 Result drop_other(std::string_view name) { return no_rows(stmt::Drop{std::string(name)}); }
@@ -369,6 +375,12 @@ Expr case_of(std::optional<Expr> operand, std::vector<CaseBranch> branches,
   }
   if (otherwise) args.push_back(std::move(*otherwise));
   return syntax::func({Type::Any, false}, std::move(args));
+}
+
+Expr cast(Expr e, sql::Type type) {
+  std::vector<Expr> args;
+  args.push_back(std::move(e));
+  return syntax::func({type, false}, std::move(args));
 }
 
 Expr call(std::string_view name, std::vector<Expr> args) {

@@ -115,6 +115,9 @@ Result create_virtual(const Env& env, std::string_view name, const std::vector<s
 // NEW and OLD: the rows of the table a trigger is on.
 syntax::Sources trigger_rows(const Env& env, std::string_view table);
 Result create_trigger(std::string_view name);
+// The registered table as the scope of subqueries; empty when there is none
+// (the statement then fails where it always did).
+syntax::Sources table_scope(const Env& env, std::string_view table);
 // DROP INDEX or DROP TRIGGER: nothing tamzo keeps.
 Result drop_other(std::string_view name);
 // Checks that the columns are in the table, exactly once each.
@@ -184,6 +187,8 @@ Expr case_of(std::optional<Expr> operand, std::vector<CaseBranch> branches,
              std::optional<Expr> otherwise);
 // A call of the function `name`, typed by the function table.
 Expr call(std::string_view name, std::vector<Expr> args);
+// CAST(e AS type): of that type.
+Expr cast(Expr e, sql::Type type);
 
 extern const syntax::Descriptor text_op;     // concatenation
 extern const syntax::Descriptor numeric_op;  // arithmetic

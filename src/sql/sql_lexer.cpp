@@ -367,6 +367,7 @@ Token Lexer::rule_main(Value& value) {
         match(next == '=' ? 2 : 1);
         return TOK_NUM_CMP_OP;
       case '?': {
+        if (is_digit(next)) return numbered_placeholder(value);
         match(1);
         std::size_t start = offset(lexeme_);
         value.param = parser_actions::Placeholder{{}, {start, start + 1}};
@@ -398,6 +399,11 @@ Token Lexer::rule_main(Value& value) {
           match(2);
           value.text = quoted('\'', true, "single quote");
           return TOK_BLOB;
+        }
+        if ((c == 'n' || c == 'N') && next == '\'') {
+          match(2);
+          value.text = quoted('\'', true, "single quote");
+          return TOK_TEXT;
         }
         if (is_letter(c) || c == '_') return identifier_or_keyword(value);
         if (is_digit(c)) return number(value);
@@ -455,6 +461,17 @@ Token Lexer::number(Value& value) {
   return TOK_INTEGER;
 }
 
+Token Lexer::numbered_placeholder(Value& value) {
+  const char* p = cur_ + 1;
+  while (p < end_ && is_digit(*p)) ++p;
+  match(static_cast<std::size_t>(p - cur_));
+  // ?NNN is named _nNNN: no name after ":" or "@" starts with "_", and no
+  // positional name _k of a "?" has a letter.
+  value.param = parser_actions::Placeholder{keep("_n" + std::string(lexeme_ + 1, cur_)),
+                                            {offset(lexeme_), offset(cur_)}};
+  return TOK_PARAM;
+}
+
 Token Lexer::placeholder(Value& value) {
   const char* p = cur_ + 2;
   while (p < end_ && is_ident_char(*p)) ++p;
@@ -478,7 +495,10 @@ std::string_view Lexer::quoted(char close, bool doubled, std::string_view what) 
     if (c == '\n') {
       match(1);
       advance_line();
-      error("EOL before terminating " + std::string(what));
+      // A string may span lines; a quoted name may not.
+      if (close != '\'') error("EOL before terminating " + std::string(what));
+      if (!as_written) text += '\n';
+      continue;
     }
     if (c == close) {
       if (doubled && cur_ + 1 < end_ && cur_[1] == close) {
@@ -523,6 +543,52 @@ void Lexer::bracketed_comment() {
   }
 }
 
+bool Lexer::ends_operand(Token t) {
+  switch (t) {
+    case TOK_IDENT: case TOK_INTEGER: case TOK_FLOAT: case TOK_TEXT:
+    case TOK_BLOB: case TOK_PARAM: case TOK_RPAREN: case TOK_NULL:
+    case TOK_DATETIME_FUNC: case TOK_END: case TOK_VALUE: case TOK_KEY:
+    case TOK_FUNCTION: case TOK_T_TEXT: case TOK_T_INTEGER: case TOK_T_FLOAT:
+    case TOK_T_BLOB: case TOK_T_BOOLEAN: case TOK_T_DATETIME: case TOK_DATE:
+    case TOK_TIME: case TOK_TIMESTAMP: case TOK_FIRST: case TOK_AFTER:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Lexer::operand_follows() const {
+  const char* p = cur_;
+  for (;;) {  // past blanks and comments
+    while (p < end_ && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
+    std::string_view rest(p, static_cast<std::size_t>(end_ - p));
+    if (rest.starts_with("--") || rest.starts_with("//") || rest.starts_with("#")) {
+      while (p < end_ && *p != '\n') ++p;
+    } else if (rest.starts_with("/*")) {
+      std::size_t close = rest.find("*/", 2);
+      if (close == std::string_view::npos) return false;
+      p += close + 2;
+    } else {
+      break;
+    }
+  }
+  if (p == end_) return false;
+  if (!is_letter(*p) && *p != '_') return std::string_view("0123456789'\"`[(?:@-+~!").find(*p) != std::string_view::npos;
+  char lowered[KeywordTable::longest];
+  std::uint32_t h = KeywordTable::hash_start;
+  std::size_t n = 0;
+  for (; p < end_ && folded[static_cast<unsigned char>(*p)]; ++p, ++n) {
+    char c = folded[static_cast<unsigned char>(*p)];
+    if (n < KeywordTable::longest) lowered[n] = c;
+    h = KeywordTable::hash_step(h, c);
+  }
+  const KeywordTable::Entry* k = n <= KeywordTable::longest ? keywords_.find(std::string_view(lowered, n), h) : nullptr;
+  if (!k) return true;
+  Token kind = k->keyword.kind;
+  return ends_operand(kind) || kind == TOK_NOT || kind == TOK_DISTINCT ||
+         kind == TOK_CASE || kind == TOK_EXISTS;
+}
+
 Token Lexer::in_context(Token t, const Value& value) {
   struct Word {
     Token after;
@@ -539,6 +605,7 @@ Token Lexer::in_context(Token t, const Value& value) {
   Token before = previous_;
   previous_ = t;
   if (t != TOK_IDENT || !is_letter(*lexeme_)) return t;
+  if (value.text == "is" && ends_operand(before) && operand_follows()) return previous_ = TOK_IS;
   for (const Word& w : words)
     if (w.after == before && w.word == value.text) return previous_ = w.kind;
   return t;

@@ -71,6 +71,11 @@ class Lexer {
   Token identifier_or_keyword(Value& value);
   Token number(Value& value);
   Token placeholder(Value& value);
+  Token numbered_placeholder(Value& value);
+  // Whether `t` may end an operand, and whether one starts after the
+  // current lexeme: "is" between them is the operator IS, a name elsewhere.
+  static bool ends_operand(Token t);
+  bool operand_follows() const;
   // The text up to the closing `close` (no doubling when `doubled` is false),
   // failing with "EOL before terminating WHAT" or "no terminating WHAT".
   std::string_view quoted(char close, bool doubled, std::string_view what);

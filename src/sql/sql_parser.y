@@ -238,6 +238,8 @@ class Error : public error::Exception {
 %token ZEROFILL "zerofill" ROLLBACK "rollback" SEMICOLON ";"
 // Names to the lexer, but keywords right after CREATE, DROP or TEMPORARY.
 %token TRIGGER "trigger" VIRTUAL "virtual" DATABASE "database"
+// A name to the lexer, but the operator between two operands.
+%token IS "is"
 
 // Operator grouping, loosest first. After a complete form the next operator
 // shifts when it binds tighter than the form's rule and reduces otherwise:
@@ -247,8 +249,11 @@ class Error : public error::Exception {
 //  - arithmetic is left-associative except that * and / after any
 //    arithmetic form shift; || binds tighter and is left-associative;
 //  - LIKE, IN, BETWEEN and NOT ... take only the operand just before them;
-//  - a unary +, -, ~ or ! applies to the one operand after it.
+//  - a unary +, -, ~ or ! applies to the one operand after it;
+//  - IS binds looser than = and tighter than AND; IS NOT is IS of a NOT;
+//  - COLLATE applies to the one operand before it.
 %left OR AND TEST_NULL
+%left IS
 %nonassoc EQUAL NUM_EQ_OP
 %precedence NUM_CMP_OP
 %left PLUS MINUS NUM_BINARY_OP
@@ -256,6 +261,7 @@ class Error : public error::Exception {
 %left CONCAT_OP
 %precedence LIKE LIKE_OP IN NOT BETWEEN ESCAPE
 %precedence UNARY
+%precedence COLLATE
 // Not an operator: see text_options.
 %precedence CHARSET_OWNER
 %precedence CHARSET CHARACTER
@@ -268,7 +274,7 @@ class Error : public error::Exception {
 %type <schema> table_definition
 %type <column_defs> column_defs
 %type <attr> column_def
-%type <type> sql_type sql_type_flavor literal_value word_type type_words
+%type <type> sql_type sql_type_flavor literal_value word_type type_words cast_type
 %type <text> table_name index_column alias kw_name col_name kw_column
 %type <names> idents ident_sequence index_columns module_args
 %type <result> data_change
@@ -385,8 +391,9 @@ data_change:
       { $$ = ctx.keep(pa::update_table(*ctx.env, $2, take($4), take_opt($5), take($6), take($7))); }
   | update_cmd update_sources SET set_columns where_opt
       { $$ = ctx.keep(pa::update_sources(*ctx.env, take($2), take($4), take_opt($5))); }
-  | DELETE FROM IDENT where_opt
-      { $$ = ctx.keep(pa::delete_from(*ctx.env, $3, take_opt($4))); }
+  // The WHERE clause's subqueries may name the table's columns.
+  | DELETE FROM IDENT { ctx.push_scope({nullptr, nullptr, ctx.keep(pa::table_scope(*ctx.env, $3))}); } where_opt
+      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_from(*ctx.env, $3, take_opt($5))); }
   ;
 
 // CREATE TRIGGER name [BEFORE | AFTER | INSTEAD OF] event ON table: the
@@ -476,7 +483,7 @@ index_column:
 
 order_type_opt: %empty | ASC | DESC ;
 collate_opt: %empty | collate ;
-collate: COLLATE IDENT ;
+collate: COLLATE IDENT | COLLATE BINARY ;
 conflict_algo: CONFLICT_ALGO | REPLACE | ROLLBACK ;
 
 // The lexer turns to ignore mode once the closing parenthesis is the next
@@ -894,10 +901,22 @@ primary:
   | literal_value                                     { $$ = ctx.keep(syntax::value($1)); }
   | datetime_value                                    { $$ = ctx.keep(syntax::value(sql::Type::Datetime)); }
   | FUNCTION LPAREN func_params RPAREN                { $$ = ctx.keep(pa::call($1, take($3))); }
+  | FUNCTION LPAREN DISTINCT exprs RPAREN             { $$ = ctx.keep(pa::call($1, take($4))); }
+  // A name before "(" calls a function; so do the keywords that name one.
+  | IDENT LPAREN func_params RPAREN                   { $$ = ctx.keep(pa::call($1, take($3))); }
+  | IDENT LPAREN DISTINCT exprs RPAREN                { $$ = ctx.keep(pa::call($1, take($4))); }
+  | REPLACE LPAREN exprs RPAREN                       { $$ = ctx.keep(pa::call("replace", take($3))); }
+  | T_DATETIME LPAREN func_params RPAREN              { $$ = ctx.keep(pa::call($1, take($3))); }
+  | DATE LPAREN func_params RPAREN                    { $$ = ctx.keep(pa::call($1, take($3))); }
+  | TIME LPAREN func_params RPAREN                    { $$ = ctx.keep(pa::call($1, take($3))); }
   | LPAREN select_stmt RPAREN                         { $$ = ctx.keep(pa::query_value(take($2))); }
   | EXISTS LPAREN select_stmt RPAREN                  { $$ = ctx.keep(pa::exists(take($3))); }
   | CASE case_operand_opt case_branches else_opt END  { $$ = ctx.keep(pa::case_of(take_opt($2), take($3), take_opt($4))); }
+  | NULL                                              { $$ = ctx.keep(syntax::value(sql::Type::Any)); }
+  | IDENT LPAREN expr AS cast_type RPAREN             { expect($1, "cast"); $$ = ctx.keep(pa::cast(take($3), $5)); }
   ;
+
+cast_type: sql_type | word_type ;
 
 // NOT EXISTS is a unary NOT before EXISTS: both drop the NOT.
 expr:
@@ -930,6 +949,11 @@ expr:
   | expr in_op LPAREN select_stmt RPAREN              { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
   | expr IN IDENT                                     { $$ = pa::in_table(*ctx.env, $1, $3); }
   | expr TEST_NULL                                    { $$ = $1; }
+  | expr IS expr                                      { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
+  | expr IS DISTINCT FROM expr %prec IS               { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($5))); }
+  | expr IS NOT DISTINCT FROM expr %prec IS           { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($6))); }
+  | expr COLLATE IDENT                                { $$ = $1; }
+  | expr COLLATE BINARY                               { $$ = $1; }
   ;
 
 // The lower bound of BETWEEN: the same forms without a top-level AND, so

@@ -36,9 +36,9 @@ TEST_F(FailureReport, NamesTheLineAndColumnWithinTheStatement) {
        "Exception Failure(\"no such table nosuch\") in 1:21 at \"nosuch WHERE id = 1 AND str = 'a long \"\n"},
       {"SELECT a FROM test", "==> SELECT a FROM test\nException RA.Schema.Error(_, \"missing attribute : a\")\n"},
       {"SELECT 'a", "Lexer error : no terminating single quote\n==> SELECT 'a\nException Parsing.Parse_error\n"},
-      {"SELECT 'a\nb' FROM test",
-       "Lexer error : EOL before terminating single quote\n==> SELECT 'a\nb' FROM test\n"
-       "Exception Parsing.Parse_error in 2:0 at \"\nb' FROM test\"\n"},
+      {"SELECT \"a\nb\" FROM test",
+       "Lexer error : EOL before terminating quote\n==> SELECT \"a\nb\" FROM test\n"
+       "Exception Parsing.Parse_error in 2:0 at \"\nb\" FROM test\"\n"},
       {"SELECT $ FROM test",
        "Lexer error : ruleMain\n==> SELECT $ FROM test\nException Parsing.Parse_error in 1:8 at \"$ FROM test\"\n"},
       {"SELECT id FROM test /* x", "==> SELECT id FROM test /* x\nException Failure(\"lexing: empty token\")\n"},

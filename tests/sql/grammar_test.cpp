@@ -317,6 +317,70 @@ TEST_F(Grammar, SchemaChangesOfSqliteAndMysql) {
   });
 }
 
+TEST_F(Grammar, LiteralsPlaceholdersAndTests) {
+  const Case cases[] = {
+      {"SELECT NULL AS n, TRUE AS t, false, N'x', 'two\nlines' AS s FROM test",
+       "n:Any t:Bool false:Bool :Text s:Text |  | Select false"},
+      // A column named true wins over the literal.
+      {"CREATE TABLE tf (true TEXT)", " |  | Create \"tf\""},
+      {"SELECT true FROM tf WHERE true = ?", "true:Text | ?:Text@33 | Select false"},
+      // ?NNN: the same number is the same argument.
+      {"SELECT id FROM test WHERE id = ?1 OR str = ?2 OR name = ?1",
+       "id:Int | @_n1:Int@31 @_n2:Text@43 @_n1:Text@56 | Select false"},
+      {"SELECT id FROM test WHERE str IS NULL AND name IS NOT NULL AND id IS ? AND str IS NOT ? "
+       "AND name IS DISTINCT FROM ? AND id IS NOT DISTINCT FROM ?",
+       "id:Int | ?:Int@69 ?:Text@86 ?:Text@114 ?:Int@144 | Select false"},
+      {"SELECT id IS NULL, (str IS NOT NULL) = ? FROM test", ":Bool :Bool | ?:Bool@39 | Select false"},
+      // "is" stays a name where no operand stands on both sides.
+      {"SELECT id is FROM test is WHERE is.id = 1", "is:Int |  | Select false"},
+      {"SELECT CAST(? AS INTEGER), CAST(str AS REAL), CAST(id AS NVARCHAR(10)), CAST(id AS blob) "
+       "FROM test",
+       ":Int :Float :Text :Blob | ?:Any@12 | Select false"},
+      {"SELECT str COLLATE nocase AS s FROM test WHERE name = ? COLLATE nocase ORDER BY str COLLATE "
+       "binary DESC",
+       "s:Text | ?:Text@54 | Select false"},
+      // A subquery may name the columns of the FROM clause around it.
+      {"SELECT * FROM test WHERE id IN (SELECT id FROM test2 WHERE test2.str = test.str AND id = ?)",
+       "id:Int str:Text name:Text | ?:Int@89 | Select false"},
+      {"SELECT * FROM test2 a WHERE EXISTS (SELECT * FROM test WHERE test.name = a.str AND name = ?)",
+       "id:Int str:Text | ?:Text@90 | Select false"},
+      {"DELETE FROM test WHERE EXISTS (SELECT * FROM test2 WHERE test2.str = test.str AND str = ?)",
+       " | ?:Text@88 | Delete \"test\""},
+  };
+  check(cases);
+  check_failures({
+      {"SELECT id FROM test WHERE id IN (SELECT id FROM test2 WHERE nope = 1)",
+       "RA.Schema.Error(_, \"missing attribute : nope\")"},
+      {"SELECT CAST(id TO INT) FROM test", "Sql_parser.Error"},
+      {"SELECT id FROM test WHERE id = ?x", "Sql_parser.Error"},
+  });
+}
+
+TEST_F(Grammar, FunctionsAreTypedByTheirTable) {
+  const Case cases[] = {
+      // Placeholders take the argument types the table gives.
+      {"SELECT substr(str, ?, ?), round(?, ?), trim(?), typeof(id) FROM test",
+       ":Text :Float :Text :Text | ?:Int@19 ?:Int@22 ?:Float@32 ?:Int@35 ?:Text@44 | Select false"},
+      // Common type only where the arguments share one.
+      {"SELECT ifnull(str, ?), nullif(id, ?), iif(id > 0, ?, name) FROM test",
+       ":Text :Int :Text | ?:Text@19 ?:Int@34 ?:Text@50 | Select false"},
+      {"SELECT datetime('now'), date(?), strftime(?, ?), julianday(?), json_extract(str, ?) FROM test",
+       ":Text :Text :Text :Float :Any | ?:Any@29 ?:Text@42 ?:Any@45 ?:Any@59 ?:Text@81 | Select false"},
+      {"SELECT replace(str, ?, ?), last_insert_rowid(), changes() FROM test",
+       ":Text :Int :Int | ?:Text@20 ?:Text@23 | Select false"},
+      // An unknown function is Any, and so are its placeholders.
+      {"SELECT my_func(id, ?) FROM test", ":Any | ?:Any@19 | Select false"},
+      // Aggregates: DISTINCT, and the single-row rule.
+      {"SELECT count(DISTINCT str), group_concat(DISTINCT name) FROM test", ":Int :Text |  | Select true"},
+      {"SELECT total(id) FROM test", ":Float |  | Select true"},
+      {"SELECT row_number() FROM test", ":Int |  | Select false"},
+      // The eleven functions known before keep their types.
+      {"SELECT max(str), avg(?), length(?), coalesce(?, 'a') FROM test",
+       ":Int :Int :Int :Text | ?:Any@21 ?:Any@32 ?:Text@45 | Select false"},
+  };
+  check(cases);
+}
+
 // IF EXISTS and IF NOT EXISTS mean what they say.
 TEST_F(Grammar, ConditionalDefinitionsSucceedWithoutChange) {
   const Case cases[] = {
@@ -400,12 +464,9 @@ TEST_F(Grammar, FailuresOfTheRulesAndOfInference) {
       {"(SELECT id FROM test)", "Sql_parser.Error"},
       {"SELECT 1", "Sql_parser.Error"},
       {"SELECT * FROM (SELECT id FROM test UNION SELECT id FROM test2)", "Sql_parser.Error"},
-      {"SELECT substr(str, 1) FROM test", "Sql_parser.Error"},
       {"SELECT id FROM test WHERE id = 1 = 2", "Sql_parser.Error"},
       {"SELECT id FROM test WHERE id < 1 <> 2", "Sql_parser.Error"},
       {"SELECT id FROM test WHERE name LIKE ? = 1", "Sql_parser.Error"},
-      {"SELECT id FROM test WHERE str IS NULL", "Sql_parser.Error"},
-      {"SELECT id FROM test WHERE str = NULL", "Sql_parser.Error"},
       {"SELECT id FROM test WHERE (id, str) IN (SELECT id, str FROM test2)", "Sql_parser.Error"},
       {"SELECT id FROM test WHERE id NOT IN test2", "Sql_parser.Error"},
       {"INSERT INTO test VALUES (1, 'a', 'b'), (2, 'c', 'd')", "Sql_parser.Error"},

@@ -106,7 +106,6 @@ TEST(Lexer, MalformedInputIsLoggedAndFails) {
       {"a $ b", "Lexer error : ruleMain\n"},    {"$a", "Lexer error : ruleMain\n"},
       {"\xc3\xa9", "Lexer error : ruleMain\n"}, {"[a]]", "Lexer error : ruleMain\n"},
       {"'abc", "Lexer error : no terminating single quote\n"},
-      {"'a\nb'", "Lexer error : EOL before terminating single quote\n"},
       {"\"abc", "Lexer error : no terminating quote\n"},
       {"\"a\n\"", "Lexer error : EOL before terminating quote\n"},
       {"`abc", "Lexer error : no terminating back quote\n"},
