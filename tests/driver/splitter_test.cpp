@@ -145,6 +145,7 @@ TEST(Splitter, AStatementLeftOpenCostsOnlyItself) {
       {"SELECT `a;bc", {"SELECT `a", "bc"}, 0, {{1, 8}, name}},
       {"SELECT [a; SELECT 2 FROM t", {"SELECT [a", "SELECT 2 FROM t"}, 0, {{1, 8}, name}},
       {"SELECT 'a", {"SELECT 'a"}, 0, {{1, 8}, string}},
+      {"SELECT 'it''s;\nSELECT 2 FROM t;", {"SELECT 'it''s", "SELECT 2 FROM t"}, 0, {{1, 8}, string}},
       {"SELECT a /* x;\r\n\r\nSELECT 2 FROM t;", {"SELECT a /* x", "SELECT 2 FROM t"}, 0,
        {{1, 10}, "the comment \"/*\" is never closed"}},
       {"SELECT 1 FROM t;\n  CREATE TRIGGER tr AFTER INSERT ON t\r  BEGIN DELETE FROM u;\nSELECT 2 FROM t;",
