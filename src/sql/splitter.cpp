@@ -1,5 +1,6 @@
 #include "sql/splitter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -27,23 +28,31 @@ bool is_word(std::string_view word, std::string_view lower) {
   return true;
 }
 
-// Moves `at` over [p, end). `after_cr` says whether the byte before p was a
-// carriage return, and becomes whether the last byte passed is one: the line
-// feed of such a pair ends no line of its own.
+// The first `c` in [p, end), or end.
+const char* find_in(const char* p, const char* end, char c) {
+  const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
+  return hit ? static_cast<const char*>(hit) : end;
+}
+
+// Moves `at` over [p, end), a line end at a time. `after_cr` says whether
+// the byte before p was a carriage return, and becomes whether the last byte
+// passed is one: the line feed of such a pair ends no line of its own.
 void pass(Place& at, bool& after_cr, const char* p, const char* end) {
-  for (; p < end; ++p) {
-    char c = *p;
-    if (c == '\n' && after_cr) {
+  const char* cr = find_in(p, end, '\r');
+  while (p < end) {
+    const char* stop = std::min(find_in(p, end, '\n'), cr);
+    at.column += static_cast<unsigned>(stop - p);
+    if (stop == end) {
       after_cr = false;
-      continue;
+      return;
     }
-    after_cr = c == '\r';
-    if (c == '\n' || c == '\r') {
+    if (!(*stop == '\n' && after_cr && stop == p)) {
       ++at.line;
       at.column = 1;
-    } else {
-      ++at.column;
     }
+    after_cr = *stop == '\r';
+    p = stop + 1;
+    if (stop == cr) cr = find_in(p, end, '\r');
   }
 }
 
@@ -182,7 +191,7 @@ Place advance(Place from, std::string_view text) {
 Splitter::Splitter(Reader read, std::string input_name, const error::Log& log)
     : read_(std::move(read)), log_(log), input_name_(std::move(input_name)) {}
 
-bool Splitter::have(std::size_t n) {
+bool Splitter::fill(std::size_t n) {
   while (buf_.size() - pos_ < n) {
     if (eof_) return false;
     if (pos_ > 0 && pos_ >= buf_.size() / 2) {
@@ -252,6 +261,7 @@ std::size_t Splitter::closing_quote(std::size_t open) {
 }
 
 bool Splitter::at_trigger_start() {
+  if (chars::to_lower(at(0)) != 'c') return false;  // the usual case, decided at once
   std::size_t i = 0;
   auto word = [&] {
     while (have(i + 1) && is_space(at(i))) ++i;

@@ -95,7 +95,8 @@ class Splitter {
 
   // Makes at least `n` bytes past the current position available; false
   // when the input ends first.
-  bool have(std::size_t n);
+  bool have(std::size_t n) { return buf_.size() - pos_ >= n || fill(n); }
+  bool fill(std::size_t n);
   // Offset from the current position of the first `c` at or after `from`,
   // reading as far as needed; npos when the input ends first.
   std::size_t find(char c, std::size_t from);
