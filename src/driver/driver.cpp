@@ -263,7 +263,8 @@ std::optional<stmt::Statement> Session::parse_one(const std::string& text, const
 }
 
 std::optional<stmt::Statement> Session::parse_one(const std::string& text, const props::Props& p,
-                                                  std::string_view input_name, splitter::Place start) {
+                                                  std::string_view input_name,
+                                                  splitter::Place start) {
   if (props::get(p, "noparse")) return parse_one(text, p);
   auto release_held = [this] {
     holding_ = false;

@@ -28,7 +28,8 @@ constexpr Rewording column_words[] = {
 
 std::string schema_words(const std::string& message) {
   for (const Rewording& r : column_words)
-    if (message.starts_with(r.prefix)) return std::string(r.plain) + message.substr(r.prefix.size());
+    if (message.starts_with(r.prefix))
+      return std::string(r.plain) + message.substr(r.prefix.size());
   return message;
 }
 

@@ -68,15 +68,16 @@ constexpr std::array<bool, 256> plain_bytes(bool names) {
 constexpr std::array<bool, 256> plain_in_statement = plain_bytes(false);
 constexpr std::array<bool, 256> plain_in_trigger = plain_bytes(true);
 
-// What a construct left open at the end of the input is called in its fault.
+// What a construct left open at the end of the input is called in its
+// fault, by its first character.
 std::string_view never_closed(char opening) {
   switch (opening) {
     case '\'': return "the string literal is never closed";
     case '/': return "the comment \"/*\" is never closed";
-    case 'b': return "the trigger body's BEGIN has no matching END";
     default: return "the quoted name is never closed";
   }
 }
+constexpr std::string_view body_never_closed = "the trigger body's BEGIN has no matching END";
 
 // A cursor over one comment line (without its line end) that matches the
 // pieces of the annotation forms.
@@ -290,7 +291,7 @@ Splitter::Extent Splitter::statement_extent() {
       if (i < avail || !have(i + 1)) break;
     }
     if (i == avail) {
-      if (depth > 0) return Extent::left_open(body, never_closed('b'));
+      if (depth > 0) return Extent::left_open(body, body_never_closed);
       return Extent::ending(i, false);
     }
     char c = at(i);

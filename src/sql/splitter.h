@@ -65,7 +65,7 @@ class Splitter {
   // The same into `piece`, whose text keeps its memory; false where next()
   // gives nothing.
   bool read(Piece& piece);
-  // Whether the splitter ended before the end of the input.
+  // Whether the splitter ended before the end of the input (and said so).
   bool ignored_rest() const { return ignored_; }
 
  private:
@@ -77,8 +77,12 @@ class Splitter {
     bool at_semicolon = false;
     std::size_t open = std::string::npos;
     std::string_view never_closed;  // what is open, as its fault says
-    static Extent ending(std::size_t end, bool at_semicolon) { return {end, at_semicolon, std::string::npos, {}}; }
-    static Extent left_open(std::size_t open, std::string_view what) { return {0, false, open, what}; }
+    static Extent ending(std::size_t end, bool at_semicolon) {
+      return {end, at_semicolon, std::string::npos, {}};
+    }
+    static Extent left_open(std::size_t open, std::string_view what) {
+      return {0, false, open, what};
+    }
   };
   // The piece of the statement at the current position, which is a letter;
   // false when it is too short to be one.
