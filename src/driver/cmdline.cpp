@@ -71,7 +71,7 @@ class Run {
       std::fwrite(text.data(), 1, text.size(), stderr);
       return 2;
     }
-    return missing_input_ ? 1 : 0;
+    return session_.failed() ? 1 : 0;
   }
 
  private:
@@ -113,7 +113,7 @@ class Run {
   }
 
   void process_file(const std::string& name) {
-    if (!session_.with_channel(name, [&](std::FILE* f) { process(f, name); })) missing_input_ = true;
+    session_.with_channel(name, [&](std::FILE* f) { process(f, name); });
   }
 
   std::string program_;
@@ -122,7 +122,6 @@ class Run {
   tamzo::Language language_ = tamzo::Language::Cxx;
   std::string module_name_ = "tamzo";
   std::string usage_;
-  bool missing_input_ = false;
 };
 
 }  // namespace

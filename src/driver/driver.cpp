@@ -11,6 +11,7 @@
 #include "gen/gen_cxx.h"
 #include "gen/gen_java.h"
 #include "gen/gen_xml.h"
+#include "sql/failure_words.h"
 #include "sql/parser_utils.h"
 
 namespace tamzo {
@@ -31,10 +32,16 @@ void complete_insert(std::string& text, sql::Params& params, const ra::Schema& c
   text += ')';
 }
 
+// Whether the report of a failure at `pos` in `text` shows where it stands:
+// not when the lexer stopped at the end of a one-line statement.
+bool shows_position(const std::string& text, const parser_utils::Position& pos) {
+  return !(pos.column == static_cast<int>(text.size()) && pos.token.empty());
+}
+
 void report(const error::Log& log, const std::string& text, const parser_utils::Error& e) {
   const parser_utils::Position& pos = e.position();
   log("==> " + text);
-  if (pos.column == static_cast<int>(text.size()) && pos.token.empty()) {
+  if (!shows_position(text, pos)) {
     log("Exception " + e.inner_description());
   } else {
     log("Exception " + e.inner_description() + " in " + std::to_string(pos.line) + ":" +
@@ -42,32 +49,78 @@ void report(const error::Log& log, const std::string& text, const parser_utils::
   }
 }
 
-// Reads, parses and reports one statement at a time.
+// Where in `text` the report of a failure at `pos` points: at the last token
+// read, or at the start where the report shows no position.
+std::size_t failure_offset(const std::string& text, const parser_utils::Position& pos) {
+  return shows_position(text, pos) ? text.size() - pos.tail.size() - pos.token.size() : 0;
+}
+
+// The first line of a failure report, in the form compilers use. A name
+// keeps no blanks around it there (a key annotation's value ends with the
+// carriage return of a CR LF line end).
+std::string report_line(std::string_view input_name, splitter::Place at, const props::Props& p,
+                        std::string_view message) {
+  std::string line(input_name);
+  line += ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": error: ";
+  if (const std::string* name = props::get(p, "name")) {
+    constexpr std::string_view blanks = " \t\r";
+    std::string_view n = *name;
+    n.remove_prefix(std::min(n.find_first_not_of(blanks), n.size()));
+    n.remove_suffix(n.size() - (n.find_last_not_of(blanks) + 1));
+    line += "in " + std::string(n) + ": ";
+  }
+  line += message;
+  return line;
+}
+
+// What another tool's annotation says of a query's rows becomes its
+// single-row flag; other kinds have none.
+void mark_rows(stmt::Kind& kind, splitter::Rows rows) {
+  auto* select = std::get_if<stmt::Select>(&kind);
+  if (select && rows != splitter::Rows::Unmarked) select->single_row = rows == splitter::Rows::One;
+}
+
+// Reads, parses and reports one statement at a time; what fails sets `failed`.
 class Sequence : public stmt::Statements {
  public:
-  Sequence(Session& session, splitter::Reader read, std::string input_name)
-      : session_(session), splitter_(std::move(read), std::move(input_name), session.log()) {}
+  Sequence(Session& session, splitter::Reader read, std::string input_name, bool& failed)
+      : session_(session),
+        input_name_(input_name),
+        splitter_(std::move(read), std::move(input_name), session.log()),
+        failed_(failed) {}
 
   std::optional<stmt::Statement> next() override {
     while (std::optional<splitter::Piece> piece = splitter_.next())
       if (std::optional<stmt::Statement> record = record_of(*piece)) return record;
+    if (splitter_.ignored_rest()) failed_ = true;
     return std::nullopt;
   }
 
  private:
-  // The record of one piece, warning when its result columns repeat a name.
-  // The piece's text moves into the record; a record with result columns
-  // holds it as read (only INSERT completes its text, and it has none).
+  // The record of one piece, warning when its result columns repeat a name;
+  // the piece's text and properties move into it. A piece left open at the
+  // end of the input fails unless it is not to be parsed anyway.
   std::optional<stmt::Statement> record_of(splitter::Piece& piece) {
-    std::optional<stmt::Statement> record = session_.parse_one(std::move(piece.text), std::move(piece.props));
-    if (record && !ra::schema::is_unique(record->schema))
+    if (piece.fault && !props::get(piece.props, "noparse")) {
+      session_.log()(report_line(input_name_, piece.fault->at, piece.props, piece.fault->message) +
+                     "\n==> " + piece.text);
+      failed_ = true;
+      return std::nullopt;
+    }
+    std::optional<stmt::Statement> record =
+        session_.parse_one(std::move(piece.text), std::move(piece.props), input_name_, piece.start);
+    if (!record) return record;
+    mark_rows(record->kind, piece.rows);
+    if (!ra::schema::is_unique(record->schema))
       session_.log()("Error: this SQL statement will produce rowset with duplicate column names:\n" +
                      *props::get(record->props, "sql") + "\n");
     return record;
   }
 
   Session& session_;
+  std::string input_name_;
   splitter::Splitter splitter_;
+  bool& failed_;
 };
 
 // A sequence over records already made.
@@ -134,7 +187,15 @@ Session::Session(Options options)
         output_(text);
       }),
       printer_(output_),
-      parser_(log_) {}
+      lexer_log_([this](std::string_view text) {
+        if (holding_) {
+          held_ += text;
+        } else {
+          flush();
+          diagnostics_(text);
+        }
+      }),
+      parser_(lexer_log_) {}
 
 Session::~Session() = default;
 
@@ -145,7 +206,7 @@ void Session::flush() {
 
 std::unique_ptr<stmt::Statements> Session::statements(splitter::Reader read,
                                                       std::string input_name) {
-  return std::make_unique<Sequence>(*this, std::move(read), std::move(input_name));
+  return std::make_unique<Sequence>(*this, std::move(read), std::move(input_name), failed_);
 }
 
 std::unique_ptr<stmt::Statements> Session::statements(std::FILE* input, std::string input_name) {
@@ -207,6 +268,37 @@ std::optional<stmt::Statement> Session::parse_one(std::string&& text, props::Pro
   }
 }
 
+std::optional<stmt::Statement> Session::parse_one(std::string&& text, props::Props&& p,
+                                                  std::string_view input_name,
+                                                  splitter::Place start) {
+  if (props::get(p, "noparse")) return parse_one(std::move(text), std::move(p));
+  auto release_held = [this] {
+    holding_ = false;
+    if (held_.empty()) return;
+    flush();
+    diagnostics_(held_);
+    held_.clear();
+  };
+  holding_ = true;
+  try {
+    stmt::Statement s = parse_one_exn(std::move(text), std::move(p));
+    release_held();
+    return s;
+  } catch (const parser_utils::Error& e) {
+    // The parse failed before the text and properties moved anywhere.
+    holding_ = false;
+    std::string_view before = std::string_view(text).substr(0, failure_offset(text, e.position()));
+    log_(report_line(input_name, splitter::advance(start, before), p, failure_words::message(e)));
+    release_held();
+    report(log_, text, e);
+    failed_ = true;
+    return std::nullopt;
+  } catch (...) {
+    release_held();
+    throw;
+  }
+}
+
 stmt::Statement Session::parse_one_exn(const std::string& text, const props::Props& p) {
   return parse_one_exn(std::string(text), props::Props(p));
 }
@@ -232,6 +324,7 @@ bool Session::with_channel(const std::string& name, const std::function<void(std
   }
   if (!file) {
     log_("cannot open file : " + name);
+    failed_ = true;
     return false;
   }
   struct Closer {

@@ -84,6 +84,12 @@ class Session {
   std::optional<stmt::Statement> parse_one(const std::string& text, const props::Props& p);
   // The same, with the text and the properties moved into the record.
   std::optional<stmt::Statement> parse_one(std::string&& text, props::Props&& p);
+  // The same for a statement that starts at `start` in the input
+  // `input_name`: its report starts with the line "INPUT:LINE:COLUMN: error:
+  // MESSAGE" (MESSAGE led by "in NAME: " when the statement has a name),
+  // and its failure counts for failed().
+  std::optional<stmt::Statement> parse_one(std::string&& text, props::Props&& p,
+                                           std::string_view input_name, splitter::Place start);
   // The record of one statement text; a parse failure (parser_utils::Error)
   // propagates. A "noparse" property is not looked at here.
   stmt::Statement parse_one_exn(const std::string& text, const props::Props& p);
@@ -97,6 +103,11 @@ class Session {
   // Hands what the back ends have written so far to the output.
   void flush();
 
+  // Whether anything failed so far: a statement of a sequence from
+  // statements(), the rest of an input that was ignored, or an input that
+  // with_channel could not open. parse_one without an input never counts.
+  bool failed() const { return failed_; }
+
  private:
   Write output_;
   Write diagnostics_;
@@ -104,6 +115,12 @@ class Session {
   error::Log trace_;  // debug output, after the output so far
   gen::Settings settings_;
   gen::Printer printer_;
+  bool failed_ = false;
+  // While a statement of an input parses, the lexer's lines wait here, so
+  // that its report's first line comes before them.
+  bool holding_ = false;
+  std::string held_;
+  error::Log lexer_log_;
   tables::Registry tables_;
   parser::Parser parser_;
 };

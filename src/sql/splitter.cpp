@@ -1,9 +1,11 @@
 #include "sql/splitter.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
-#include "base/error.h"
 #include "base/chars.h"
+#include "base/error.h"
 
 namespace splitter {
 
@@ -11,13 +13,74 @@ namespace {
 
 constexpr std::size_t chunk = 1 << 16;
 constexpr std::string_view bom = "\xEF\xBB\xBF";
+constexpr std::size_t npos = std::string::npos;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool is_space(char c) { return is_blank(c) || c == '\n'; }
 using chars::is_ident_char;
 using chars::is_letter;
 
-// A cursor over one comment line (without its line feed) that matches the
-// pieces of the two annotation forms.
+// Whether `word` is `lower` in any case.
+bool is_word(std::string_view word, std::string_view lower) {
+  if (word.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (chars::to_lower(word[i]) != lower[i]) return false;
+  return true;
+}
+
+// The first `c` in [p, end), or end.
+const char* find_in(const char* p, const char* end, char c) {
+  const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
+  return hit ? static_cast<const char*>(hit) : end;
+}
+
+// Moves `at` over [p, end), a line end at a time. `after_cr` says whether
+// the byte before p was a carriage return, and becomes whether the last byte
+// passed is one: the line feed of such a pair ends no line of its own.
+void pass(Place& at, bool& after_cr, const char* p, const char* end) {
+  const char* cr = find_in(p, end, '\r');
+  while (p < end) {
+    const char* stop = std::min(find_in(p, end, '\n'), cr);
+    at.column += static_cast<unsigned>(stop - p);
+    if (stop == end) {
+      after_cr = false;
+      return;
+    }
+    if (!(*stop == '\n' && after_cr && stop == p)) {
+      ++at.line;
+      at.column = 1;
+    }
+    after_cr = *stop == '\r';
+    p = stop + 1;
+    if (stop == cr) cr = find_in(p, end, '\r');
+  }
+}
+
+// Per byte: true when it leaves the scan of a statement's text in its state,
+// that is, all but ";", quotes, the first bytes of comments and, in a trigger
+// (`names`), the bytes of names, among which BEGIN, CASE and END nest.
+constexpr std::array<bool, 256> plain_bytes(bool names) {
+  std::array<bool, 256> plain{};
+  for (int c = 0; c < 256; ++c) plain[c] = !(names && is_ident_char(static_cast<char>(c)));
+  for (char c : std::string_view(";'\"`[-#/")) plain[static_cast<unsigned char>(c)] = false;
+  return plain;
+}
+constexpr std::array<bool, 256> plain_in_statement = plain_bytes(false);
+constexpr std::array<bool, 256> plain_in_trigger = plain_bytes(true);
+
+// What a construct left open at the end of the input is called in its
+// fault, by its first character.
+std::string_view never_closed(char opening) {
+  switch (opening) {
+    case '\'': return "the string literal is never closed";
+    case '/': return "the comment \"/*\" is never closed";
+    default: return "the quoted name is never closed";
+  }
+}
+constexpr std::string_view body_never_closed = "the trigger body's BEGIN has no matching END";
+
+// A cursor over one comment line (without its line end) that matches the
+// pieces of the annotation forms.
 struct LineCursor {
   std::string_view line;
   std::size_t i = 0;
@@ -30,12 +93,14 @@ struct LineCursor {
     i += s.size();
     return true;
   }
-  std::optional<std::string_view> identifier() {
+  // A letter and then letters, digits, '_' and, with `dashes`, '-'.
+  std::optional<std::string_view> identifier(bool dashes = false) {
     if (i >= line.size() || !is_letter(line[i])) return std::nullopt;
     std::size_t start = i;
-    while (i < line.size() && is_ident_char(line[i])) ++i;
+    while (i < line.size() && (is_ident_char(line[i]) || (dashes && line[i] == '-'))) ++i;
     return line.substr(start, i - start);
   }
+  bool at_end() const { return i == line.size(); }
 };
 
 // After the comment prefix: blanks, "[tamzo]", blanks, key, blanks, "=",
@@ -67,16 +132,71 @@ bool name_annotation(std::string_view rest, props::Props& p) {
   return true;
 }
 
+// The operator suffixes aiosql glues to a name, longest first, and the
+// commands of sqlc and PugSQL, with what they say about a query's rows; the
+// ones not listed here say nothing.
+struct RowMark {
+  std::string_view mark;
+  Rows rows;
+};
+constexpr std::string_view aiosql_suffixes[] = {"<!", "*!", "^", "$", "!", "#"};
+constexpr RowMark row_marks[] = {
+    {"^", Rows::One}, {"$", Rows::One}, {":one", Rows::One}, {":many", Rows::Many}};
+
+Rows rows_of(std::string_view mark) {
+  for (const RowMark& m : row_marks)
+    if (m.mark == mark) return m.rows;
+  return Rows::Unmarked;
+}
+
+// The other tools' annotations, alone in their comment: sqlc's "name:
+// GetAuthor :one", aiosql's "name: get-author^" and PugSQL's ":name
+// get-author :one", with blanks around.
+bool tool_annotation(std::string_view rest, props::Props& p, Rows& rows) {
+  LineCursor c{rest};
+  c.blanks();
+  bool pugsql = c.literal(":name");
+  if (!pugsql && !c.literal("name:")) return false;
+  std::size_t before = c.i;
+  c.blanks();
+  if (pugsql && c.i == before) return false;
+  auto name = c.identifier(true);
+  if (!name) return false;
+  Rows marked = Rows::Unmarked;
+  for (std::string_view suffix : aiosql_suffixes)
+    if (c.literal(suffix)) {
+      marked = rows_of(suffix);
+      break;
+    }
+  c.blanks();
+  std::size_t command = c.i;
+  if (c.literal(":")) {
+    if (!c.identifier()) return false;
+    marked = rows_of(rest.substr(command, c.i - command));
+    c.blanks();
+  }
+  if (!c.at_end()) return false;
+  p = props::set(std::move(p), "name", std::string(*name));
+  rows = marked;
+  return true;
+}
+
 }  // namespace
+
+Place advance(Place from, std::string_view text) {
+  bool after_cr = false;
+  pass(from, after_cr, text.data(), text.data() + text.size());
+  return from;
+}
 
 Splitter::Splitter(Reader read, std::string input_name, const error::Log& log)
     : read_(std::move(read)), log_(log), input_name_(std::move(input_name)) {}
 
-bool Splitter::have(std::size_t n) {
+bool Splitter::fill(std::size_t n) {
   while (buf_.size() - pos_ < n) {
     if (eof_) return false;
     if (pos_ > 0 && pos_ >= buf_.size() / 2) {
-      count_lines();
+      here();
       buf_.erase(0, pos_);
       pos_ = counted_ = 0;
     }
@@ -97,30 +217,26 @@ std::size_t Splitter::find(char c, std::size_t from) {
       if (hit) return static_cast<const char*>(hit) - (buf_.data() + pos_);
       from = avail;
     }
-    if (!have(avail + 1)) return std::string::npos;
+    if (!have(avail + 1)) return npos;
   }
 }
 
 std::size_t Splitter::find(std::string_view s, std::size_t from) {
   for (;;) {
     std::size_t i = find(s[0], from);
-    if (i == std::string::npos) return i;
-    if (!have(i + s.size())) return std::string::npos;
-    if (std::string_view(buf_).substr(pos_ + i, s.size()) == s) return i;
+    if (i == npos) return i;
+    if (!have(i + s.size())) return npos;
+    if (view(i, s.size()) == s) return i;
     from = i + 1;
   }
 }
 
 void Splitter::consume(std::size_t n) { pos_ += n; }
 
-void Splitter::count_lines() {
-  const char* p = buf_.data() + counted_;
-  const char* end = buf_.data() + pos_;
-  while (const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
-    ++line_;
-    p = static_cast<const char*>(nl) + 1;
-  }
+Place Splitter::here() {
+  pass(counted_place_, counted_after_cr_, buf_.data() + counted_, buf_.data() + pos_);
   counted_ = pos_;
+  return counted_place_;
 }
 
 bool Splitter::comment_prefix_here() {
@@ -129,11 +245,125 @@ bool Splitter::comment_prefix_here() {
   return have(2) && ((at(0) == '-' && at(1) == '-') || (at(0) == '/' && at(1) == '/'));
 }
 
+std::size_t Splitter::line_end(std::size_t from) {
+  for (std::size_t i = from; have(i + 1); ++i)
+    if (at(i) == '\n' || at(i) == '\r') return i;
+  return npos;
+}
+
+std::size_t Splitter::closing_quote(std::size_t open) {
+  char close = at(open) == '[' ? ']' : at(open);
+  bool doubled = close != ']';  // a doubled quote stands for itself
+  for (std::size_t from = open + 1;;) {
+    std::size_t q = find(close, from);
+    if (q == npos || !doubled || !have(q + 2) || at(q + 1) != close) return q;
+    from = q + 2;
+  }
+}
+
+bool Splitter::at_trigger_start() {
+  if (chars::to_lower(at(0)) != 'c') return false;  // the usual case, decided at once
+  std::size_t i = 0;
+  auto word = [&] {
+    while (have(i + 1) && is_space(at(i))) ++i;
+    std::size_t start = i;
+    while (have(i + 1) && is_ident_char(at(i))) ++i;
+    return view(start, i - start);
+  };
+  if (!is_word(word(), "create")) return false;
+  std::string_view w = word();
+  if (is_word(w, "temp") || is_word(w, "temporary")) w = word();
+  return is_word(w, "trigger");
+}
+
+Splitter::Extent Splitter::statement_extent() {
+  const bool trigger = at_trigger_start();
+  const std::array<bool, 256>& plain = trigger ? plain_in_trigger : plain_in_statement;
+  int depth = 0;         // BEGIN and CASE of a trigger body not yet closed by END
+  std::size_t body = 0;  // where the body's BEGIN is
+  std::size_t i = 0;
+  for (;;) {
+    std::size_t avail;
+    for (;;) {
+      avail = buf_.size() - pos_;
+      const unsigned char* p = reinterpret_cast<const unsigned char*>(buf_.data() + pos_);
+      while (i < avail && plain[p[i]]) ++i;
+      if (i < avail || !have(i + 1)) break;
+    }
+    if (i == avail) {
+      if (depth > 0) return Extent::left_open(body, body_never_closed);
+      return Extent::ending(i, false);
+    }
+    char c = at(i);
+    std::size_t comment = npos;  // where the text of a line comment starts
+    switch (c) {
+      case ';':
+        if (depth == 0) return Extent::ending(i, true);
+        ++i;
+        break;
+      case '\'':
+      case '"':
+      case '`':
+      case '[': {
+        std::size_t close = closing_quote(i);
+        if (close == npos) return Extent::left_open(i, never_closed(c));
+        i = close + 1;
+        break;
+      }
+      case '#':
+        comment = i + 1;
+        break;
+      case '-':
+      case '/':
+        if (have(i + 2) && at(i + 1) == c) {
+          comment = i + 2;
+        } else if (c == '/' && have(i + 2) && at(i + 1) == '*') {
+          std::size_t close = find("*/", i + 2);
+          if (close == npos) return Extent::left_open(i, never_closed(c));
+          i = close + 2;
+        } else {
+          ++i;
+        }
+        break;
+      default: {  // a name, in a trigger
+        std::size_t start = i;
+        while (have(i + 1) && is_ident_char(at(i))) ++i;
+        std::string_view name = view(start, i - start);
+        if (is_word(name, "begin")) {
+          if (depth++ == 0) body = start;
+        } else if (depth > 0 && is_word(name, "case")) {
+          ++depth;
+        } else if (depth > 0 && is_word(name, "end")) {
+          --depth;
+        }
+      }
+    }
+    if (comment != npos) {
+      std::size_t end = line_end(comment);
+      i = end == npos ? buf_.size() - pos_ : end;
+    }
+  }
+}
+
+void Splitter::skip_line_comment(std::size_t prefix, props::Props& p, Rows& rows) {
+  std::size_t end = line_end(prefix);
+  if (end == npos) {
+    // The last line has no line end, so it cannot be an annotation.
+    consume(buf_.size() - pos_);
+    return;
+  }
+  // The carriage return of a carriage return and line feed pair stays in the
+  // line, where a key annotation's value keeps it.
+  if (at(end) == '\r' && have(end + 2) && at(end + 1) == '\n') ++end;
+  std::string_view rest = view(prefix, end - prefix);
+  if (!key_annotation(rest, p) && !name_annotation(rest, p)) tool_annotation(rest, p, rows);
+  consume(end + 1);
+}
+
 void Splitter::ignore_rest(const std::string& reason) {
-  count_lines();
-  log_(input_name_ + ":" + std::to_string(line_) +
-             ": the rest of the input is ignored: " + reason);
-  ended_ = true;
+  log_(input_name_ + ":" + std::to_string(here().line) +
+       ":1: error: the rest of the input is ignored: " + reason);
+  ended_ = ignored_ = true;
 }
 
 std::optional<Piece> Splitter::next() {
@@ -146,45 +376,32 @@ bool Splitter::read(Piece& piece) {
   if (ended_) return false;
   if (at_start_) {
     at_start_ = false;
-    if (have(bom.size()) && std::string_view(buf_).substr(pos_, bom.size()) == bom) pos_ += bom.size();
+    // A byte-order mark takes no column.
+    if (have(bom.size()) && view(0, bom.size()) == bom) pos_ = counted_ = bom.size();
   }
   props::Props p;
+  Rows rows = Rows::Unmarked;
   while (have(1)) {
     char c = at(0);
-    if (is_blank(c) || c == '\n') {
+    if (is_space(c)) {
       consume(1);
+    } else if (c == ';') {
+      // An empty statement, skipped with the annotations before it.
+      consume(1);
+      p.clear();
+      rows = Rows::Unmarked;
     } else if (comment_prefix_here()) {
-      std::size_t prefix = c == '#' ? 1 : 2;
-      std::size_t nl = find('\n', prefix);
-      if (nl != std::string::npos) {
-        std::string_view rest = std::string_view(buf_).substr(pos_ + prefix, nl - prefix);
-        if (!key_annotation(rest, p)) name_annotation(rest, p);
-        consume(nl + 1);
-      } else {
-        // The last line has no line feed, so it cannot be an annotation.
-        consume(buf_.size() - pos_);
-      }
+      skip_line_comment(c == '#' ? 1 : 2, p, rows);
     } else if (c == '/' && have(2) && at(1) == '*') {
       std::size_t close = find("*/", 2);
-      if (close == std::string::npos) {
+      if (close == npos) {
         ignore_rest("the comment \"/*\" is never closed");
         return false;
       }
+      tool_annotation(view(2, close - 2), p, rows);
       consume(close + 2);
     } else if (is_letter(c)) {
-      std::size_t semi = find(';', 1);
-      if (semi == std::string::npos) {
-        ignore_rest("the last statement has no terminating \";\"");
-        return false;
-      }
-      if (semi == 1) {
-        ignore_rest("a statement needs at least two characters before its \";\"");
-        return false;
-      }
-      piece.text.assign(buf_, pos_, semi);
-      piece.props = std::move(p);
-      consume(semi + 1);
-      return true;
+      return statement(piece, std::move(p), rows);
     } else {
       ignore_rest("a statement must start with a letter, not " + error::quote(std::string(1, c)));
       return false;
@@ -192,6 +409,33 @@ bool Splitter::read(Piece& piece) {
   }
   ended_ = true;
   return false;
+}
+
+bool Splitter::statement(Piece& piece, props::Props p, Rows rows) {
+  piece.start = here();
+  piece.fault.reset();
+  Extent e = statement_extent();
+  if (e.open != npos) {
+    // Read as it would be if quotes, comments and trigger bodies did not
+    // count: up to its first ";".
+    piece.fault = Fault{advance(piece.start, view(0, e.open)), std::string(e.never_closed)};
+    std::size_t semi = find(';', 1);
+    e = semi == npos ? Extent::ending(buf_.size() - pos_, false) : Extent::ending(semi, true);
+  }
+  std::size_t length = e.end;
+  // Without its ";", the last statement ends at its last character but blanks.
+  if (!e.at_semicolon)
+    while (is_space(at(length - 1))) --length;
+  if (length == 1) {
+    ignore_rest(std::string("a statement needs at least two characters") +
+                (e.at_semicolon ? " before its \";\"" : ""));
+    return false;
+  }
+  piece.text.assign(buf_, pos_, length);
+  piece.props = std::move(p);
+  piece.rows = rows;
+  consume(e.end + (e.at_semicolon ? 1 : 0));
+  return true;
 }
 
 }  // namespace splitter

@@ -1,20 +1,50 @@
 // The statement splitter: cuts an input into statement texts, each with the
-// properties its annotation comments give it, reading the input as it goes.
+// properties its annotation comments give it and where it starts, reading
+// the input as it goes.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/error.h"
 #include "stmt/props.h"
 
 namespace splitter {
 
-// One statement's text (up to, not including, its ";") and its properties.
+// A place in an input: line and column (in bytes), both counted from 1. A
+// line ends at a line feed, at a carriage return, or at both in that order.
+struct Place {
+  unsigned line = 1;
+  unsigned column = 1;
+  bool operator==(const Place&) const = default;
+};
+
+// Where `text` ends when it is read from `from`; `text` does not start with
+// the line feed of a carriage return and line feed pair.
+Place advance(Place from, std::string_view text);
+
+// How many rows another tool's annotation says a query returns.
+enum class Rows { Unmarked, One, Many };
+
+// A quote, bracketed comment or trigger body still open at the end of the
+// input. The statement it opened in is not to be parsed; its text ends at
+// its first ";", and splitting goes on after that.
+struct Fault {
+  Place at;             // where it opens
+  std::string message;  // what is never closed, in plain words
+  bool operator==(const Fault&) const = default;
+};
+
+// One statement's text (up to, not including, its ";"), its properties and
+// where it starts.
 struct Piece {
   std::string text;
   props::Props props;
+  Rows rows = Rows::Unmarked;
+  Place start;
+  std::optional<Fault> fault;
 };
 
 // Reads up to `n` bytes of the input into `into` and returns how many it
@@ -35,21 +65,56 @@ class Splitter {
   // The same into `piece`, whose text keeps its memory; false where next()
   // gives nothing.
   bool read(Piece& piece);
+  // Whether the splitter ended before the end of the input (and said so).
+  bool ignored_rest() const { return ignored_; }
 
  private:
+  // Where the text of the statement at the current position ends, as an
+  // offset from there, and whether a ";" ends it; or, for a statement left
+  // open at the end of the input, where the open construct starts.
+  struct Extent {
+    std::size_t end = 0;
+    bool at_semicolon = false;
+    std::size_t open = std::string::npos;
+    std::string_view never_closed;  // what is open, as its fault says
+    static Extent ending(std::size_t end, bool at_semicolon) {
+      return {end, at_semicolon, std::string::npos, {}};
+    }
+    static Extent left_open(std::size_t open, std::string_view what) {
+      return {0, false, open, what};
+    }
+  };
+  // The piece of the statement at the current position, which is a letter;
+  // false when it is too short to be one.
+  bool statement(Piece& piece, props::Props p, Rows rows);
+  Extent statement_extent();
+  // Whether the statement at the current position is CREATE [TEMP|TEMPORARY]
+  // TRIGGER, whose BEGIN ... END body holds ";" that do not end it.
+  bool at_trigger_start();
+  // The offset of the quote that closes the one at `open`, or npos.
+  std::size_t closing_quote(std::size_t open);
+  // The offset of the next line feed or carriage return at or after `from`,
+  // or npos.
+  std::size_t line_end(std::size_t from);
+
   // Makes at least `n` bytes past the current position available; false
   // when the input ends first.
-  bool have(std::size_t n);
+  bool have(std::size_t n) { return buf_.size() - pos_ >= n || fill(n); }
+  bool fill(std::size_t n);
   // Offset from the current position of the first `c` at or after `from`,
   // reading as far as needed; npos when the input ends first.
   std::size_t find(char c, std::size_t from);
   std::size_t find(std::string_view s, std::size_t from);
   char at(std::size_t i) const { return buf_[pos_ + i]; }
+  std::string_view view(std::size_t from, std::size_t n) const {
+    return std::string_view(buf_).substr(pos_ + from, n);
+  }
   void consume(std::size_t n);
-  // Brings line_ up to the current position.
-  void count_lines();
+  // The place of the current position; lines are counted only up to where
+  // they are needed and where the buffer drops what was read.
+  Place here();
   bool comment_prefix_here();
-  void skip_line_comment();
+  void skip_line_comment(std::size_t prefix, props::Props& p, Rows& rows);
   void ignore_rest(const std::string& reason);
 
   Reader read_;
@@ -59,10 +124,12 @@ class Splitter {
   std::size_t pos_ = 0;
   bool eof_ = false;
   bool ended_ = false;
+  bool ignored_ = false;
   bool at_start_ = true;
-  // Input line at buf_[counted_]: lines are counted only when the buffer
-  // drops what was read and when a diagnostic needs them.
-  unsigned line_ = 1;
+  // The place of buf_[counted_], and whether the byte before it was a
+  // carriage return (so that a line feed there ends no further line).
+  Place counted_place_;
+  bool counted_after_cr_ = false;
   std::size_t counted_ = 0;
 };
 

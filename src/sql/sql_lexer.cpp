@@ -262,7 +262,7 @@ void Lexer::advance_line() {
 
 void Lexer::error(std::string_view message) {
   log_("Lexer error : " + std::string(message));
-  throw ParseError();
+  throw ParseError(std::string(message));
 }
 
 Token Lexer::rule_main(Value& value) {
@@ -520,10 +520,11 @@ std::string_view Lexer::quoted(char close, bool doubled, std::string_view what) 
 }
 
 void Lexer::line_comment() {
+  // A lone carriage return ends the comment too; the main rule then skips it.
   const char* p = cur_;
-  while (p < end_ && *p != '\n') ++p;
+  while (p < end_ && *p != '\n' && *p != '\r') ++p;
   if (p != cur_) match(static_cast<std::size_t>(p - cur_));
-  if (p == end_) return;
+  if (p == end_ || *p == '\r') return;
   match(1);
   advance_line();
 }

@@ -22,10 +22,15 @@ using Value = sql_parser::Value;
 class KeywordTable;
 
 // Parsing.Parse_error: the lexer met text it cannot read (after logging
-// "Lexer error : ..." on standard error).
+// "Lexer error : MESSAGE" on standard error).
 class ParseError : public error::Exception {
  public:
-  ParseError() : error::Exception("Parsing.Parse_error") {}
+  explicit ParseError(std::string message)
+      : error::Exception("Parsing.Parse_error"), message_(std::move(message)) {}
+  const std::string& message() const { return message_; }
+
+ private:
+  std::string message_;
 };
 
 // How deep parentheses may nest in one statement before it fails.

@@ -29,6 +29,32 @@ TEST(Driver, NoparseStatementsBecomeOtherRecordsWithTheirText) {
   EXPECT_EQ(*props::get(s->props, "noparse"), "");
 }
 
+// What sqlc, aiosql and PugSQL annotations say of the rows sets a query's
+// single-row flag; inference decides where they say nothing.
+TEST(Driver, OtherToolsRowMarksSetTheSelectFlag) {
+  tamzo::Session session;
+  std::vector<stmt::Statement> records = session.parse(
+      "CREATE TABLE t (a INT);\n"
+      "-- name: GetA :one\nSELECT a FROM t;\n"
+      "-- name: MaxA :many\nSELECT max(a) FROM t;\n"
+      "-- name: get-a$\nSELECT a FROM t;\n"
+      "-- :name del-a :one\nDELETE FROM t;\n"
+      "-- name: MaxAgain :exec\nSELECT max(a) FROM t;\n"
+      "/* name: AllA */\nSELECT a FROM t;\n",
+      "q.sql");
+  const std::pair<std::string, std::string> expected[] = {  // name ("" for none), kind
+      {"", "Create \"t\""},        {"GetA", "Select true"},     {"MaxA", "Select false"}, {"get-a", "Select true"},
+      {"del-a", "Delete \"t\""},   {"MaxAgain", "Select true"}, {"AllA", "Select false"},
+  };
+  ASSERT_EQ(records.size(), std::size(expected));
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::string* name = props::get(records[i].props, "name");
+    EXPECT_EQ(name ? *name : "", expected[i].first) << i;
+    EXPECT_EQ(stmt::kind_to_string(records[i].kind), expected[i].second) << i;
+  }
+  EXPECT_FALSE(session.failed());
+}
+
 TEST(Driver, DescriptionsEscapeTheirTextArguments) {
   EXPECT_EQ(error::Failure("abc").description(), "Failure(\"abc\")");
   EXPECT_EQ(error::Failure("a\"b\\c\n\t\r\b\x01\xff").description(),
@@ -44,6 +70,7 @@ TEST(Driver, MissingFileIsReportedAndNotRun) {
   EXPECT_FALSE(session.with_channel("/", [&](std::FILE*) { ran = true; }));
   EXPECT_EQ(diagnostics, "cannot open file : /nonexistent/x.sql\ncannot open file : /\n");
   EXPECT_FALSE(ran);
+  EXPECT_TRUE(session.failed());
 }
 
 }  // namespace

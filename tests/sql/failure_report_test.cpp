@@ -50,6 +50,74 @@ TEST_F(FailureReport, NamesTheLineAndColumnWithinTheStatement) {
   }
 }
 
+// Statements read from an input lead their reports with the place in the
+// input, in the form compilers use, and the failure in plain words; the
+// lines after it are the same as without an input.
+TEST_F(FailureReport, AStatementOfAnInputLeadsWithFileLineAndColumn) {
+  struct Case {
+    std::string input;
+    const char* line;
+  };
+  const Case cases[] = {
+      // The place of the last token read, counted in the input.
+      {"SELECT id FROM test;\n  SELECT FROM test;", "shop.sql:2:10: error: syntax error at \"FROM\""},
+      {"-- @find_user\nSELECT id\n FROM test\r\n WHERE id AND OR 1;",
+       "shop.sql:4:15: error: in find_user: syntax error at \"OR\""},
+      {"SELECT id FROM test WHERE name = 'a very long string literal to be cut' id;",
+       "shop.sql:1:73: error: syntax error at \"id\""},
+      {"SELECT id FROM test x aVeryLongIdentifierThatIsCutShortInTheReport;",
+       "shop.sql:1:23: error: syntax error at \"aVeryLongIdentifierThatIsCutShor\""},
+      {"SELECT \\ FROM test;", "shop.sql:1:8: error: unexpected character \"\\\\\""},
+      {"SELECT id FROM test\rWHERE str = \"a\nb\";", "shop.sql:2:15: error: EOL before terminating quote"},
+      {"-- [tamzo] name=add_loan \r\nINSERT INTO loan (id) VALUES (1);",
+       "shop.sql:2:32: error: in add_loan: no such table loan"},
+      {"SELECT id FROM test WHERE (" + std::string(1000, '(') + "1" + std::string(1001, ')') + ";",
+       "shop.sql:1:1027: error: parentheses nested more than 1000 levels deep"},
+      // The statement's first character where the report shows no position.
+      {"\n  SELECT a FROM test;", "shop.sql:2:3: error: no such column a"},
+      {"SELECT str FROM test t, test u;", "shop.sql:1:1: error: ambiguous column name str"},
+      {"SELECT id FROM", "shop.sql:1:1: error: syntax error at the end of the statement"},
+      // A quote open at the end of the input: where it opens.
+      {"SELECT id FROM test;\nINSERT INTO test (str) VALUES ('it\\'s');",
+       "shop.sql:2:38: error: the string literal is never closed"},
+      {"SELECT id FROM test;\n /* c\n", "shop.sql:2:1: error: the rest of the input is ignored: "
+                                         "the comment \"/*\" is never closed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    diagnostics.clear();
+    tamzo::Session fresh{{.diagnostics = [this](std::string_view t) { diagnostics += t; }}};
+    fresh.parse_one_exn("CREATE TABLE test (id INT, str TEXT, name TEXT)", {});
+    fresh.parse(c.input, "shop.sql");
+    EXPECT_EQ(diagnostics.substr(0, diagnostics.find('\n')), c.line);
+    EXPECT_TRUE(fresh.failed());
+  }
+}
+
+TEST_F(FailureReport, TheLinesAfterTheFirstAreTheReportWithoutAnInput) {
+  for (const char* sql : {"SELECT $ FROM test", "SELECT id FROM test WHERE str AND OR 1", "SELECT a FROM test"}) {
+    SCOPED_TRACE(sql);
+    std::string alone = report(sql);
+    diagnostics.clear();
+    session.parse(std::string("-- @q\n") + sql + ";", "<stdin>");
+    ASSERT_NE(diagnostics.find('\n'), std::string::npos);
+    EXPECT_EQ(diagnostics.substr(0, 10), "<stdin>:2:");
+    EXPECT_EQ(diagnostics.substr(diagnostics.find('\n') + 1), alone);
+  }
+}
+
+TEST_F(FailureReport, OnlyStatementsOfInputsCount) {
+  EXPECT_FALSE(session.failed());
+  report("SELECT nope FROM test");
+  EXPECT_FALSE(session.failed());
+  diagnostics.clear();
+  session.parse("SELECT id FROM test; SELECT str FROM test", "ok.sql");
+  EXPECT_FALSE(session.failed());
+  EXPECT_EQ(diagnostics, "");
+  session.parse("SELECT id FROM test;\n1;", "rest.sql");
+  EXPECT_TRUE(session.failed());
+}
+
 // A lexer error among skipped table options does not leave the lexer
 // ignoring the tokens of the next statements.
 TEST_F(FailureReport, IgnoreModeEndsWithItsStatement) {

@@ -31,6 +31,7 @@ TEST(SelfCheck, PassesWithOneTodoAndAgainInTheSameSession) {
   EXPECT_EQ(run_report(session), todo_report);
   EXPECT_TRUE(session.tables().exists("t1"));
   EXPECT_FALSE(session.tables().exists("test"));
+  EXPECT_FALSE(session.failed()) << "the expected failures do not count";
 }
 
 TEST(SelfCheck, ATableLeftByAnInputFailsTheFirstGroupOnly) {

@@ -2,4 +2,4 @@
 KEPT;
 
 -- [tamzo] noparse=1
-LOST (no semicolon)
+(LOST, not a statement);

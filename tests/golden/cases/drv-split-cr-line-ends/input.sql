@@ -1,0 +1,1 @@
+-- A file with carriage returns alone as line endsCREATE TABLE t (a INT, b TEXT);-- @get_bSELECT b -- the comment ends at the line end;FROM t;SELECT nopeFROM t;SELECT a FROM t
