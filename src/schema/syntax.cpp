@@ -527,6 +527,27 @@ bool has_unqualified_column(const Expr& e) {
   return false;
 }
 
+// Types `value` as the second argument of a check against `target`, its
+// placeholders appended to `out`; the trace shows that check.
+void walk_next_to(const Sources& sources, const ra::Schema& joined, sql::Type target, const Expr& value,
+                  sql::Params& out, const Trace* trace) {
+  std::span<const Expr> values(&value, 1);
+  if (!trace) {
+    walk_args(sources, joined, target, values, out, nullptr);
+    return;
+  }
+  Met met;
+  std::size_t first = out.size();
+  sql::Type t = walk_args(sources, joined, target, values, out, &met);
+  auto check = [&](sql::Type result, std::optional<const sql::Param*> typed) {
+    return render_func_with(result, false, {"`Value " + std::string(sql::to_string(target)),
+                                            Shown(met, typed).render(value)});
+  };
+  (*trace)(check(sql::Type::Any, std::nullopt));
+  (*trace)(check(t, out.data() + first));
+  (*trace)("");
+}
+
 }  // namespace
 
 void params_of_assigns(const Sources& sources, const std::vector<Assign>& assigns, sql::Params& out,
@@ -539,25 +560,23 @@ void params_of_assigns(const Sources& sources, const std::vector<Assign>& assign
   for (const Assign& a : assigns) targets.push_back(target_type(sources, unique, a));
   ra::Schema all_storage;
   const ra::Schema& all = cross_all(sources, all_storage);
-  for (std::size_t i = 0; i < assigns.size(); ++i) {
-    // Each value is typed as the second argument of a check against its
-    // target's type; the trace shows that check.
-    std::span<const Expr> value(&assigns[i].value, 1);
-    if (!trace) {
-      walk_args(sources, all, targets[i], value, out, nullptr);
-      continue;
-    }
-    Met met;
-    std::size_t first = out.size();
-    sql::Type t = walk_args(sources, all, targets[i], value, out, &met);
-    auto check = [&](sql::Type result, std::optional<const sql::Param*> typed) {
-      return render_func_with(result, false, {"`Value " + std::string(sql::to_string(targets[i])),
-                                              Shown(met, typed).render(value.front())});
-    };
-    (*trace)(check(sql::Type::Any, std::nullopt));
-    (*trace)(check(t, out.data() + first));
-    (*trace)("");
+  for (std::size_t i = 0; i < assigns.size(); ++i)
+    walk_next_to(sources, all, targets[i], assigns[i].value, out, trace);
+}
+
+ra::Schema values_columns(const Sources& sources, const std::vector<std::vector<Expr>>& rows,
+                          sql::Params& out, const Trace* trace) {
+  ra::Schema columns;
+  for (std::size_t i = 0; i < rows.front().size(); ++i) {
+    sql::Type common = sql::Type::Any;
+    bool agree = true;
+    for (const std::vector<Expr>& row : rows)
+      agree = agrees(common, type_of_expr(sources, {}, row[i], nullptr)) && agree;
+    columns.push_back(ra::attr("column" + std::to_string(i + 1), agree ? common : sql::Type::Any));
   }
+  for (const std::vector<Expr>& row : rows)
+    for (std::size_t i = 0; i < row.size(); ++i) walk_next_to(sources, {}, columns[i].domain, row[i], out, trace);
+  return columns;
 }
 
 void params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,

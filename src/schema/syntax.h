@@ -221,6 +221,12 @@ Joined join(Source first, std::vector<Join> joins, const Trace* trace);
 // the unique columns of all sources.
 void params_of_assigns(const Sources& sources, const std::vector<Assign>& assigns, sql::Params& out,
                        const Trace* trace);
+// The columns of VALUES rows, column1, column2, ...: each of the common type
+// of its values (Any when they disagree), which the placeholders among them
+// take. Their parameters, in text order, are appended to `out`. The rows
+// have one length.
+ra::Schema values_columns(const Sources& sources, const std::vector<std::vector<Expr>>& rows,
+                          sql::Params& out, const Trace* trace);
 // The parameters of ORDER BY expressions, which may name result columns and
 // source columns alike, appended to `out`.
 void params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,

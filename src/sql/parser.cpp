@@ -20,6 +20,7 @@ ParseResult Parser::parse(const std::string& text, const Env& env) {
   State& s = *state_;
   s.ctx.env = &env;
   s.ctx.scopes.clear();
+  s.ctx.ctes.clear();
   s.ctx.base_env = &env;
   s.lexer.reset(text);
   try {

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "base/chars.h"
+#include "base/names.h"
 #include "schema/tables.h"
 
 namespace parser_actions {
@@ -244,10 +245,11 @@ bool is_no_effect_word(std::string_view word) {
 
 // ---- Queries -------------------------------------------------------------------------
 
-Core select_core(const Env& env, const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
-                 std::vector<syntax::Join> joins, const std::optional<Expr>& where,
-                 const Grouping& grouping) {
-  syntax::Joined j = syntax::join(std::move(first), std::move(joins), env.trace);
+namespace {
+
+// A SELECT block over the joined sources `j`.
+Core finish_core(const Env& env, const std::vector<syntax::ResultColumn>& columns, syntax::Joined& j,
+                 const std::optional<Expr>& where, const Grouping& grouping) {
   j.sources.outer = env.outer;
   bool single = grouping.group.empty() && syntax::test_singlerow(columns);
   const ra::Schema& joined = j.schema();
@@ -261,6 +263,35 @@ Core select_core(const Env& env, const std::vector<syntax::ResultColumn>& column
   // The scope around ends with this query; ORDER BY sees its own sources.
   j.sources.outer = nullptr;
   return Core{std::move(schema), std::move(params), std::move(j.sources), single};
+}
+
+}  // namespace
+
+Core select_core(const Env& env, const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
+                 std::vector<syntax::Join> joins, const std::optional<Expr>& where,
+                 const Grouping& grouping) {
+  syntax::Joined j = syntax::join(std::move(first), std::move(joins), env.trace);
+  return finish_core(env, columns, j, where, grouping);
+}
+
+Core select_no_from(const Env& env, const std::vector<syntax::ResultColumn>& columns,
+                    const std::optional<Expr>& where, const Grouping& grouping) {
+  for (const syntax::ResultColumn& c : columns)
+    if (!std::holds_alternative<syntax::ExprColumn>(c)) throw error::Failure("no tables specified");
+  syntax::Joined j;
+  return finish_core(env, columns, j, where, grouping);
+}
+
+Core values_core(const Env& env, const std::vector<std::vector<Expr>>& rows) {
+  for (const std::vector<Expr>& row : rows)
+    if (row.size() != rows.front().size())
+      throw error::Failure("all VALUES must have the same number of terms");
+  syntax::Sources sources;
+  sources.outer = env.outer;
+  sql::Params params = room_for_params();
+  ra::Schema schema = syntax::values_columns(sources, rows, params, env.trace);
+  sources.outer = nullptr;
+  return Core{std::move(schema), std::move(params), std::move(sources), false};
 }
 
 Query select_stmt(const Env& env, Core first, std::vector<Core> parts, Ordering ordering) {
@@ -297,12 +328,63 @@ Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset) {
   return out;
 }
 
-syntax::Source table_source(const Env& env, std::string_view name) {
+syntax::Source table_source(const Env& env, const CommonTables& ctes, std::string_view name) {
+  if (const ra::Table* t = ctes.find(name)) return syntax::Source{syntax::SourceTable(*t), {}};
   return syntax::Source{syntax::SourceTable(env.tables.get(name)), {}};
 }
 
 syntax::Source subquery_source(Core core) {
   return syntax::Source{syntax::SourceTable("", std::move(core.schema)), std::move(core.params)};
+}
+
+syntax::Source subquery_source(Query query) {
+  return syntax::Source{syntax::SourceTable("", std::move(query.schema)), std::move(query.params)};
+}
+
+// ---- WITH ------------------------------------------------------------------------
+
+void prepend(sql::Params first, sql::Params& to) {
+  sql::append(first, std::move(to));
+  to = std::move(first);
+}
+
+std::size_t CommonTables::begin(std::string_view name, std::optional<std::vector<std::string>> columns) {
+  entries_.push_back({{std::string(name), {}}, std::move(columns)});
+  begun_.push_back(entries_.size() - 1);
+  return entries_.size() - 1;
+}
+
+void CommonTables::define(Entry& e, const ra::Schema& schema) {
+  e.table.schema = schema;
+  if (e.columns) {
+    if (e.columns->size() != schema.size())
+      throw error::Failure("table " + e.table.name + " has " + std::to_string(schema.size()) +
+                           " values for " + std::to_string(e.columns->size()) + " columns");
+    for (std::size_t i = 0; i < schema.size(); ++i) e.table.schema[i].name = (*e.columns)[i];
+  }
+  e.visible = true;
+}
+
+void CommonTables::open(const ra::Schema& first) { define(entries_[begun_.back()], first); }
+
+void CommonTables::finish(const ra::Schema& schema) {
+  define(entries_[begun_.back()], schema);
+  begun_.pop_back();
+}
+
+void CommonTables::end(std::size_t first) {
+  for (std::size_t i = first; i < entries_.size(); ++i) entries_[i].visible = false;
+}
+
+const ra::Table* CommonTables::find(std::string_view name) const {
+  for (auto e = entries_.rbegin(); e != entries_.rend(); ++e)
+    if (e->visible && names::equal(e->table.name, name)) return &e->table;
+  return nullptr;
+}
+
+void CommonTables::clear() {
+  entries_.clear();
+  begun_.clear();
 }
 
 syntax::Source* with_alias(syntax::Source* s, std::string_view alias) {
@@ -352,8 +434,8 @@ Expr in_list(Expr a, std::vector<Expr> list) {
 
 Expr in_query(Expr a, Query query) { return in_list(std::move(a), select_value(query)); }
 
-Expr* in_table(const Env& env, Expr* a, std::string_view table) {
-  env.tables.check(table);
+Expr* in_table(const Env& env, const CommonTables& ctes, Expr* a, std::string_view table) {
+  if (!ctes.find(table)) env.tables.check(table);
   return a;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +91,48 @@ struct CaseBranch {
   Expr then;
 };
 
+// The tables WITH clauses define, visible from their definition to the end
+// of the query the clause belongs to; a name found here is not looked up in
+// the registry. Entries stay where they are until clear(): sources refer to
+// their columns.
+class CommonTables {
+ public:
+  // A table of the clause being read, named `name`, with the names of its
+  // columns if listed; hidden until its query is known. Returns its index.
+  std::size_t begin(std::string_view name, std::optional<std::vector<std::string>> columns);
+  // The innermost begun table, visible with the columns of its query's
+  // first part, so that the parts after it may read it (WITH RECURSIVE).
+  void open(const ra::Schema& first);
+  // The innermost begun table, visible with the columns of its query; fails
+  // as SQLite does when a column list has another length.
+  void finish(const ra::Schema& schema);
+  // Hides the tables from index `first` on: their clause's query ends.
+  void end(std::size_t first);
+  // The newest visible table of that name, or null.
+  const ra::Table* find(std::string_view name) const;
+  void clear();
+
+ private:
+  struct Entry {
+    ra::Table table;
+    std::optional<std::vector<std::string>> columns;
+    bool visible = false;
+  };
+  void define(Entry& e, const ra::Schema& schema);
+  std::deque<Entry> entries_;
+  std::vector<std::size_t> begun_;  // not yet finished, innermost last
+};
+
+// A WITH clause: the index of its first table, the parameters of its
+// tables' queries.
+struct With {
+  std::size_t first;
+  sql::Params params;
+};
+
+// `to` with `first` before its parameters, in text order.
+void prepend(sql::Params first, sql::Params& to);
+
 // A list of one item with room for several more: a statement's lists are
 // mostly short, and growing one step at a time would move every item again.
 template <class T, class U>
@@ -156,12 +199,20 @@ bool is_no_effect_word(std::string_view word);
 Core select_core(const Env& env, const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
                  std::vector<syntax::Join> joins, const std::optional<Expr>& where,
                  const Grouping& grouping);
+// SELECT without FROM: its names are those of the scope around, if any.
+Core select_no_from(const Env& env, const std::vector<syntax::ResultColumn>& columns,
+                    const std::optional<Expr>& where, const Grouping& grouping);
+// VALUES (...), ...: columns column1, column2, ... of the common type of
+// their values, which placeholders among them take.
+Core values_core(const Env& env, const std::vector<std::vector<Expr>>& rows);
 // A whole query: the core, its compound parts, ORDER BY and LIMIT.
 Query select_stmt(const Env& env, Core first, std::vector<Core> parts, Ordering ordering);
 Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset);
-// The registered table; "no such table NAME" when absent.
-syntax::Source table_source(const Env& env, std::string_view name);
+// The table a WITH clause defines, or else the registered table; "no such
+// table NAME" when absent.
+syntax::Source table_source(const Env& env, const CommonTables& ctes, std::string_view name);
 syntax::Source subquery_source(Core core);
+syntax::Source subquery_source(Query query);
 // `s`, now named `alias`.
 syntax::Source* with_alias(syntax::Source* s, std::string_view alias);
 
@@ -179,7 +230,7 @@ Expr in_list(Expr a, std::vector<Expr> list);
 // a IN (query): the query must have one column.
 Expr in_query(Expr a, Query query);
 // a IN table: checks that the table is registered; the value is a itself.
-Expr* in_table(const Env& env, Expr* a, std::string_view table);
+Expr* in_table(const Env& env, const CommonTables& ctes, Expr* a, std::string_view table);
 // (query) as a value: one column, whose type the node takes.
 Expr query_value(Query query);
 Expr exists(Query query);

@@ -239,7 +239,8 @@ void Lexer::reset(std::string_view text) {
   line_ = 1;
   paren_depth_ = 0;
   ignoring_ = false;
-  previous_ = TOK_EOF;
+  previous_ = before_previous_ = first_ = TOK_EOF;
+  after_order_by_ = false;
   kept_.clear();
 }
 
@@ -558,7 +559,7 @@ bool Lexer::ends_operand(Token t) {
   }
 }
 
-bool Lexer::operand_follows() const {
+const char* Lexer::after_blanks() const {
   const char* p = cur_;
   for (;;) {  // past blanks and comments
     while (p < end_ && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
@@ -567,14 +568,15 @@ bool Lexer::operand_follows() const {
       while (p < end_ && *p != '\n') ++p;
     } else if (rest.starts_with("/*")) {
       std::size_t close = rest.find("*/", 2);
-      if (close == std::string_view::npos) return false;
+      if (close == std::string_view::npos) return end_;
       p += close + 2;
     } else {
-      break;
+      return p;
     }
   }
-  if (p == end_) return false;
-  if (!is_letter(*p) && *p != '_') return std::string_view("0123456789'\"`[(?:@-+~!").find(*p) != std::string_view::npos;
+}
+
+Token Lexer::keyword_at(const char*& p) const {
   char lowered[KeywordTable::longest];
   std::uint32_t h = KeywordTable::hash_start;
   std::size_t n = 0;
@@ -584,10 +586,60 @@ bool Lexer::operand_follows() const {
     h = KeywordTable::hash_step(h, c);
   }
   const KeywordTable::Entry* k = n <= KeywordTable::longest ? keywords_.find(std::string_view(lowered, n), h) : nullptr;
-  if (!k) return true;
-  Token kind = k->keyword.kind;
+  return k ? k->keyword.kind : TOK_IDENT;
+}
+
+bool Lexer::operand_follows() const {
+  const char* p = after_blanks();
+  if (p == end_) return false;
+  if (!is_letter(*p) && *p != '_') return std::string_view("0123456789'\"`[(?:@-+~!").find(*p) != std::string_view::npos;
+  Token kind = keyword_at(p);
+  if (kind == TOK_IDENT) return true;
   return ends_operand(kind) || kind == TOK_NOT || kind == TOK_DISTINCT ||
          kind == TOK_CASE || kind == TOK_EXISTS;
+}
+
+bool Lexer::char_follows(char c) const {
+  const char* p = after_blanks();
+  return p < end_ && *p == c;
+}
+
+bool Lexer::word_follows(std::string_view word) const {
+  const char* p = after_blanks();
+  for (char w : word) {
+    if (p == end_ || to_lower(*p) != w) return false;
+    ++p;
+  }
+  return p == end_ || !is_ident_char(*p);
+}
+
+bool Lexer::name_follows() const {
+  const char* p = after_blanks();
+  if (p == end_) return false;
+  if (*p == '"' || *p == '`' || *p == '[') return true;
+  return (is_letter(*p) || *p == '_') && keyword_at(p) == TOK_IDENT;
+}
+
+bool Lexer::starts_with_clause(Token before, Token before_that) const {
+  // No statement started with "with" before.
+  if (before == TOK_EOF) return true;
+  // Elsewhere "with" followed by a name was a column and its type, or a
+  // type's words, in a table definition (after the table's name, ADD or
+  // COLUMN and "(", or after a name), or in CAST(e AS ...); never a name
+  // after "(" of a subquery, after "AS" outside parentheses, or after an
+  // INSERT's table or columns.
+  if (!name_follows()) return false;
+  switch (before) {
+    case TOK_LPAREN:
+      return before_that != TOK_IDENT && before_that != TOK_ADD && before_that != TOK_COLUMN;
+    case TOK_AS:
+      return paren_depth_ == 0;
+    case TOK_IDENT:
+    case TOK_RPAREN:
+      return paren_depth_ == 0 && (first_ == TOK_INSERT || first_ == TOK_REPLACE);
+    default:
+      return false;
+  }
 }
 
 Token Lexer::in_context(Token t, const Value& value) {
@@ -604,9 +656,24 @@ Token Lexer::in_context(Token t, const Value& value) {
       {TOK_DROP, "schema", TOK_DATABASE},
   };
   Token before = previous_;
+  Token before_that = before_previous_;
+  before_previous_ = previous_;
   previous_ = t;
+  if (before == TOK_EOF) first_ = t;
+  if (t == TOK_BY && before == TOK_ORDER) after_order_by_ = true;
   if (t != TOK_IDENT || !is_letter(*lexeme_)) return t;
-  if (value.text == "is" && ends_operand(before) && operand_follows()) return previous_ = TOK_IS;
+  std::string_view w = value.text;
+  if (w == "is" && ends_operand(before) && operand_follows()) return previous_ = TOK_IS;
+  if (w == "with" && starts_with_clause(before, before_that)) return previous_ = TOK_WITH;
+  // After a call: a name there was an alias, never followed by "(" or a name.
+  if (before == TOK_RPAREN && w == "filter" && char_follows('(')) return previous_ = TOK_FILTER;
+  if (before == TOK_RPAREN && w == "over" && (char_follows('(') || name_follows()))
+    return previous_ = TOK_OVER;
+  // NULLS FIRST|LAST after an ORDER BY item.
+  if (w == "nulls" && after_order_by_ &&
+      (ends_operand(before) || before == TOK_ASC || before == TOK_DESC) &&
+      (word_follows("first") || word_follows("last")))
+    return previous_ = TOK_NULLS;
   for (const Word& w : words)
     if (w.after == before && w.word == value.text) return previous_ = w.kind;
   return t;

@@ -81,6 +81,18 @@ class Lexer {
   // current lexeme: "is" between them is the operator IS, a name elsewhere.
   static bool ends_operand(Token t);
   bool operand_follows() const;
+  // The start of the next token's text, past blanks and comments.
+  const char* after_blanks() const;
+  // The keyword the word at `p` is, IDENT for none; `p` moves past the word.
+  Token keyword_at(const char*& p) const;
+  // What comes next: the character `c`; the word `word` (lower case); a
+  // name that is no keyword, or a quoted one.
+  bool char_follows(char c) const;
+  bool word_follows(std::string_view word) const;
+  bool name_follows() const;
+  // Whether "with" starts a WITH clause after the tokens `before` and
+  // `before_that`.
+  bool starts_with_clause(Token before, Token before_that) const;
   // The text up to the closing `close` (no doubling when `doubled` is false),
   // failing with "EOL before terminating WHAT" or "no terminating WHAT".
   std::string_view quoted(char close, bool doubled, std::string_view what);
@@ -98,6 +110,9 @@ class Lexer {
   int paren_depth_ = 0;
   bool ignoring_ = false;
   Token previous_ = Token::TOK_EOF;  // the last token given to the grammar
+  Token before_previous_ = Token::TOK_EOF;
+  Token first_ = Token::TOK_EOF;      // the statement's first token
+  bool after_order_by_ = false;      // an ORDER BY came before in the statement
   const error::Log& log_;
   const KeywordTable& keywords_;
   std::deque<std::string> kept_;  // texts that are not as written: folded or undoubled

@@ -60,6 +60,8 @@ union Value {
   parser_actions::Query* query;
   parser_actions::Core* core;
   std::vector<parser_actions::Core>* cores;
+  std::vector<std::vector<syntax::Expr>>* rows;
+  parser_actions::With* with;
   ra::Schema* schema;
   std::vector<std::optional<ra::Attr>>* column_defs;
   ra::Attr* attr;
@@ -138,6 +140,8 @@ struct ParseContext {
   sql_lexer::Lexer* lexer = nullptr;
   parser_actions::Result result;
   arena::Arena values;
+  // The tables of the WITH clauses read so far.
+  parser_actions::CommonTables ctes;
 
   // The parser's stacks once they no longer fit in its own arrays; its
   // states are of the least 16-bit type.
@@ -240,6 +244,10 @@ class Error : public error::Exception {
 %token TRIGGER "trigger" VIRTUAL "virtual" DATABASE "database"
 // A name to the lexer, but the operator between two operands.
 %token IS "is"
+// Names to the lexer, but keywords where no name stood before: WITH at the
+// start of a statement, NULLS before FIRST or LAST after an ORDER BY item,
+// FILTER and OVER after a call.
+%token WITH "with" NULLS "nulls" FILTER "filter" OVER "over"
 
 // Operator grouping, loosest first. After a complete form the next operator
 // shifts when it binds tighter than the form's rule and reduces otherwise:
@@ -269,7 +277,11 @@ class Error : public error::Exception {
 // Every value the stack holds is a plain value or the address of one kept
 // in the context: the stack moves and drops them without calling anything.
 %type <query> select_stmt
-%type <core> select_core
+%type <core> select_core values_core
+%type <query> insert_query cte_body
+%type <rows> value_rows
+%type <with> with_clause ctes cte
+%type <integer> cte_head
 %type <cores> compound_parts
 %type <schema> table_definition
 %type <column_defs> column_defs
@@ -312,6 +324,8 @@ statement:
       { ctx.result = pa::query_statement(take($1)); }
   | data_change
       { ctx.result = take($1); }
+  | with_clause data_change
+      { pa::prepend(std::move($1->params), $2->params); ctx.result = take($2); }
   | CREATE TABLE IDENT table_definition
       { ctx.result = pa::create_table(*ctx.env, $3, take($4)); }
   | CREATE TABLE if_not_exists IDENT table_definition
@@ -377,11 +391,11 @@ data_change:
       { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, take_opt($3), std::nullopt)); }
   | insert_cmd IDENT ident_sequence VALUES LPAREN exprs RPAREN
       { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, take_opt($3), take_opt($6))); }
-  | insert_cmd IDENT select_stmt
+  | insert_cmd IDENT insert_query
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($3))); }
   | insert_cmd IDENT LPAREN select_stmt RPAREN
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($4))); }
-  | insert_cmd IDENT ident_sequence select_stmt
+  | insert_cmd IDENT ident_sequence insert_query
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, take_opt($3), take($4))); }
   | insert_cmd IDENT ident_sequence LPAREN select_stmt RPAREN
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, take_opt($3), take($5))); }
@@ -424,7 +438,13 @@ trigger_tail:
 
 trigger_begin: IDENT  { expect($1, "begin"); } ;
 trigger_body: trigger_statement SEMICOLON | trigger_body trigger_statement SEMICOLON ;
-trigger_statement: select_stmt | data_change ;
+// No WITH clause in a body (SQLite has none there either): after BEGIN, a
+// name is a FOR EACH ROW word.
+trigger_statement:
+    select_core ordering                 { pa::select_stmt(*ctx.env, take($1), {}, take($2)); }
+  | select_core compound_parts ordering  { pa::select_stmt(*ctx.env, take($1), take($2), take($3)); }
+  | data_change
+  ;
 
 // The arguments of a virtual table's module: its columns, with options
 // (name = value) among them.
@@ -748,11 +768,65 @@ drop_behavior_opt: %empty | CASCADE | RESTRICT ;
 select_stmt:
     select_core ordering                 { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
   | select_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($2), take($3))); }
+  | values_core ordering                 { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
+  | values_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($2), take($3))); }
+  | with_clause select_stmt              { ctx.ctes.end($1->first); pa::prepend(std::move($1->params), $2->params); $$ = $2; }
+  ;
+
+// A query after INSERT's table: VALUES there are the INSERT's own rows.
+insert_query:
+    select_core ordering                 { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
+  | select_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($2), take($3))); }
+  | with_clause select_stmt              { ctx.ctes.end($1->first); pa::prepend(std::move($1->params), $2->params); $$ = $2; }
   ;
 
 compound_parts:
     compound_op select_core                 { $$ = ctx.list_of<pa::Core>(take($2)); }
   | compound_parts compound_op select_core  { $$ = ctx.append($1, take($3)); }
+  | compound_op values_core                 { $$ = ctx.list_of<pa::Core>(take($2)); }
+  | compound_parts compound_op values_core  { $$ = ctx.append($1, take($3)); }
+  ;
+
+values_core: VALUES value_rows  { $$ = ctx.keep(pa::values_core(*ctx.env, take($2))); } ;
+
+value_rows:
+    LPAREN exprs RPAREN                   { $$ = ctx.list_of<std::vector<Expr>>(take($2)); }
+  | value_rows COMMA LPAREN exprs RPAREN  { $$ = ctx.append($1, take($4)); }
+  ;
+
+// WITH [RECURSIVE] name [(columns)] AS [[NOT] MATERIALIZED] (query), ...:
+// the index of the clause's first table, hidden again when the query after
+// the clause ends, and the parameters of the tables' queries.
+with_clause:
+    WITH ctes              { $$ = $2; }
+  | WITH IDENT ctes        { expect($2, "recursive"); $$ = $3; }
+  ;
+
+ctes:
+    cte             { $$ = $1; }
+  | ctes COMMA cte  { sql::append($1->params, std::move($3->params)); $$ = $1; }
+  ;
+
+cte: cte_head cte_as LPAREN cte_body RPAREN
+      { ctx.ctes.finish($4->schema); $$ = ctx.keep(pa::With{$1, std::move($4->params)}); } ;
+
+cte_head:
+    IDENT                 { $$ = ctx.ctes.begin($1, std::nullopt); }
+  | IDENT ident_sequence  { $$ = ctx.ctes.begin($1, take($2)); }
+  ;
+
+cte_as: AS | AS IDENT { expect($2, "materialized"); } | AS NOT IDENT { expect($3, "materialized"); } ;
+
+// Once the first part of a compound query is read, the table is visible
+// to the parts after it, which may read it (WITH RECURSIVE).
+cte_body:
+    select_core ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
+  | values_core ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
+  | select_core { ctx.ctes.open($1->schema); } compound_parts ordering
+      { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($3), take($4))); }
+  | values_core { ctx.ctes.open($1->schema); } compound_parts ordering
+      { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($3), take($4))); }
+  | with_clause select_stmt  { ctx.ctes.end($1->first); pa::prepend(std::move($1->params), $2->params); $$ = $2; }
   ;
 
 ordering:
@@ -774,6 +848,12 @@ select_core:
       { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($8), take($9))); }
   | SELECT ALL columns FROM source join_sources { ctx.push_scope({$5, $6}); } where_opt grouping
       { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($8), take($9))); }
+  | SELECT columns where_opt grouping
+      { $$ = ctx.keep(pa::select_no_from(*ctx.env, take($2), take_opt($3), take($4))); }
+  | SELECT DISTINCT columns where_opt grouping
+      { $$ = ctx.keep(pa::select_no_from(*ctx.env, take($3), take_opt($4), take($5))); }
+  | SELECT ALL columns where_opt grouping
+      { $$ = ctx.keep(pa::select_no_from(*ctx.env, take($3), take_opt($4), take($5))); }
   ;
 
 // Each form of a result column, with its alias spelled out rather than
@@ -801,9 +881,25 @@ source:
   | source1 alias  { $$ = pa::with_alias($1, $2); }
   ;
 
+// A query in parentheses that is a SELECT block alone is taken as one, as
+// it always was; the other forms of a query are spelled out after it.
 source1:
-    IDENT                       { $$ = ctx.keep(pa::table_source(*ctx.env, $1)); }
+    IDENT                       { $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $1)); }
   | LPAREN select_core RPAREN   { $$ = ctx.keep(pa::subquery_source(take($2))); }
+  | LPAREN select_core compound_parts ordering RPAREN
+      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), take($3), take($4)))); }
+  | LPAREN select_core ORDER BY order_items RPAREN
+      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {take($5), std::nullopt}))); }
+  | LPAREN select_core limit_t RPAREN
+      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {{}, take($3)}))); }
+  | LPAREN select_core ORDER BY order_items limit_t RPAREN
+      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {take($5), take($6)}))); }
+  | LPAREN values_core ordering RPAREN
+      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, take($3)))); }
+  | LPAREN values_core compound_parts ordering RPAREN
+      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), take($3), take($4)))); }
+  | LPAREN with_clause select_stmt RPAREN
+      { ctx.ctes.end($2->first); pa::prepend(std::move($2->params), $3->params); $$ = ctx.keep(pa::subquery_source(take($3))); }
   ;
 
 join_sources:
@@ -857,7 +953,15 @@ order_items:
   | order_items COMMA expr        { $$ = ctx.append($1, take($3)); }
   | order_items COMMA expr ASC    { $$ = ctx.append($1, take($3)); }
   | order_items COMMA expr DESC   { $$ = ctx.append($1, take($3)); }
+  | expr nulls_order                          { $$ = ctx.list_of<Expr>(take($1)); }
+  | expr ASC nulls_order                      { $$ = ctx.list_of<Expr>(take($1)); }
+  | expr DESC nulls_order                     { $$ = ctx.list_of<Expr>(take($1)); }
+  | order_items COMMA expr nulls_order        { $$ = ctx.append($1, take($3)); }
+  | order_items COMMA expr ASC nulls_order    { $$ = ctx.append($1, take($3)); }
+  | order_items COMMA expr DESC nulls_order   { $$ = ctx.append($1, take($3)); }
   ;
+
+nulls_order: NULLS FIRST | NULLS IDENT { expect($2, "last"); } ;
 
 limit_t:
     LIMIT int_or_param                      { $$ = ctx.keep(pa::limit($2, std::nullopt)); }
@@ -947,7 +1051,7 @@ expr:
   | expr like_op expr ESCAPE expr %prec EQUAL         { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
   | expr in_op LPAREN exprs RPAREN                    { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
   | expr in_op LPAREN select_stmt RPAREN              { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
-  | expr IN IDENT                                     { $$ = pa::in_table(*ctx.env, $1, $3); }
+  | expr IN IDENT                                     { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
   | expr TEST_NULL                                    { $$ = $1; }
   | expr IS expr                                      { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
   | expr IS DISTINCT FROM expr %prec IS               { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($5))); }
@@ -989,7 +1093,7 @@ between_low:
       { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
   | between_low in_op LPAREN exprs RPAREN                  { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
   | between_low in_op LPAREN select_stmt RPAREN            { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
-  | between_low IN IDENT                                   { $$ = pa::in_table(*ctx.env, $1, $3); }
+  | between_low IN IDENT                                   { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
   | between_low TEST_NULL                                  { $$ = $1; }
   ;
 

@@ -381,6 +381,74 @@ TEST_F(Grammar, FunctionsAreTypedByTheirTable) {
   check(cases);
 }
 
+// SELECT without FROM, WITH, VALUES as a query, NULLS FIRST/LAST and whole
+// queries in FROM.
+TEST_F(Grammar, QueriesOfSqlite) {
+  const Case cases[] = {
+      {"SELECT 1", ":Int |  | Select false"},
+      {"SELECT 1 AS one, ? || 'x', count(*) WHERE ? > 1", "one:Int :Text :Int | ?:Text@17 ?:Int@42 | Select false"},
+      {"SELECT max(1)", ":Int |  | Select true"},
+      // A query without FROM in a subquery sees the sources around it.
+      {"SELECT id FROM test WHERE str IN (SELECT name UNION SELECT name || ?)", "id:Int | ?:Text@67 | Select false"},
+      {"SELECT * FROM (SELECT id FROM test UNION SELECT id FROM test2)", "id:Int |  | Select false"},
+      {"SELECT * FROM (SELECT id, str FROM test ORDER BY str NULLS LAST LIMIT ?) AS s WHERE s.id = ?",
+       "id:Int str:Text | @limit:Int@70 ?:Int@91 | Select false"},
+      {"SELECT id FROM test ORDER BY id DESC NULLS FIRST, str NULLS LAST", "id:Int |  | Select false"},
+      // Each table of WITH is a source of the rest of the statement, its
+      // parameters first.
+      {"WITH c AS (SELECT id, str FROM test WHERE name = ?), d (k) AS (SELECT id FROM c) "
+       "SELECT c.str, d.k FROM c JOIN d ON c.id = d.k WHERE k > ?",
+       "str:Text k:Int | ?:Text@49 ?:Int@137 | Select false"},
+      {"WITH RECURSIVE cnt(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM cnt WHERE x < ?) SELECT x FROM cnt",
+       "x:Int | ?:Int@77 | Select false"},
+      {"WITH RECURSIVE r AS NOT MATERIALIZED (VALUES (1, 'a') UNION SELECT column1 + 1, column2 FROM r) "
+       "SELECT * FROM r",
+       "column1:Int column2:Text |  | Select false"},
+      // A table of WITH hides a registered one of the same name.
+      {"WITH test AS (SELECT 1 AS q) SELECT * FROM test", "q:Int |  | Select false"},
+      {"SELECT id FROM test WHERE id IN (WITH q AS (SELECT id FROM test2 WHERE str = ?) SELECT id FROM q)",
+       "id:Int | ?:Text@77 | Select false"},
+      {"SELECT * FROM (WITH q AS (SELECT 2 AS two) SELECT two FROM q)", "two:Int |  | Select false"},
+      {"WITH q AS (SELECT id FROM test2) SELECT id FROM test WHERE id IN q", "id:Int |  | Select false"},
+      {"CREATE VIEW v AS WITH c AS (SELECT id AS k FROM test2) SELECT k FROM c", " |  | Create \"v\""},
+      {"SELECT * FROM v", "k:Int |  | Select false"},
+      // VALUES: columns column1, ... of their values' common type.
+      {"VALUES (1, 'a', ?), (?, ?, NULL)", "column1:Int column2:Text column3:Any | ?:Any@16 ?:Int@21 ?:Text@24 | Select false"},
+      {"SELECT column2 FROM (VALUES (1, 2.5), (2, NULL)) AS v WHERE column1 = ?", "column2:Float | ?:Int@70 | Select false"},
+      {"SELECT id FROM test WHERE id = ? UNION VALUES (2), (?)", "id:Int | ?:Int@31 ?:Int@52 | Select false"},
+  };
+  check(cases);
+  check_failures({
+      {"SELECT *", "Failure(\"no tables specified\")"},
+      {"VALUES (1, 2), (3)", "Failure(\"all VALUES must have the same number of terms\")"},
+      {"WITH c (a, b) AS (SELECT 1) SELECT * FROM c", "Failure(\"table c has 1 values for 2 columns\")"},
+      // The tables of WITH end with their statement, or with their query.
+      {"SELECT * FROM c", "Failure(\"no such table c\")"},
+      {"SELECT * FROM (WITH q AS (SELECT 1 AS a) SELECT a FROM q), q", "Failure(\"no such table q\")"},
+      {"WITH c AS (SELECT * FROM c) SELECT 1", "Failure(\"no such table c\")"},
+  });
+}
+
+// The words the new forms start with (with, nulls, filter, over) stay names
+// wherever a name stood: WITH, NULLS, FILTER and OVER are keywords only
+// where no name could be.
+TEST_F(Grammar, WordsOfNewFormsStayNames) {
+  const Case cases[] = {
+      {"CREATE TABLE w (with foo AS (1), nulls last, filter INT, over INT)", " |  | Create \"w\""},
+      {"CREATE TABLE u (a foo with bar, b INT)", " |  | Create \"u\""},
+      {"ALTER TABLE u ADD nulls FIRST", " |  | Alter \"u\""},
+      {"SELECT * FROM u", "nulls:Int a:Any b:Int |  | Select false"},
+      {"SELECT CAST(b AS with foo) FROM u", ":Int |  | Select false"},
+      {"CREATE VIRTUAL TABLE d USING fts5(with unindexed, x)", " |  | Create \"d\""},
+      {"SELECT with, nulls FROM w ORDER BY with", "with:Any nulls:Any |  | Select false"},
+      {"SELECT count(*) filter FROM w", "filter:Int |  | Select true"},
+      {"SELECT max(with) over FROM w ORDER BY over", "over:Int |  | Select true"},
+      {"SELECT (with) FROM w AS with WHERE with.filter IN (with, 2)", "with:Any |  | Select false"},
+      {"INSERT INTO w (over) SELECT max(b) with FROM u", " |  | Insert (None, \"w\")"},
+  };
+  check(cases);
+}
+
 // IF EXISTS and IF NOT EXISTS mean what they say.
 TEST_F(Grammar, ConditionalDefinitionsSucceedWithoutChange) {
   const Case cases[] = {
@@ -462,8 +530,6 @@ TEST_F(Grammar, FailuresOfTheRulesAndOfInference) {
   check_failures({
       {"select id from test x y", "Sql_parser.Error"},
       {"(SELECT id FROM test)", "Sql_parser.Error"},
-      {"SELECT 1", "Sql_parser.Error"},
-      {"SELECT * FROM (SELECT id FROM test UNION SELECT id FROM test2)", "Sql_parser.Error"},
       {"SELECT id FROM test WHERE id = 1 = 2", "Sql_parser.Error"},
       {"SELECT id FROM test WHERE id < 1 <> 2", "Sql_parser.Error"},
       {"SELECT id FROM test WHERE name LIKE ? = 1", "Sql_parser.Error"},
