@@ -2,25 +2,32 @@
 # Runs one golden case: tamzo over a case directory, compared with the
 # expected standard output, standard error and exit status.
 #
-#   run_case.sh TAMZO CASE_DIR VARIANT HOME_URL
+#   run_case.sh TAMZO CASE_DIR VARIANT HOME_URL PROJECT_DIR
 #
 # VARIANT is a -gen language (the run gets "-gen VARIANT") or "run" (no -gen).
+# A case with an "inputs" file runs in PROJECT_DIR, the files it lists being
+# named from there; others run in their own directory.
 # With TAMZO_UPDATE_GOLDENS=1 the expected files are rewritten instead.
 set -uo pipefail
 
-tamzo=$1 dir=$2 variant=$3 home_url=$4
+tamzo=$1 dir=$2 variant=$3 home_url=$4 project=$5
 cd "$dir" || exit 2
 
 args=()
 [ -f args ] && mapfile -t args < args
 [ "$variant" = run ] || args+=(-gen "$variant")
-[ -f input.sql ] && args+=(input.sql)
+run_in=.
+if [ -f inputs ]; then
+  mapfile -t -O ${#args[@]} args < inputs
+  run_in=$project
+fi
+[ -f input.sql ] && args+=("$(realpath --relative-to="$run_in" input.sql)")
 stdin=/dev/null
-[ -f stdin ] && stdin=stdin
+[ -f stdin ] && stdin=$PWD/stdin
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-(exec -a tamzo "$tamzo" "${args[@]}") < "$stdin" > "$tmp/out" 2> "$tmp/err"
+(cd "$run_in" && exec -a tamzo "$tamzo" "${args[@]}") < "$stdin" > "$tmp/out" 2> "$tmp/err"
 echo $? > "$tmp/status"
 
 # Time stamps and the configured web address vary between runs and builds.

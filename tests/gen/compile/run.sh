@@ -1,53 +1,75 @@
 #!/usr/bin/env bash
 # Generates code for a .sql file and compiles it with the target's compiler.
 #
-#   run.sh TAMZO SQL_FILE TARGET
+#   run.sh TAMZO SOURCE TARGET
 #
+# SOURCE is a .sql file, or a golden case directory whose expected output for
+# the target's language is compiled instead (tests/golden/cases/sample-*).
 # TARGET is one of cxx-g++, cxx-clang++, java, csharp, caml, or run-g++ and
 # run-clang++ (C++ from tamzo without options, the default). The run fails
 # when tamzo reports anything on standard error (a statement of the input
 # that did not parse would otherwise go unnoticed) or the compiler fails.
+# Each input's module is compiled on its own: they all take the same name.
 set -euo pipefail
+shopt -s nullglob
 
-tamzo=$1 sql=$(realpath "$2") target=$3
+tamzo=$1 source=$(realpath "$2") target=$3
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
 
+# generate LANGUAGE [OPTION...]: the code for SOURCE, split into files
+# module.1, module.2, ... at the first line of each module's header.
 generate() {
-  "$tamzo" "$@" "$sql" > generated 2> errors
-  if [ -s errors ]; then
-    cat errors
-    exit 1
+  local language=$1
+  shift
+  if [ -d "$source" ]; then
+    cp "$source/$language.out" generated
+  else
+    "$tamzo" "$@" "$source" > generated 2> errors
+    if [ -s errors ]; then
+      cat errors
+      exit 1
+    fi
   fi
+  awk '/DO NOT EDIT MANUALLY/ { n++ } { print > ("module." n) }' generated
 }
 
 case $target in
   cxx-* | run-*)
-    if [ "${target%%-*}" = cxx ]; then generate -gen cxx; else generate; fi
-    mv generated generated.h
+    if [ "${target%%-*}" = cxx ]; then generate cxx -gen cxx; else generate cxx; fi
     # The fixture has a use file calling every statement; other inputs are
     # only instantiated.
-    use=$here/use_$(basename "$sql" .sql).cpp
+    use=$here/use_$(basename "$source" .sql).cpp
     [ -f "$use" ] || use=$here/instantiate.cpp
-    "${target#*-}" -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$here" -I. "$use"
+    for module in module.*; do
+      cp "$module" generated.h
+      "${target#*-}" -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$here" -I. "$use"
+    done
     ;;
   java)
-    generate -gen java
-    mv generated tamzo.java
-    javac -Werror -d classes tamzo.java
+    generate java -gen java
+    for module in module.*; do
+      mkdir "$module.java"
+      cp "$module" "$module.java/tamzo.java"
+      javac -Werror -d "$module.java/classes" "$module.java/tamzo.java"
+    done
     ;;
   csharp)
-    generate -gen csharp
-    mv generated tamzo.cs
-    mcs -warnaserror -target:library -r:System.Data.dll -out:tamzo.dll tamzo.cs
+    generate csharp -gen csharp
+    for module in module.*; do
+      cp "$module" tamzo.cs
+      mcs -warnaserror -target:library -r:System.Data.dll -out:tamzo.dll tamzo.cs
+    done
     ;;
   caml)
-    generate -gen caml
-    mv generated generated.ml
+    generate caml -gen caml
     cp "$here/tamzo_traits.ml" .
-    ocamlfind ocamlc -w +a-70 -warn-error +a -c tamzo_traits.ml generated.ml
+    for module in module.*; do
+      cp "$module" generated.ml
+      ocamlfind ocamlc -w +a-70 -warn-error +a -c tamzo_traits.ml generated.ml
+    done
     ;;
   *)
     echo "unknown target $target" >&2
