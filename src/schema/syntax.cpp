@@ -552,12 +552,17 @@ void walk_next_to(const Sources& sources, const ra::Schema& joined, sql::Type ta
 
 void params_of_assigns(const Sources& sources, const std::vector<Assign>& assigns, sql::Params& out,
                        const Trace* trace) {
+  params_of_assigns_to(sources, sources, assigns, out, trace);
+}
+
+void params_of_assigns_to(const Sources& target_sources, const Sources& sources, const std::vector<Assign>& assigns,
+                          sql::Params& out, const Trace* trace) {
   ra::Schema storage;
-  const ra::Schema& unique = sources_schema(sources, storage);
+  const ra::Schema& unique = sources_schema(target_sources, storage);
   // Every target is looked up before any value is walked.
   std::vector<sql::Type> targets;
   targets.reserve(assigns.size());
-  for (const Assign& a : assigns) targets.push_back(target_type(sources, unique, a));
+  for (const Assign& a : assigns) targets.push_back(target_type(target_sources, unique, a));
   ra::Schema all_storage;
   const ra::Schema& all = cross_all(sources, all_storage);
   for (std::size_t i = 0; i < assigns.size(); ++i)

@@ -227,6 +227,9 @@ void params_of_assigns(const Sources& sources, const std::vector<Assign>& assign
 // have one length.
 ra::Schema values_columns(const Sources& sources, const std::vector<std::vector<Expr>>& rows,
                           sql::Params& out, const Trace* trace);
+// params_of_assigns, with the targets looked up in `targets` only.
+void params_of_assigns_to(const Sources& targets, const Sources& sources, const std::vector<Assign>& assigns,
+                          sql::Params& out, const Trace* trace);
 // The parameters of ORDER BY expressions, which may name result columns and
 // source columns alike, appended to `out`.
 void params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,

@@ -59,6 +59,22 @@ struct Ordering {
   std::optional<Limit> limit;
 };
 
+// ON CONFLICT [(columns) [WHERE e]] DO NOTHING | DO UPDATE SET ... [WHERE e],
+// and MySQL's ON DUPLICATE KEY UPDATE (no target, `excluded` unknown).
+struct Upsert {
+  std::optional<std::vector<std::string>> target;
+  std::optional<Expr> target_where;
+  std::vector<syntax::Assign> set;
+  std::optional<Expr> where;
+  bool excluded = true;  // whether the proposed row is there as `excluded`
+};
+
+// What may follow an INSERT's values: upserts, then RETURNING's columns.
+struct InsertTail {
+  std::vector<Upsert> upserts;
+  std::vector<syntax::ResultColumn> returning;
+};
+
 // A placeholder as the lexer reads it: its name without the prefix
 // character ("" for "?"), viewing the statement text, and where it stands.
 struct Placeholder {
@@ -176,6 +192,35 @@ Result alter_table(const Env& env, std::string_view name, const std::vector<Alte
 // INSERT ... VALUES, with or without a value list.
 Result insert_values(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      std::optional<std::vector<Expr>> values);
+// INSERT ... VALUES (...) with its first row typed, and what the statement
+// names.
+struct InsertRow {
+  Result result;
+  std::string_view table;
+  std::optional<std::vector<std::string>> columns;
+};
+// The rows after the first and the tail: each value typed next to its
+// column.
+Result insert_more(const Env& env, InsertRow first, std::vector<std::vector<Expr>> more, const InsertTail& tail);
+// INSERT ... DEFAULT VALUES [upserts] [RETURNING ...].
+Result insert_default(const Env& env, std::string_view table, const InsertTail& tail);
+// MySQL INSERT ... SET ... with an upsert.
+Result insert_set_upsert(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
+                         const InsertTail& tail);
+// UPDATE t SET ... [FROM ...] [WHERE e] [RETURNING ...]: targets are t's
+// columns; the values and WHERE see every source.
+Result update_from(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
+                   std::optional<syntax::Joined> from, const std::optional<Expr>& where,
+                   const std::vector<syntax::ResultColumn>& returning);
+// DELETE FROM t [WHERE e] [ORDER BY ...] [LIMIT ...] [RETURNING ...].
+Result delete_rows(const Env& env, std::string_view table, const std::optional<Expr>& where,
+                   const std::vector<Expr>& order, sql::Params limit,
+                   const std::vector<syntax::ResultColumn>& returning);
+// The FROM clause of an UPDATE.
+syntax::Joined from_clause(const Env& env, syntax::Source first, std::vector<syntax::Join> joins);
+Result insert_select_returning(const Env& env, std::string_view table,
+                               const std::optional<std::vector<std::string>>& columns, Query query,
+                               std::vector<syntax::ResultColumn> returning);
 Result insert_select(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      Query query);
 Result insert_set(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns);
