@@ -177,7 +177,10 @@ sql::Type walk_func(const Sources& sources, const ra::Schema& joined, const Func
   std::size_t slot = met ? met->size() : 0;
   if (met) met->push_back(sql::Type::Any);
   sql::Type common = sql::Type::Any;
-  if (f.fn.common_from == 0) {
+  if (f.fn.annotated) {
+    common = walk(sources, joined, f.args.front(), out, met);
+    for (std::size_t i = 1; i < f.args.size(); ++i) walk(sources, joined, f.args[i], out, met);
+  } else if (f.fn.common_from == 0) {
     common = walk_args(sources, joined, sql::Type::Any, f.args, out, met);
   } else {
     // The leading arguments, typed by the table, then those sharing one type.
@@ -482,6 +485,7 @@ bool test_singlerow(const std::vector<ResultColumn>& columns) {
   return std::all_of(columns.begin(), columns.end(), [](const ResultColumn& c) {
     const auto* ec = std::get_if<ExprColumn>(&c);
     const Func* f = ec ? std::get_if<Func>(&ec->expr.node->kind) : nullptr;
+    if (f && f->fn.annotated) f = std::get_if<Func>(&f->args.front().node->kind);
     return f && f->fn.aggregate && f->args.size() <= 1;
   });
 }

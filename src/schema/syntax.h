@@ -38,6 +38,10 @@ struct Descriptor {
   bool aggregate = false;
   int common_from = 0;
   std::string_view params = {};  // one letter per argument: i t f b a (Any)
+  // A call with FILTER or OVER: the call is the first argument and gives
+  // the type; the others (the filter, the window's expressions) are walked
+  // each on its own.
+  bool annotated = false;
   bool operator==(const Descriptor&) const = default;
 };
 
@@ -210,7 +214,8 @@ void params_of_columns(const Sources& sources, const ra::Schema& joined,
 // The result schema of a SELECT list.
 ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
                         const ra::Schema& joined, const Trace* trace);
-// True when every column is a call of an aggregate with at most one argument.
+// True when every column is a call of an aggregate with at most one argument
+// (with FILTER, but without OVER).
 bool test_singlerow(const std::vector<ResultColumn>& columns);
 
 // Folds a FROM clause left to right.

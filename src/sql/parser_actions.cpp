@@ -342,6 +342,15 @@ Result delete_from(const Env& env, std::string_view table, const std::optional<E
 
 Result no_effect() { return no_rows(stmt::Other{}); }
 
+bool is_frame_bound(std::string_view first, std::string_view second) {
+  if (first == "unbounded" || first == "1") return second == "preceding" || second == "following";
+  return first == "current" && second == "row";
+}
+
+bool is_exclusion(std::string_view first, std::string_view second) {
+  return (first == "no" && second == "others") || (first == "current" && second == "row");
+}
+
 bool is_no_effect_word(std::string_view word) {
   static constexpr std::string_view words[] = {
       "pragma", "begin", "commit", "savepoint", "release", "vacuum", "analyze",
@@ -366,6 +375,7 @@ Core finish_core(const Env& env, const std::vector<syntax::ResultColumn>& column
   syntax::get_params_opt(j.sources, joined, where, params, env.trace);
   syntax::get_params_l(j.sources, joined, grouping.group, params, env.trace);
   syntax::get_params_opt(j.sources, joined, grouping.having, params, env.trace);
+  syntax::get_params_l(j.sources, joined, grouping.windows, params, env.trace);
   ra::Schema schema = syntax::infer_schema(columns, j.sources, joined, env.trace);
   // The scope around ends with this query; ORDER BY sees its own sources.
   j.sources.outer = nullptr;
@@ -565,6 +575,30 @@ Expr case_of(std::optional<Expr> operand, std::vector<CaseBranch> branches,
   if (otherwise) args.push_back(std::move(*otherwise));
   return syntax::func({Type::Any, false}, std::move(args));
 }
+
+namespace {
+
+// `call` annotated with `more`: typed as `call`, aggregate when `aggregate`.
+Expr annotated(Expr call, std::vector<Expr> more, bool aggregate) {
+  const auto* f = std::get_if<syntax::Func>(&call.node->kind);
+  if (!f) throw error::Failure("FILTER and OVER follow a function call");
+  syntax::Descriptor fn{Type::Any, aggregate && f->fn.aggregate, -1};
+  fn.annotated = true;
+  more.insert(more.begin(), std::move(call));
+  return syntax::func(fn, std::move(more));
+}
+
+}  // namespace
+
+Expr filtered(Expr call, Expr condition) {
+  std::vector<Expr> more;
+  more.push_back(std::move(condition));
+  return annotated(std::move(call), std::move(more), true);
+}
+
+Expr windowed(Expr call, std::vector<Expr> window) { return annotated(std::move(call), std::move(window), false); }
+
+Expr frame_param(const Placeholder& p) { return syntax::param(sql::Param{param_id(p), Type::Int}); }
 
 Expr cast(Expr e, sql::Type type) {
   std::vector<Expr> args;

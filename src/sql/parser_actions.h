@@ -51,6 +51,7 @@ struct Limit {
 struct Grouping {
   std::vector<Expr> group;
   std::optional<Expr> having;
+  std::vector<Expr> windows;  // the expressions of WINDOW's definitions
 };
 
 // ORDER BY's expressions and the LIMIT clause.
@@ -236,6 +237,11 @@ Result query_statement(Query query);
 Result delete_from(const Env& env, std::string_view table, const std::optional<Expr>& where);
 // A statement that changes nothing tamzo tracks (PRAGMA, BEGIN, ...).
 Result no_effect();
+// The words of a window frame's bound (`first` "1" for a number):
+// UNBOUNDED PRECEDING|FOLLOWING, CURRENT ROW, n PRECEDING|FOLLOWING.
+bool is_frame_bound(std::string_view first, std::string_view second);
+// EXCLUDE NO OTHERS or EXCLUDE CURRENT ROW.
+bool is_exclusion(std::string_view first, std::string_view second);
 // Whether a name starts such a statement: pragma, begin, commit, ...
 bool is_no_effect_word(std::string_view word);
 
@@ -283,6 +289,13 @@ Expr case_of(std::optional<Expr> operand, std::vector<CaseBranch> branches,
              std::optional<Expr> otherwise);
 // A call of the function `name`, typed by the function table.
 Expr call(std::string_view name, std::vector<Expr> args);
+// f(...) FILTER (WHERE e): still an aggregate when f is.
+Expr filtered(Expr call, Expr condition);
+// f(...) OVER (...) or OVER name: never an aggregate; `window` holds the
+// window's expressions.
+Expr windowed(Expr call, std::vector<Expr> window);
+// A placeholder of a window's frame: an Int.
+Expr frame_param(const Placeholder& p);
 // CAST(e AS type): of that type.
 Expr cast(Expr e, sql::Type type);
 

@@ -241,7 +241,7 @@ void Lexer::reset(std::string_view text) {
   ignoring_ = false;
   values_calls_ = false;
   previous_ = before_previous_ = first_ = TOK_EOF;
-  after_order_by_ = false;
+  after_order_by_ = after_select_ = false;
   kept_.clear();
 }
 
@@ -666,6 +666,7 @@ Token Lexer::in_context(Token t, const Value& value) {
   previous_ = t;
   if (before == TOK_EOF) first_ = t;
   if (t == TOK_BY && before == TOK_ORDER) after_order_by_ = true;
+  if (t == TOK_SELECT) after_select_ = true;
   if (t == TOK_VALUES && values_calls_) return previous_ = TOK_VALUES_CALL;
   if (t != TOK_IDENT || !is_letter(*lexeme_)) return t;
   std::string_view w = value.text;
@@ -679,6 +680,9 @@ Token Lexer::in_context(Token t, const Value& value) {
   if (w == "returning" && paren_depth_ == 0 && changes_data() &&
       (ends_operand(before) || before == TOK_VALUES) && (operand_follows() || char_follows('*')))
     return previous_ = TOK_RETURNING;
+  // WINDOW name AS: after an operand of a query, "window" was an alias,
+  // never followed by a name.
+  if (w == "window" && after_select_ && ends_operand(before) && name_follows()) return previous_ = TOK_WINDOW;
   // NULLS FIRST|LAST after an ORDER BY item.
   if (w == "nulls" && after_order_by_ &&
       (ends_operand(before) || before == TOK_ASC || before == TOK_DESC) &&

@@ -115,6 +115,7 @@ class Lexer {
   Token before_previous_ = Token::TOK_EOF;
   Token first_ = Token::TOK_EOF;      // the statement's first token
   bool after_order_by_ = false;      // an ORDER BY came before in the statement
+  bool after_select_ = false;        // so did a SELECT
   const error::Log& log_;
   const KeywordTable& keywords_;
   std::deque<std::string> kept_;  // texts that are not as written: folded or undoubled

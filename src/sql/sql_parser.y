@@ -131,6 +131,9 @@ using arena::take_opt;
 void expect(std::string_view got, std::string_view word) {
   if (got != word) throw sql_parser::Error();
 }
+void expect_frame_unit(std::string_view got) {
+  if (got != "rows" && got != "range" && got != "groups") throw sql_parser::Error();
+}
 }
 }
 
@@ -252,7 +255,7 @@ class Error : public error::Exception {
 // Names to the lexer, but keywords where no name stood before: WITH at the
 // start of a statement, NULLS before FIRST or LAST after an ORDER BY item,
 // FILTER and OVER after a call.
-%token WITH "with" NULLS "nulls" FILTER "filter" OVER "over"
+%token WITH "with" NULLS "nulls" FILTER "filter" OVER "over" WINDOW "window"
 // A name to the lexer, but RETURNING after the end of a data change's
 // operand when an operand or "*" follows.
 %token RETURNING "returning"
@@ -318,7 +321,7 @@ class Error : public error::Exception {
 %type <joins> join_sources
 %type <join_cond> join_cond
 %type <expr> expr between_low primary attr_name where_opt case_operand_opt else_opt
-%type <exprs> order_opt order_items exprs func_params
+%type <exprs> order_opt order_items exprs func_params window window_parts window_part frame frame_extent frame_bound window_defs
 %type <grouping> grouping
 %type <ordering> ordering
 %type <limit> limit_t
@@ -1032,12 +1035,65 @@ where_opt:
   ;
 
 // GROUP BY and HAVING, each optional, as one clause: one empty rule to
-// reduce per query rather than two.
+// reduce per query rather than two; WINDOW's definitions after them.
 grouping:
     %empty                      { $$ = nullptr; }
   | GROUP BY exprs              { $$ = ctx.keep(pa::Grouping{take($3), std::nullopt}); }
   | HAVING expr                 { $$ = ctx.keep(pa::Grouping{{}, take_opt($2)}); }
   | GROUP BY exprs HAVING expr  { $$ = ctx.keep(pa::Grouping{take($3), take_opt($5)}); }
+  | WINDOW window_defs                              { $$ = ctx.keep(pa::Grouping{{}, std::nullopt, take($2)}); }
+  | GROUP BY exprs WINDOW window_defs               { $$ = ctx.keep(pa::Grouping{take($3), std::nullopt, take($5)}); }
+  | HAVING expr WINDOW window_defs                  { $$ = ctx.keep(pa::Grouping{{}, take_opt($2), take($4)}); }
+  | GROUP BY exprs HAVING expr WINDOW window_defs   { $$ = ctx.keep(pa::Grouping{take($3), take_opt($5), take($7)}); }
+  ;
+
+// WINDOW name AS (window), ...: the windows' expressions.
+window_defs:
+    IDENT AS LPAREN window RPAREN                    { $$ = $4 ? $4 : ctx.keep(std::vector<Expr>{}); }
+  | window_defs COMMA IDENT AS LPAREN window RPAREN  { $$ = $1; if ($6) for (Expr& e : *$6) $1->push_back(std::move(e)); }
+  ;
+
+// [PARTITION BY exprs] [ORDER BY items] [frame]: the expressions in them.
+// The frame comes last, so that the words after its bounds (EXCLUDE ...)
+// are its own.
+window:
+    %empty              { $$ = nullptr; }
+  | window_parts        { $$ = $1; }
+  | frame               { $$ = $1; }
+  | window_parts frame  { $$ = $1; if ($2) for (Expr& e : *$2) $1->push_back(std::move(e)); }
+  ;
+
+window_parts:
+    window_part               { $$ = $1; }
+  | window_parts window_part  { $$ = $1; for (Expr& e : *$2) $1->push_back(std::move(e)); }
+  ;
+
+window_part:
+    IDENT BY exprs        { expect($1, "partition"); $$ = $3; }
+  | ORDER BY order_items  { $$ = $3; }
+  ;
+
+// ROWS|RANGE|GROUPS bound, or BETWEEN bound AND bound, then EXCLUDE NO
+// OTHERS|CURRENT ROW|GROUP|TIES. A bound is UNBOUNDED PRECEDING|FOLLOWING,
+// CURRENT ROW, or n PRECEDING|FOLLOWING with n a number or placeholder.
+frame:
+    frame_extent                          { $$ = $1; }
+  | frame_extent IDENT GROUP              { expect($2, "exclude"); $$ = $1; }
+  | frame_extent IDENT IDENT              { expect($2, "exclude"); expect($3, "ties"); $$ = $1; }
+  | frame_extent IDENT IDENT IDENT
+      { expect($2, "exclude"); if (!pa::is_exclusion($3, $4)) throw sql_parser::Error(); $$ = $1; }
+  ;
+
+frame_extent:
+    IDENT frame_bound                              { expect_frame_unit($1); $$ = $2; }
+  | IDENT BETWEEN frame_bound AND frame_bound
+      { expect_frame_unit($1); $$ = $3 ? $3 : $5; if ($3 && $5) for (Expr& e : *$5) $3->push_back(std::move(e)); }
+  ;
+
+frame_bound:
+    IDENT IDENT    { if (!pa::is_frame_bound($1, $2)) throw sql_parser::Error(); $$ = nullptr; }
+  | INTEGER IDENT  { if (!pa::is_frame_bound("1", $2)) throw sql_parser::Error(); $$ = nullptr; }
+  | PARAM IDENT    { if (!pa::is_frame_bound("1", $2)) throw sql_parser::Error(); $$ = ctx.list_of<Expr>(pa::frame_param($1)); }
   ;
 
 order_opt:
@@ -1119,6 +1175,9 @@ primary:
   | CASE case_operand_opt case_branches else_opt END  { $$ = ctx.keep(pa::case_of(take_opt($2), take($3), take_opt($4))); }
   | NULL                                              { $$ = ctx.keep(syntax::value(sql::Type::Any)); }
   | VALUES_CALL LPAREN col_name RPAREN                { $$ = ctx.keep(syntax::column($3)); }
+  | primary FILTER LPAREN WHERE expr RPAREN           { $$ = ctx.keep(pa::filtered(take($1), take($5))); }
+  | primary OVER IDENT                                { $$ = ctx.keep(pa::windowed(take($1), {})); }
+  | primary OVER LPAREN window RPAREN                 { $$ = ctx.keep(pa::windowed(take($1), take($4))); }
   | IDENT LPAREN expr AS cast_type RPAREN             { expect($1, "cast"); $$ = ctx.keep(pa::cast(take($3), $5)); }
   ;
 

@@ -502,6 +502,30 @@ TEST_F(Grammar, WordsOfNewFormsStayNames) {
   check(cases);
 }
 
+// FILTER keeps an aggregate one; OVER makes any call a window function,
+// never an aggregate for the single-row rule. Their placeholders are typed
+// by their own expressions; a frame's offsets are Int.
+TEST_F(Grammar, FiltersAndWindows) {
+  const Case cases[] = {
+      {"SELECT count(*) FILTER (WHERE id > ?) FROM test", ":Int | ?:Int@35 | Select true"},
+      {"SELECT max(id) OVER (), sum(id) FILTER (WHERE str = ?) OVER (PARTITION BY name) FROM test",
+       ":Int :Int | ?:Text@52 | Select false"},
+      {"SELECT row_number() OVER (PARTITION BY str ORDER BY id DESC NULLS LAST ROWS BETWEEN ? PRECEDING "
+       "AND CURRENT ROW EXCLUDE NO OTHERS) AS r FROM test",
+       "r:Int | ?:Int@84 | Select false"},
+      {"SELECT lag(str, ?) OVER w AS prev, id FROM test WHERE id > ? WINDOW w AS (ORDER BY id + ? "
+       "GROUPS UNBOUNDED PRECEDING EXCLUDE GROUP)",
+       "prev:Any id:Int | ?:Int@16 ?:Int@59 ?:Int@88 | Select false"},
+      // "window" stays an alias.
+      {"SELECT id FROM test window WHERE window.id = 1", "id:Int |  | Select false"},
+  };
+  check(cases);
+  check_failures({
+      {"SELECT (id) FILTER (WHERE id > 1) FROM test", "Failure(\"FILTER and OVER follow a function call\")"},
+      {"SELECT rank() OVER (ORDER BY id SIDEWAYS 2 PRECEDING) FROM test", "Sql_parser.Error"},
+  });
+}
+
 // IF EXISTS and IF NOT EXISTS mean what they say.
 TEST_F(Grammar, ConditionalDefinitionsSucceedWithoutChange) {
   const Case cases[] = {
