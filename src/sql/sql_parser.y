@@ -1038,9 +1038,9 @@ where_opt:
 // reduce per query rather than two; WINDOW's definitions after them.
 grouping:
     %empty                      { $$ = nullptr; }
-  | GROUP BY exprs              { $$ = ctx.keep(pa::Grouping{take($3), std::nullopt}); }
-  | HAVING expr                 { $$ = ctx.keep(pa::Grouping{{}, take_opt($2)}); }
-  | GROUP BY exprs HAVING expr  { $$ = ctx.keep(pa::Grouping{take($3), take_opt($5)}); }
+  | GROUP BY exprs              { $$ = ctx.keep(pa::Grouping{take($3), std::nullopt, {}}); }
+  | HAVING expr                 { $$ = ctx.keep(pa::Grouping{{}, take_opt($2), {}}); }
+  | GROUP BY exprs HAVING expr  { $$ = ctx.keep(pa::Grouping{take($3), take_opt($5), {}}); }
   | WINDOW window_defs                              { $$ = ctx.keep(pa::Grouping{{}, std::nullopt, take($2)}); }
   | GROUP BY exprs WINDOW window_defs               { $$ = ctx.keep(pa::Grouping{take($3), std::nullopt, take($5)}); }
   | HAVING expr WINDOW window_defs                  { $$ = ctx.keep(pa::Grouping{{}, take_opt($2), take($4)}); }
