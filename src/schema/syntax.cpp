@@ -177,7 +177,10 @@ sql::Type walk_func(const Sources& sources, const ra::Schema& joined, const Func
   std::size_t slot = met ? met->size() : 0;
   if (met) met->push_back(sql::Type::Any);
   sql::Type common = sql::Type::Any;
-  if (f.fn.common_from == 0) {
+  if (f.fn.annotated) {
+    common = walk(sources, joined, f.args.front(), out, met);
+    for (std::size_t i = 1; i < f.args.size(); ++i) walk(sources, joined, f.args[i], out, met);
+  } else if (f.fn.common_from == 0) {
     common = walk_args(sources, joined, sql::Type::Any, f.args, out, met);
   } else {
     // The leading arguments, typed by the table, then those sharing one type.
@@ -482,6 +485,7 @@ bool test_singlerow(const std::vector<ResultColumn>& columns) {
   return std::all_of(columns.begin(), columns.end(), [](const ResultColumn& c) {
     const auto* ec = std::get_if<ExprColumn>(&c);
     const Func* f = ec ? std::get_if<Func>(&ec->expr.node->kind) : nullptr;
+    if (f && f->fn.annotated) f = std::get_if<Func>(&f->args.front().node->kind);
     return f && f->fn.aggregate && f->args.size() <= 1;
   });
 }
@@ -552,12 +556,17 @@ void walk_next_to(const Sources& sources, const ra::Schema& joined, sql::Type ta
 
 void params_of_assigns(const Sources& sources, const std::vector<Assign>& assigns, sql::Params& out,
                        const Trace* trace) {
+  params_of_assigns_to(sources, sources, assigns, out, trace);
+}
+
+void params_of_assigns_to(const Sources& target_sources, const Sources& sources, const std::vector<Assign>& assigns,
+                          sql::Params& out, const Trace* trace) {
   ra::Schema storage;
-  const ra::Schema& unique = sources_schema(sources, storage);
+  const ra::Schema& unique = sources_schema(target_sources, storage);
   // Every target is looked up before any value is walked.
   std::vector<sql::Type> targets;
   targets.reserve(assigns.size());
-  for (const Assign& a : assigns) targets.push_back(target_type(sources, unique, a));
+  for (const Assign& a : assigns) targets.push_back(target_type(target_sources, unique, a));
   ra::Schema all_storage;
   const ra::Schema& all = cross_all(sources, all_storage);
   for (std::size_t i = 0; i < assigns.size(); ++i)

@@ -38,6 +38,10 @@ struct Descriptor {
   bool aggregate = false;
   int common_from = 0;
   std::string_view params = {};  // one letter per argument: i t f b a (Any)
+  // A call with FILTER or OVER: the call is the first argument and gives
+  // the type; the others (the filter, the window's expressions) are walked
+  // each on its own.
+  bool annotated = false;
   bool operator==(const Descriptor&) const = default;
 };
 
@@ -210,7 +214,8 @@ void params_of_columns(const Sources& sources, const ra::Schema& joined,
 // The result schema of a SELECT list.
 ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
                         const ra::Schema& joined, const Trace* trace);
-// True when every column is a call of an aggregate with at most one argument.
+// True when every column is a call of an aggregate with at most one argument
+// (with FILTER, but without OVER).
 bool test_singlerow(const std::vector<ResultColumn>& columns);
 
 // Folds a FROM clause left to right.
@@ -226,6 +231,9 @@ void params_of_assigns(const Sources& sources, const std::vector<Assign>& assign
 // take. Their parameters, in text order, are appended to `out`. The rows
 // have one length.
 ra::Schema values_columns(const Sources& sources, const std::vector<std::vector<Expr>>& rows,
+                          sql::Params& out, const Trace* trace);
+// params_of_assigns, with the targets looked up in `targets` only.
+void params_of_assigns_to(const Sources& targets, const Sources& sources, const std::vector<Assign>& assigns,
                           sql::Params& out, const Trace* trace);
 // The parameters of ORDER BY expressions, which may name result columns and
 // source columns alike, appended to `out`.

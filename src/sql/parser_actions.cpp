@@ -82,6 +82,42 @@ void params_of_set_where(const Env& env, const syntax::Sources& sources,
                          env.trace);
 }
 
+// The columns of RETURNING over `sources`, their parameters appended to
+// `params`; empty without RETURNING.
+ra::Schema returning_columns(const Env& env, const syntax::Sources& sources,
+                             const std::vector<syntax::ResultColumn>& returning, sql::Params& params) {
+  if (returning.empty()) return {};
+  ra::Schema storage;
+  const ra::Schema& all = syntax::cross_all(sources, storage);
+  syntax::params_of_columns(sources, all, returning, params, env.trace);
+  return syntax::infer_schema(returning, sources, all, env.trace);
+}
+
+// The parameters of the upserts of an INSERT into `t`, appended to `params`.
+// The proposed row is `excluded`, found where `t` lacks a name.
+void upsert_params(const Env& env, const ra::Table& t, const std::vector<Upsert>& upserts, sql::Params& params) {
+  syntax::Sources row = single(env, t);
+  syntax::Sources proposed;
+  proposed.emplace_back("excluded", t.schema);
+  syntax::Outer around{nullptr, nullptr, &proposed, env.outer};
+  for (const Upsert& u : upserts) {
+    if (u.target) ra::schema::project(*u.target, t.schema);
+    syntax::get_params_opt(row, t.schema, u.target_where, params, env.trace);
+    row.outer = u.excluded ? &around : env.outer;
+    syntax::params_of_assigns(row, u.set, params, env.trace);
+    syntax::get_params_opt(row, t.schema, u.where, params, env.trace);
+    row.outer = env.outer;
+  }
+}
+
+// An INSERT into `t` whose values' parameters are `params`, with its tail.
+Result finish_insert(const Env& env, const ra::Table& t, std::string_view table, sql::Params params,
+                     const InsertTail& tail) {
+  upsert_params(env, t, tail.upserts, params);
+  ra::Schema returned = returning_columns(env, single(env, t), tail.returning, params);
+  return Result{std::move(returned), std::move(params), stmt::Insert{std::nullopt, std::string(table)}};
+}
+
 }  // namespace
 
 const syntax::Descriptor text_op{Type::Text, false};
@@ -183,10 +219,81 @@ Result insert_values(const Env& env, std::string_view table, const std::optional
   return insert_assigns(env, t, table, assigns);
 }
 
+Result insert_more(const Env& env, InsertRow first, std::vector<std::vector<Expr>> more, const InsertTail& tail) {
+  const ra::Table& t = env.tables.get(first.table);
+  ra::Schema target = target_columns(t, first.columns);
+  sql::Params params = std::move(first.result.params);
+  for (std::vector<Expr>& row : more) {
+    if (row.size() != target.size())
+      throw error::Failure("Expected " + std::to_string(target.size()) +
+                           " expressions in VALUES list, " + std::to_string(row.size()) + " provided");
+    std::vector<syntax::Assign> assigns;
+    assigns.reserve(target.size());
+    for (std::size_t i = 0; i < target.size(); ++i)
+      assigns.push_back({syntax::Column{target[i].name, std::nullopt}, std::move(row[i])});
+    syntax::params_of_assigns(single(env, t), assigns, params, env.trace);
+  }
+  return finish_insert(env, t, first.table, std::move(params), tail);
+}
+
+Result insert_default(const Env& env, std::string_view table, const InsertTail& tail) {
+  return finish_insert(env, env.tables.get(table), table, room_for_params(), tail);
+}
+
+Result insert_set_upsert(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
+                         const InsertTail& tail) {
+  const ra::Table& t = env.tables.get(table);
+  sql::Params params = room_for_params();
+  syntax::params_of_assigns(single(env, t), assigns, params, env.trace);
+  return finish_insert(env, t, table, std::move(params), tail);
+}
+
+syntax::Joined from_clause(const Env& env, syntax::Source first, std::vector<syntax::Join> joins) {
+  return syntax::join(std::move(first), std::move(joins), env.trace);
+}
+
+Result update_from(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
+                   std::optional<syntax::Joined> from, const std::optional<Expr>& where,
+                   const std::vector<syntax::ResultColumn>& returning) {
+  const ra::Table& t = env.tables.get(table);
+  syntax::Sources target = single(env, t);
+  syntax::Sources sources = single(env, t);
+  sql::Params params = room_for_params();
+  if (from)
+    for (syntax::SourceTable& s : from->sources) sources.push_back(std::move(s));
+  syntax::params_of_assigns_to(target, sources, assigns, params, env.trace);
+  if (from) sql::append(params, std::move(from->params));
+  ra::Schema storage;
+  syntax::get_params_opt(sources, syntax::cross_all(sources, storage), where, params, env.trace);
+  ra::Schema returned = returning_columns(env, target, returning, params);
+  return Result{std::move(returned), std::move(params), stmt::Update{std::string(table)}};
+}
+
+Result delete_rows(const Env& env, std::string_view table, const std::optional<Expr>& where,
+                   const std::vector<Expr>& order, sql::Params limit,
+                   const std::vector<syntax::ResultColumn>& returning) {
+  const ra::Table& t = env.tables.get(table);
+  syntax::Sources sources = single(env, t);
+  sql::Params params = room_for_params();
+  syntax::get_params_opt(sources, t.schema, where, params, env.trace);
+  syntax::params_of_order(order, {}, sources, params, env.trace);
+  sql::append(params, std::move(limit));
+  ra::Schema returned = returning_columns(env, sources, returning, params);
+  return Result{std::move(returned), std::move(params), stmt::Delete{std::string(table)}};
+}
+
 Result insert_select(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      Query query) {
   ra::schema::compound(target_columns(env.tables.get(table), columns), query.schema);
   return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(query.params));
+}
+
+Result insert_select_returning(const Env& env, std::string_view table,
+                               const std::optional<std::vector<std::string>>& columns, Query query,
+                               std::vector<syntax::ResultColumn> returning) {
+  const ra::Table& t = env.tables.get(table);
+  ra::schema::compound(target_columns(t, columns), query.schema);
+  return finish_insert(env, t, table, std::move(query.params), {{}, std::move(returning)});
 }
 
 Result insert_set(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns) {
@@ -235,6 +342,15 @@ Result delete_from(const Env& env, std::string_view table, const std::optional<E
 
 Result no_effect() { return no_rows(stmt::Other{}); }
 
+bool is_frame_bound(std::string_view first, std::string_view second) {
+  if (first == "unbounded" || first == "1") return second == "preceding" || second == "following";
+  return first == "current" && second == "row";
+}
+
+bool is_exclusion(std::string_view first, std::string_view second) {
+  return (first == "no" && second == "others") || (first == "current" && second == "row");
+}
+
 bool is_no_effect_word(std::string_view word) {
   static constexpr std::string_view words[] = {
       "pragma", "begin", "commit", "savepoint", "release", "vacuum", "analyze",
@@ -259,6 +375,7 @@ Core finish_core(const Env& env, const std::vector<syntax::ResultColumn>& column
   syntax::get_params_opt(j.sources, joined, where, params, env.trace);
   syntax::get_params_l(j.sources, joined, grouping.group, params, env.trace);
   syntax::get_params_opt(j.sources, joined, grouping.having, params, env.trace);
+  syntax::get_params_l(j.sources, joined, grouping.windows, params, env.trace);
   ra::Schema schema = syntax::infer_schema(columns, j.sources, joined, env.trace);
   // The scope around ends with this query; ORDER BY sees its own sources.
   j.sources.outer = nullptr;
@@ -458,6 +575,30 @@ Expr case_of(std::optional<Expr> operand, std::vector<CaseBranch> branches,
   if (otherwise) args.push_back(std::move(*otherwise));
   return syntax::func({Type::Any, false}, std::move(args));
 }
+
+namespace {
+
+// `call` annotated with `more`: typed as `call`, aggregate when `aggregate`.
+Expr annotated(Expr call, std::vector<Expr> more, bool aggregate) {
+  const auto* f = std::get_if<syntax::Func>(&call.node->kind);
+  if (!f) throw error::Failure("FILTER and OVER follow a function call");
+  syntax::Descriptor fn{Type::Any, aggregate && f->fn.aggregate, -1};
+  fn.annotated = true;
+  more.insert(more.begin(), std::move(call));
+  return syntax::func(fn, std::move(more));
+}
+
+}  // namespace
+
+Expr filtered(Expr call, Expr condition) {
+  std::vector<Expr> more;
+  more.push_back(std::move(condition));
+  return annotated(std::move(call), std::move(more), true);
+}
+
+Expr windowed(Expr call, std::vector<Expr> window) { return annotated(std::move(call), std::move(window), false); }
+
+Expr frame_param(const Placeholder& p) { return syntax::param(sql::Param{param_id(p), Type::Int}); }
 
 Expr cast(Expr e, sql::Type type) {
   std::vector<Expr> args;

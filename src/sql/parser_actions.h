@@ -51,12 +51,29 @@ struct Limit {
 struct Grouping {
   std::vector<Expr> group;
   std::optional<Expr> having;
+  std::vector<Expr> windows;  // the expressions of WINDOW's definitions
 };
 
 // ORDER BY's expressions and the LIMIT clause.
 struct Ordering {
   std::vector<Expr> order;
   std::optional<Limit> limit;
+};
+
+// ON CONFLICT [(columns) [WHERE e]] DO NOTHING | DO UPDATE SET ... [WHERE e],
+// and MySQL's ON DUPLICATE KEY UPDATE (no target, `excluded` unknown).
+struct Upsert {
+  std::optional<std::vector<std::string>> target;
+  std::optional<Expr> target_where;
+  std::vector<syntax::Assign> set;
+  std::optional<Expr> where;
+  bool excluded = true;  // whether the proposed row is there as `excluded`
+};
+
+// What may follow an INSERT's values: upserts, then RETURNING's columns.
+struct InsertTail {
+  std::vector<Upsert> upserts;
+  std::vector<syntax::ResultColumn> returning;
 };
 
 // A placeholder as the lexer reads it: its name without the prefix
@@ -176,6 +193,35 @@ Result alter_table(const Env& env, std::string_view name, const std::vector<Alte
 // INSERT ... VALUES, with or without a value list.
 Result insert_values(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      std::optional<std::vector<Expr>> values);
+// INSERT ... VALUES (...) with its first row typed, and what the statement
+// names.
+struct InsertRow {
+  Result result;
+  std::string_view table;
+  std::optional<std::vector<std::string>> columns;
+};
+// The rows after the first and the tail: each value typed next to its
+// column.
+Result insert_more(const Env& env, InsertRow first, std::vector<std::vector<Expr>> more, const InsertTail& tail);
+// INSERT ... DEFAULT VALUES [upserts] [RETURNING ...].
+Result insert_default(const Env& env, std::string_view table, const InsertTail& tail);
+// MySQL INSERT ... SET ... with an upsert.
+Result insert_set_upsert(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
+                         const InsertTail& tail);
+// UPDATE t SET ... [FROM ...] [WHERE e] [RETURNING ...]: targets are t's
+// columns; the values and WHERE see every source.
+Result update_from(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
+                   std::optional<syntax::Joined> from, const std::optional<Expr>& where,
+                   const std::vector<syntax::ResultColumn>& returning);
+// DELETE FROM t [WHERE e] [ORDER BY ...] [LIMIT ...] [RETURNING ...].
+Result delete_rows(const Env& env, std::string_view table, const std::optional<Expr>& where,
+                   const std::vector<Expr>& order, sql::Params limit,
+                   const std::vector<syntax::ResultColumn>& returning);
+// The FROM clause of an UPDATE.
+syntax::Joined from_clause(const Env& env, syntax::Source first, std::vector<syntax::Join> joins);
+Result insert_select_returning(const Env& env, std::string_view table,
+                               const std::optional<std::vector<std::string>>& columns, Query query,
+                               std::vector<syntax::ResultColumn> returning);
 Result insert_select(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      Query query);
 Result insert_set(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns);
@@ -191,6 +237,11 @@ Result query_statement(Query query);
 Result delete_from(const Env& env, std::string_view table, const std::optional<Expr>& where);
 // A statement that changes nothing tamzo tracks (PRAGMA, BEGIN, ...).
 Result no_effect();
+// The words of a window frame's bound (`first` "1" for a number):
+// UNBOUNDED PRECEDING|FOLLOWING, CURRENT ROW, n PRECEDING|FOLLOWING.
+bool is_frame_bound(std::string_view first, std::string_view second);
+// EXCLUDE NO OTHERS or EXCLUDE CURRENT ROW.
+bool is_exclusion(std::string_view first, std::string_view second);
 // Whether a name starts such a statement: pragma, begin, commit, ...
 bool is_no_effect_word(std::string_view word);
 
@@ -238,6 +289,13 @@ Expr case_of(std::optional<Expr> operand, std::vector<CaseBranch> branches,
              std::optional<Expr> otherwise);
 // A call of the function `name`, typed by the function table.
 Expr call(std::string_view name, std::vector<Expr> args);
+// f(...) FILTER (WHERE e): still an aggregate when f is.
+Expr filtered(Expr call, Expr condition);
+// f(...) OVER (...) or OVER name: never an aggregate; `window` holds the
+// window's expressions.
+Expr windowed(Expr call, std::vector<Expr> window);
+// A placeholder of a window's frame: an Int.
+Expr frame_param(const Placeholder& p);
 // CAST(e AS type): of that type.
 Expr cast(Expr e, sql::Type type);
 

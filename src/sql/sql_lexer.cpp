@@ -239,8 +239,9 @@ void Lexer::reset(std::string_view text) {
   line_ = 1;
   paren_depth_ = 0;
   ignoring_ = false;
+  values_calls_ = false;
   previous_ = before_previous_ = first_ = TOK_EOF;
-  after_order_by_ = false;
+  after_order_by_ = after_select_ = false;
   kept_.clear();
 }
 
@@ -620,6 +621,11 @@ bool Lexer::name_follows() const {
   return (is_letter(*p) || *p == '_') && keyword_at(p) == TOK_IDENT;
 }
 
+bool Lexer::changes_data() const {
+  return first_ == TOK_INSERT || first_ == TOK_REPLACE || first_ == TOK_UPDATE || first_ == TOK_DELETE ||
+         first_ == TOK_WITH;
+}
+
 bool Lexer::starts_with_clause(Token before, Token before_that) const {
   // No statement started with "with" before.
   if (before == TOK_EOF) return true;
@@ -661,6 +667,8 @@ Token Lexer::in_context(Token t, const Value& value) {
   previous_ = t;
   if (before == TOK_EOF) first_ = t;
   if (t == TOK_BY && before == TOK_ORDER) after_order_by_ = true;
+  if (t == TOK_SELECT) after_select_ = true;
+  if (t == TOK_VALUES && values_calls_) return previous_ = TOK_VALUES_CALL;
   if (t != TOK_IDENT || !is_letter(*lexeme_)) return t;
   std::string_view w = value.text;
   if (w == "is" && ends_operand(before) && operand_follows()) return previous_ = TOK_IS;
@@ -669,6 +677,13 @@ Token Lexer::in_context(Token t, const Value& value) {
   if (before == TOK_RPAREN && w == "filter" && char_follows('(')) return previous_ = TOK_FILTER;
   if (before == TOK_RPAREN && w == "over" && (char_follows('(') || name_follows()))
     return previous_ = TOK_OVER;
+  // After an operand, "returning" was an alias, followed by no operand.
+  if (w == "returning" && paren_depth_ == 0 && changes_data() &&
+      (ends_operand(before) || before == TOK_VALUES) && (operand_follows() || char_follows('*')))
+    return previous_ = TOK_RETURNING;
+  // WINDOW name AS: after an operand of a query, "window" was an alias,
+  // never followed by a name.
+  if (w == "window" && after_select_ && ends_operand(before) && name_follows()) return previous_ = TOK_WINDOW;
   // NULLS FIRST|LAST after an ORDER BY item.
   if (w == "nulls" && after_order_by_ &&
       (ends_operand(before) || before == TOK_ASC || before == TOK_DESC) &&

@@ -58,6 +58,9 @@ class Lexer {
   // of the text into IGNORED. reset() turns it off.
   void ignore_tokens(bool on) { ignoring_ = on; }
   bool ignoring() const { return ignoring_; }
+  // While on, VALUES arrives as VALUES_CALL (MySQL's VALUES(c) in ON
+  // DUPLICATE KEY UPDATE). reset() turns it off.
+  void values_calls(bool on) { values_calls_ = on; }
 
   // `t`, or the keyword an unquoted name `t` is right after the token
   // before it: TRIGGER, VIRTUAL, TEMP, DATABASE after CREATE, ... . These
@@ -93,6 +96,9 @@ class Lexer {
   // Whether "with" starts a WITH clause after the tokens `before` and
   // `before_that`.
   bool starts_with_clause(Token before, Token before_that) const;
+  // Whether the statement is INSERT, REPLACE, UPDATE or DELETE, or may be
+  // one (WITH).
+  bool changes_data() const;
   // The text up to the closing `close` (no doubling when `doubled` is false),
   // failing with "EOL before terminating WHAT" or "no terminating WHAT".
   std::string_view quoted(char close, bool doubled, std::string_view what);
@@ -109,10 +115,12 @@ class Lexer {
   const char* line_start_ = nullptr;
   int paren_depth_ = 0;
   bool ignoring_ = false;
+  bool values_calls_ = false;
   Token previous_ = Token::TOK_EOF;  // the last token given to the grammar
   Token before_previous_ = Token::TOK_EOF;
   Token first_ = Token::TOK_EOF;      // the statement's first token
   bool after_order_by_ = false;      // an ORDER BY came before in the statement
+  bool after_select_ = false;        // so did a SELECT
   const error::Log& log_;
   const KeywordTable& keywords_;
   std::deque<std::string> kept_;  // texts that are not as written: folded or undoubled

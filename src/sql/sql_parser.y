@@ -62,6 +62,11 @@ union Value {
   std::vector<parser_actions::Core>* cores;
   std::vector<std::vector<syntax::Expr>>* rows;
   parser_actions::With* with;
+  parser_actions::InsertRow* insert_row;
+  parser_actions::InsertTail* insert_tail;
+  std::vector<parser_actions::Upsert>* upserts;
+  parser_actions::Upsert* upsert;
+  syntax::Joined* joined;
   ra::Schema* schema;
   std::vector<std::optional<ra::Attr>>* column_defs;
   ra::Attr* attr;
@@ -125,6 +130,9 @@ using arena::take_opt;
 // stands, as it did before the rule knew the word.
 void expect(std::string_view got, std::string_view word) {
   if (got != word) throw sql_parser::Error();
+}
+void expect_frame_unit(std::string_view got) {
+  if (got != "rows" && got != "range" && got != "groups") throw sql_parser::Error();
 }
 }
 }
@@ -247,7 +255,12 @@ class Error : public error::Exception {
 // Names to the lexer, but keywords where no name stood before: WITH at the
 // start of a statement, NULLS before FIRST or LAST after an ORDER BY item,
 // FILTER and OVER after a call.
-%token WITH "with" NULLS "nulls" FILTER "filter" OVER "over"
+%token WITH "with" NULLS "nulls" FILTER "filter" OVER "over" WINDOW "window"
+// A name to the lexer, but RETURNING after the end of a data change's
+// operand when an operand or "*" follows.
+%token RETURNING "returning"
+// VALUES in ON DUPLICATE KEY UPDATE, where it names the proposed row.
+%token VALUES_CALL "values call"
 
 // Operator grouping, loosest first. After a complete form the next operator
 // shifts when it binds tighter than the form's rule and reduces otherwise:
@@ -279,7 +292,14 @@ class Error : public error::Exception {
 %type <query> select_stmt
 %type <core> select_core values_core
 %type <query> insert_query cte_body
-%type <rows> value_rows
+%type <rows> value_rows more_rows
+%type <insert_tail> insert_tail insert_tail_opt
+%type <insert_row> insert_row
+%type <upserts> upserts
+%type <upsert> upsert dup_update
+%type <columns> returning
+%type <joined> update_from
+%type <text> delete_head
 %type <with> with_clause ctes cte
 %type <integer> cte_head
 %type <cores> compound_parts
@@ -301,7 +321,7 @@ class Error : public error::Exception {
 %type <joins> join_sources
 %type <join_cond> join_cond
 %type <expr> expr between_low primary attr_name where_opt case_operand_opt else_opt
-%type <exprs> order_opt order_items exprs func_params
+%type <exprs> order_opt order_items exprs func_params window window_parts window_part frame frame_extent frame_bound window_defs
 %type <grouping> grouping
 %type <ordering> ordering
 %type <limit> limit_t
@@ -385,14 +405,16 @@ statement:
 data_change:
     insert_cmd IDENT VALUES
       { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, std::nullopt, std::nullopt)); }
-  | insert_cmd IDENT VALUES LPAREN exprs RPAREN
-      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, std::nullopt, take_opt($5))); }
+  | insert_row
+      { $$ = &$1->result; }
   | insert_cmd IDENT ident_sequence VALUES
       { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, take_opt($3), std::nullopt)); }
-  | insert_cmd IDENT ident_sequence VALUES LPAREN exprs RPAREN
-      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, take_opt($3), take_opt($6))); }
   | insert_cmd IDENT insert_query
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($3))); }
+  | insert_cmd IDENT insert_query returning
+      { $$ = ctx.keep(pa::insert_select_returning(*ctx.env, $2, std::nullopt, take($3), take($4))); }
+  | insert_cmd IDENT ident_sequence insert_query returning
+      { $$ = ctx.keep(pa::insert_select_returning(*ctx.env, $2, take_opt($3), take($4), take($5))); }
   | insert_cmd IDENT LPAREN select_stmt RPAREN
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($4))); }
   | insert_cmd IDENT ident_sequence insert_query
@@ -401,13 +423,95 @@ data_change:
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, take_opt($3), take($5))); }
   | insert_cmd IDENT SET set_columns
       { $$ = ctx.keep(pa::insert_set(*ctx.env, $2, take($4))); }
+  // Several rows, or one with an upsert or RETURNING after it.
+  | insert_row more_rows insert_tail_opt
+      { $$ = ctx.keep(pa::insert_more(*ctx.env, take($1), take($2), take($3))); }
+  | insert_row insert_tail
+      { $$ = ctx.keep(pa::insert_more(*ctx.env, take($1), {}, take($2))); }
+  | insert_cmd IDENT DEFAULT VALUES insert_tail_opt
+      { $$ = ctx.keep(pa::insert_default(*ctx.env, $2, take($5))); }
+  | insert_cmd IDENT SET set_columns dup_update
+      { $$ = ctx.keep(pa::insert_set_upsert(*ctx.env, $2, take($4), {pa::list_of<pa::Upsert>(take($5)), {}})); }
   | update_cmd IDENT SET set_columns where_opt order_opt update_limit_opt
       { $$ = ctx.keep(pa::update_table(*ctx.env, $2, take($4), take_opt($5), take($6), take($7))); }
   | update_cmd update_sources SET set_columns where_opt
       { $$ = ctx.keep(pa::update_sources(*ctx.env, take($2), take($4), take_opt($5))); }
-  // The WHERE clause's subqueries may name the table's columns.
-  | DELETE FROM IDENT { ctx.push_scope({nullptr, nullptr, ctx.keep(pa::table_scope(*ctx.env, $3))}); } where_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_from(*ctx.env, $3, take_opt($5))); }
+  | update_cmd IDENT SET set_columns where_opt returning
+      { $$ = ctx.keep(pa::update_from(*ctx.env, $2, take($4), std::nullopt, take_opt($5), take($6))); }
+  | update_cmd IDENT SET set_columns update_from where_opt
+      { $$ = ctx.keep(pa::update_from(*ctx.env, $2, take($4), take_opt($5), take_opt($6), {})); }
+  | update_cmd IDENT SET set_columns update_from where_opt returning
+      { $$ = ctx.keep(pa::update_from(*ctx.env, $2, take($4), take_opt($5), take_opt($6), take($7))); }
+  | delete_head where_opt
+      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_from(*ctx.env, $1, take_opt($2))); }
+  | delete_head where_opt returning
+      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, {}, take($3))); }
+  | delete_head where_opt ORDER BY order_items update_limit_opt
+      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), take($5), take($6), {})); }
+  | delete_head where_opt limit_t
+      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($3->params), {})); }
+  ;
+
+// The WHERE clause's subqueries may name the table's columns.
+delete_head:
+    DELETE FROM IDENT
+      { ctx.push_scope({nullptr, nullptr, ctx.keep(pa::table_scope(*ctx.env, $3))}); $$ = $3; }
+  ;
+
+// The first row of INSERT ... VALUES, typed as soon as its ")" is read, as
+// it always was: a failure there points at the ")".
+insert_row:
+    insert_cmd IDENT VALUES LPAREN exprs RPAREN
+      { $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, std::nullopt, take_opt($5)), $2, std::nullopt}); }
+  | insert_cmd IDENT ident_sequence VALUES LPAREN exprs RPAREN
+      { std::optional<std::vector<std::string>> columns = take_opt($3);
+        $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, columns, take_opt($6)), $2, columns}); }
+  ;
+
+more_rows:
+    COMMA LPAREN exprs RPAREN            { $$ = ctx.list_of<std::vector<Expr>>(take($3)); }
+  | more_rows COMMA LPAREN exprs RPAREN  { $$ = ctx.append($1, take($4)); }
+  ;
+
+insert_tail_opt:
+    %empty       { $$ = nullptr; }
+  | insert_tail  { $$ = $1; }
+  ;
+
+insert_tail:
+    upserts            { $$ = ctx.keep(pa::InsertTail{take($1), {}}); }
+  | returning          { $$ = ctx.keep(pa::InsertTail{{}, take($1)}); }
+  | upserts returning  { $$ = ctx.keep(pa::InsertTail{take($1), take($2)}); }
+  | dup_update         { $$ = ctx.keep(pa::InsertTail{pa::list_of<pa::Upsert>(take($1)), {}}); }
+  ;
+
+upserts:
+    upsert          { $$ = ctx.list_of<pa::Upsert>(take($1)); }
+  | upserts upsert  { $$ = ctx.append($1, take($2)); }
+  ;
+
+// ON CONFLICT [(columns) [WHERE e]] DO NOTHING | DO UPDATE SET ... [WHERE e]
+upsert:
+    ON CONFLICT IDENT IDENT
+      { expect($3, "do"); expect($4, "nothing"); $$ = ctx.keep(pa::Upsert{}); }
+  | ON CONFLICT LPAREN index_columns RPAREN where_opt IDENT IDENT
+      { expect($7, "do"); expect($8, "nothing"); $$ = ctx.keep(pa::Upsert{take($4), take_opt($6), {}, {}}); }
+  | ON CONFLICT IDENT UPDATE SET set_columns where_opt
+      { expect($3, "do"); $$ = ctx.keep(pa::Upsert{std::nullopt, std::nullopt, take($6), take_opt($7)}); }
+  | ON CONFLICT LPAREN index_columns RPAREN where_opt IDENT UPDATE SET set_columns where_opt
+      { expect($7, "do"); $$ = ctx.keep(pa::Upsert{take($4), take_opt($6), take($10), take_opt($11)}); }
+  ;
+
+// MySQL: VALUES(c) there is the proposed value of c.
+dup_update:
+    ON IDENT KEY UPDATE { ctx.lexer->values_calls(true); } set_columns
+      { expect($2, "duplicate"); $$ = ctx.keep(pa::Upsert{std::nullopt, std::nullopt, take($6), std::nullopt, false}); }
+  ;
+
+returning: RETURNING columns  { $$ = $2; } ;
+
+update_from:
+    FROM source join_sources  { $$ = ctx.keep(pa::from_clause(*ctx.env, take($2), take($3))); }
   ;
 
 // CREATE TRIGGER name [BEFORE | AFTER | INSTEAD OF] event ON table: the
@@ -931,12 +1035,65 @@ where_opt:
   ;
 
 // GROUP BY and HAVING, each optional, as one clause: one empty rule to
-// reduce per query rather than two.
+// reduce per query rather than two; WINDOW's definitions after them.
 grouping:
     %empty                      { $$ = nullptr; }
-  | GROUP BY exprs              { $$ = ctx.keep(pa::Grouping{take($3), std::nullopt}); }
-  | HAVING expr                 { $$ = ctx.keep(pa::Grouping{{}, take_opt($2)}); }
-  | GROUP BY exprs HAVING expr  { $$ = ctx.keep(pa::Grouping{take($3), take_opt($5)}); }
+  | GROUP BY exprs              { $$ = ctx.keep(pa::Grouping{take($3), std::nullopt, {}}); }
+  | HAVING expr                 { $$ = ctx.keep(pa::Grouping{{}, take_opt($2), {}}); }
+  | GROUP BY exprs HAVING expr  { $$ = ctx.keep(pa::Grouping{take($3), take_opt($5), {}}); }
+  | WINDOW window_defs                              { $$ = ctx.keep(pa::Grouping{{}, std::nullopt, take($2)}); }
+  | GROUP BY exprs WINDOW window_defs               { $$ = ctx.keep(pa::Grouping{take($3), std::nullopt, take($5)}); }
+  | HAVING expr WINDOW window_defs                  { $$ = ctx.keep(pa::Grouping{{}, take_opt($2), take($4)}); }
+  | GROUP BY exprs HAVING expr WINDOW window_defs   { $$ = ctx.keep(pa::Grouping{take($3), take_opt($5), take($7)}); }
+  ;
+
+// WINDOW name AS (window), ...: the windows' expressions.
+window_defs:
+    IDENT AS LPAREN window RPAREN                    { $$ = $4 ? $4 : ctx.keep(std::vector<Expr>{}); }
+  | window_defs COMMA IDENT AS LPAREN window RPAREN  { $$ = $1; if ($6) for (Expr& e : *$6) $1->push_back(std::move(e)); }
+  ;
+
+// [PARTITION BY exprs] [ORDER BY items] [frame]: the expressions in them.
+// The frame comes last, so that the words after its bounds (EXCLUDE ...)
+// are its own.
+window:
+    %empty              { $$ = nullptr; }
+  | window_parts        { $$ = $1; }
+  | frame               { $$ = $1; }
+  | window_parts frame  { $$ = $1; if ($2) for (Expr& e : *$2) $1->push_back(std::move(e)); }
+  ;
+
+window_parts:
+    window_part               { $$ = $1; }
+  | window_parts window_part  { $$ = $1; for (Expr& e : *$2) $1->push_back(std::move(e)); }
+  ;
+
+window_part:
+    IDENT BY exprs        { expect($1, "partition"); $$ = $3; }
+  | ORDER BY order_items  { $$ = $3; }
+  ;
+
+// ROWS|RANGE|GROUPS bound, or BETWEEN bound AND bound, then EXCLUDE NO
+// OTHERS|CURRENT ROW|GROUP|TIES. A bound is UNBOUNDED PRECEDING|FOLLOWING,
+// CURRENT ROW, or n PRECEDING|FOLLOWING with n a number or placeholder.
+frame:
+    frame_extent                          { $$ = $1; }
+  | frame_extent IDENT GROUP              { expect($2, "exclude"); $$ = $1; }
+  | frame_extent IDENT IDENT              { expect($2, "exclude"); expect($3, "ties"); $$ = $1; }
+  | frame_extent IDENT IDENT IDENT
+      { expect($2, "exclude"); if (!pa::is_exclusion($3, $4)) throw sql_parser::Error(); $$ = $1; }
+  ;
+
+frame_extent:
+    IDENT frame_bound                              { expect_frame_unit($1); $$ = $2; }
+  | IDENT BETWEEN frame_bound AND frame_bound
+      { expect_frame_unit($1); $$ = $3 ? $3 : $5; if ($3 && $5) for (Expr& e : *$5) $3->push_back(std::move(e)); }
+  ;
+
+frame_bound:
+    IDENT IDENT    { if (!pa::is_frame_bound($1, $2)) throw sql_parser::Error(); $$ = nullptr; }
+  | INTEGER IDENT  { if (!pa::is_frame_bound("1", $2)) throw sql_parser::Error(); $$ = nullptr; }
+  | PARAM IDENT    { if (!pa::is_frame_bound("1", $2)) throw sql_parser::Error(); $$ = ctx.list_of<Expr>(pa::frame_param($1)); }
   ;
 
 order_opt:
@@ -1017,6 +1174,10 @@ primary:
   | EXISTS LPAREN select_stmt RPAREN                  { $$ = ctx.keep(pa::exists(take($3))); }
   | CASE case_operand_opt case_branches else_opt END  { $$ = ctx.keep(pa::case_of(take_opt($2), take($3), take_opt($4))); }
   | NULL                                              { $$ = ctx.keep(syntax::value(sql::Type::Any)); }
+  | VALUES_CALL LPAREN col_name RPAREN                { $$ = ctx.keep(syntax::column($3)); }
+  | primary FILTER LPAREN WHERE expr RPAREN           { $$ = ctx.keep(pa::filtered(take($1), take($5))); }
+  | primary OVER IDENT                                { $$ = ctx.keep(pa::windowed(take($1), {})); }
+  | primary OVER LPAREN window RPAREN                 { $$ = ctx.keep(pa::windowed(take($1), take($4))); }
   | IDENT LPAREN expr AS cast_type RPAREN             { expect($1, "cast"); $$ = ctx.keep(pa::cast(take($3), $5)); }
   ;
 

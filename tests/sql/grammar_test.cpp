@@ -429,6 +429,59 @@ TEST_F(Grammar, QueriesOfSqlite) {
   });
 }
 
+// Several rows, upserts, RETURNING (result columns on a data change, whose
+// kind stays), UPDATE ... FROM, ORDER BY and LIMIT on DELETE.
+TEST_F(Grammar, DataChangesOfSqliteAndMysql) {
+  const Case cases[] = {
+      {"INSERT INTO test VALUES (1, 'a', 'b'), (?, ?, ?)", " | ?:Int@40 ?:Text@43 ?:Text@46 | Insert (None, \"test\")"},
+      {"INSERT INTO test (name, id) VALUES (?, 1), (?, ?) RETURNING id, name || str AS label",
+       "id:Int label:Text | ?:Text@36 ?:Text@44 ?:Int@47 | Insert (None, \"test\")"},
+      {"INSERT INTO test DEFAULT VALUES RETURNING *", "id:Int str:Text name:Text |  | Insert (None, \"test\")"},
+      {"INSERT OR IGNORE INTO test2 DEFAULT VALUES", " |  | Insert (None, \"test2\")"},
+      // Upserts: the proposed row is `excluded`; names without it are the table's.
+      {"INSERT INTO test (id, str) VALUES (?, ?) ON CONFLICT (id) WHERE name = ? DO UPDATE SET "
+       "str = excluded.str || ?, name = ? WHERE test.id > ? RETURNING str",
+       "str:Text | ?:Int@35 ?:Text@38 ?:Text@71 ?:Text@109 ?:Text@119 ?:Int@137 | Insert (None, \"test\")"},
+      {"INSERT INTO test2 VALUES (?, ?) ON CONFLICT (id) DO NOTHING ON CONFLICT DO UPDATE SET id = id + ?",
+       " | ?:Int@26 ?:Text@29 ?:Int@96 | Insert (None, \"test2\")"},
+      // MySQL: VALUES(c) is the proposed value of c.
+      {"INSERT INTO test2 (id, str) VALUES (?, ?) ON DUPLICATE KEY UPDATE str = VALUES(str), id = id + ?",
+       " | ?:Int@36 ?:Text@39 ?:Int@95 | Insert (None, \"test2\")"},
+      {"INSERT INTO test2 SET id = ?, str = ? ON DUPLICATE KEY UPDATE str = CONCAT(VALUES(str), ?)",
+       " | ?:Int@27 ?:Text@36 ?:Text@88 | Insert (None, \"test2\")"},
+      {"UPDATE test SET str = ? WHERE id = ? RETURNING name, id + ? AS next",
+       "name:Text next:Int | ?:Text@22 ?:Int@35 ?:Int@58 | Update Some \"test\""},
+      // UPDATE ... FROM: the targets are the table's columns.
+      {"UPDATE test SET str = t2.str, id = ? FROM test2 AS t2 JOIN t1 ON t1.i = t2.id WHERE t2.id = test.id AND j = ?",
+       " | ?:Int@35 ?:Int@108 | Update Some \"test\""},
+      {"UPDATE test SET name = s.str FROM (SELECT * FROM test2 WHERE id > ?) AS s WHERE s.id = test.id RETURNING test.name",
+       "name:Text | ?:Int@66 | Update Some \"test\""},
+      {"DELETE FROM test WHERE id = ? RETURNING str, name", "str:Text name:Text | ?:Int@28 | Delete \"test\""},
+      {"DELETE FROM test WHERE id > ? ORDER BY str LIMIT ? OFFSET ?",
+       " | ?:Int@28 @limit:Int@49 @offset:Int@58 | Delete \"test\""},
+      {"DELETE FROM test LIMIT 10", " |  | Delete \"test\""},
+      {"UPDATE test SET str = 'x' FROM test2 returning test.id", "id:Int |  | Update Some \"test\""},
+      {"INSERT INTO test2 SELECT id, str FROM test WHERE id > ? RETURNING id", "id:Int | ?:Int@54 | Insert (None, \"test2\")"},
+      // "returning" stays a name where it was one.
+      {"CREATE TABLE r (returning INT, x INT)", " |  | Create \"r\""},
+      {"UPDATE r returning SET x = returning WHERE returning IS NULL", " |  | Update None"},
+      {"INSERT INTO r SELECT x returning, returning FROM r", " |  | Insert (None, \"r\")"},
+      {"DELETE FROM r WHERE x = returning", " |  | Delete \"r\""},
+      {"INSERT INTO r (returning, x) VALUES (1, 2) RETURNING returning", "returning:Int |  | Insert (None, \"r\")"},
+  };
+  check(cases);
+  check_failures({
+      {"INSERT INTO test2 VALUES (1, 'a'), (2)", "Failure(\"Expected 2 expressions in VALUES list, 1 provided\")"},
+      {"INSERT INTO test2 VALUES (1, 'a') ON CONFLICT (nope) DO NOTHING",
+       "RA.Schema.Error(_, \"missing attribute : nope\")"},
+      {"INSERT INTO test2 VALUES (1, 'a') ON DUPLICATE KEY UPDATE str = excluded.str",
+       "Failure(\"no such table excluded\")"},
+      {"UPDATE test SET str = t2.str FROM test2 AS t2 WHERE id = 1", "RA.Schema.Error(_, \"duplicate attribute : id\")"},
+      {"UPDATE test SET nope = 1 FROM test2", "RA.Schema.Error(_, \"missing attribute : nope\")"},
+      {"DELETE FROM test RETURNING nope", "RA.Schema.Error(_, \"missing attribute : nope\")"},
+  });
+}
+
 // The words the new forms start with (with, nulls, filter, over) stay names
 // wherever a name stood: WITH, NULLS, FILTER and OVER are keywords only
 // where no name could be.
@@ -447,6 +500,30 @@ TEST_F(Grammar, WordsOfNewFormsStayNames) {
       {"INSERT INTO w (over) SELECT max(b) with FROM u", " |  | Insert (None, \"w\")"},
   };
   check(cases);
+}
+
+// FILTER keeps an aggregate one; OVER makes any call a window function,
+// never an aggregate for the single-row rule. Their placeholders are typed
+// by their own expressions; a frame's offsets are Int.
+TEST_F(Grammar, FiltersAndWindows) {
+  const Case cases[] = {
+      {"SELECT count(*) FILTER (WHERE id > ?) FROM test", ":Int | ?:Int@35 | Select true"},
+      {"SELECT max(id) OVER (), sum(id) FILTER (WHERE str = ?) OVER (PARTITION BY name) FROM test",
+       ":Int :Int | ?:Text@52 | Select false"},
+      {"SELECT row_number() OVER (PARTITION BY str ORDER BY id DESC NULLS LAST ROWS BETWEEN ? PRECEDING "
+       "AND CURRENT ROW EXCLUDE NO OTHERS) AS r FROM test",
+       "r:Int | ?:Int@84 | Select false"},
+      {"SELECT lag(str, ?) OVER w AS prev, id FROM test WHERE id > ? WINDOW w AS (ORDER BY id + ? "
+       "GROUPS UNBOUNDED PRECEDING EXCLUDE GROUP)",
+       "prev:Any id:Int | ?:Int@16 ?:Int@59 ?:Int@88 | Select false"},
+      // "window" stays an alias.
+      {"SELECT id FROM test window WHERE window.id = 1", "id:Int |  | Select false"},
+  };
+  check(cases);
+  check_failures({
+      {"SELECT (id) FILTER (WHERE id > 1) FROM test", "Failure(\"FILTER and OVER follow a function call\")"},
+      {"SELECT rank() OVER (ORDER BY id SIDEWAYS 2 PRECEDING) FROM test", "Sql_parser.Error"},
+  });
 }
 
 // IF EXISTS and IF NOT EXISTS mean what they say.
@@ -535,7 +612,6 @@ TEST_F(Grammar, FailuresOfTheRulesAndOfInference) {
       {"SELECT id FROM test WHERE name LIKE ? = 1", "Sql_parser.Error"},
       {"SELECT id FROM test WHERE (id, str) IN (SELECT id, str FROM test2)", "Sql_parser.Error"},
       {"SELECT id FROM test WHERE id NOT IN test2", "Sql_parser.Error"},
-      {"INSERT INTO test VALUES (1, 'a', 'b'), (2, 'c', 'd')", "Sql_parser.Error"},
       {"CREATE LOCAL TABLE u (a INT)", "Sql_parser.Error"},
       {"DELETE FROM test AS t", "Sql_parser.Error"},
       {"SELECT a FROM test", "RA.Schema.Error(_, \"missing attribute : a\")"},
