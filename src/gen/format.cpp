@@ -57,7 +57,12 @@ char* format_into(char* out, std::string_view fmt, std::initializer_list<Arg> ar
 }
 
 std::string format(std::string_view fmt, std::initializer_list<Arg> args) {
-  std::string out(format_bound(fmt, args), '\0');
+  // The bound counts the widest number for every %u: a short text is
+  // formatted on the stack first, so that a name like "_3" does not take a
+  // heap block its string would not need.
+  std::size_t bound = format_bound(fmt, args);
+  if (char small[128]; bound <= sizeof small) return std::string(small, format_into(small, fmt, args));
+  std::string out(bound, '\0');
   out.resize(format_into(out.data(), fmt, args) - out.data());
   return out;
 }
