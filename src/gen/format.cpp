@@ -56,15 +56,28 @@ char* format_into(char* out, std::string_view fmt, std::initializer_list<Arg> ar
   return out;
 }
 
+// The bound counts the widest number for every %u: a short text is
+// formatted on the stack first, so that a name like "_3" does not take a
+// heap block its string would not need.
+constexpr std::size_t small_text = 128;
+
 std::string format(std::string_view fmt, std::initializer_list<Arg> args) {
-  // The bound counts the widest number for every %u: a short text is
-  // formatted on the stack first, so that a name like "_3" does not take a
-  // heap block its string would not need.
-  std::size_t bound = format_bound(fmt, args);
-  if (char small[128]; bound <= sizeof small) return std::string(small, format_into(small, fmt, args));
-  std::string out(bound, '\0');
-  out.resize(format_into(out.data(), fmt, args) - out.data());
+  if (char small[small_text]; format_bound(fmt, args) <= small_text)
+    return std::string(small, format_into(small, fmt, args));
+  std::string out;
+  format_append(out, fmt, args);
   return out;
+}
+
+void format_append(std::string& out, std::string_view fmt, std::initializer_list<Arg> args) {
+  std::size_t bound = format_bound(fmt, args);
+  if (char small[small_text]; bound <= small_text) {
+    out.append(small, static_cast<std::size_t>(format_into(small, fmt, args) - small));
+    return;
+  }
+  std::size_t old = out.size();
+  out.resize(old + bound);
+  out.resize(static_cast<std::size_t>(format_into(out.data() + old, fmt, args) - out.data()));
 }
 
 }  // namespace gen::detail

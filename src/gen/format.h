@@ -47,6 +47,7 @@ inline std::size_t format_bound(std::string_view fmt, std::initializer_list<Arg>
 // characters; returns the end of what it wrote.
 char* format_into(char* out, std::string_view fmt, std::initializer_list<Arg> args);
 std::string format(std::string_view fmt, std::initializer_list<Arg> args);
+void format_append(std::string& out, std::string_view fmt, std::initializer_list<Arg> args);
 
 }  // namespace detail
 
@@ -56,6 +57,12 @@ std::string format(std::string_view fmt, std::initializer_list<Arg> args);
 template <class... Args>
 std::string format(std::string_view fmt, const Args&... args) {
   return detail::format(fmt, {detail::arg(args)...});
+}
+
+// format(fmt, args...) appended to `out`.
+template <class... Args>
+void format_append(std::string& out, std::string_view fmt, const Args&... args) {
+  detail::format_append(out, fmt, {detail::arg(args)...});
 }
 
 }  // namespace gen

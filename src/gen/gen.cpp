@@ -65,15 +65,21 @@ std::string subst_oracle(std::size_t k, const sql::Param& slot) {
 std::string subst_unnamed(std::size_t, const sql::Param&) { return "?"; }
 
 std::string get_sql(const stmt::Statement& s, Subst subst) {
+  std::string storage;
+  std::string_view text = sql_text(s, subst, storage);
+  return text.data() == storage.data() ? std::move(storage) : std::string(text);
+}
+
+std::string_view sql_text(const stmt::Statement& s, Subst subst, std::string& storage) {
   const std::string* sql = props::get(s.props, "sql");
   std::string_view text = sql ? std::string_view(*sql) : std::string_view();
   switch (subst) {
-    case Subst::None: return std::string(text);
-    case Subst::Named: return substitute_params(text, s.params, subst_named);
-    case Subst::Unnamed: return substitute_params(text, s.params, subst_unnamed);
-    case Subst::Oracle: return substitute_params(text, s.params, subst_oracle);
+    case Subst::None: return text;
+    case Subst::Named: storage = substitute_params(text, s.params, subst_named); break;
+    case Subst::Unnamed: storage = substitute_params(text, s.params, subst_unnamed); break;
+    case Subst::Oracle: storage = substitute_params(text, s.params, subst_oracle); break;
   }
-  return std::string(text);
+  return storage;
 }
 
 // ---- Naming ---------------------------------------------------------------------
@@ -98,33 +104,35 @@ std::string default_name(std::string_view prefix, std::size_t n) {
 namespace {
 
 struct DefaultName {
+  std::string& out;
   std::size_t index;
-  std::string operator()(const stmt::Select&) const { return format("select_%u", index); }
-  std::string operator()(const stmt::Insert& k) const {
-    return format("insert_%s_%u", k.table, index);
+  void operator()(const stmt::Select&) const { format_append(out, "select_%u", index); }
+  void operator()(const stmt::Insert& k) const { format_append(out, "insert_%s_%u", k.table, index); }
+  void operator()(const stmt::Create& k) const { format_append(out, "create_%s", k.table); }
+  void operator()(const stmt::CreateIndex& k) const { format_append(out, "create_index_%s", k.index); }
+  void operator()(const stmt::Update& k) const {
+    if (k.table) format_append(out, "update_%s_%u", *k.table, index);
+    else format_append(out, "update_%u", index);
   }
-  std::string operator()(const stmt::Create& k) const { return format("create_%s", k.table); }
-  std::string operator()(const stmt::CreateIndex& k) const {
-    return format("create_index_%s", k.index);
-  }
-  std::string operator()(const stmt::Update& k) const {
-    return k.table ? format("update_%s_%u", *k.table, index) : format("update_%u", index);
-  }
-  std::string operator()(const stmt::Delete& k) const {
-    return format("delete_%s_%u", k.table, index);
-  }
-  std::string operator()(const stmt::Alter& k) const {
-    return format("alter_%s_%u", k.table, index);
-  }
-  std::string operator()(const stmt::Drop& k) const { return format("drop_%s", k.table); }
-  std::string operator()(const stmt::Other&) const { return format("statement_%u", index); }
+  void operator()(const stmt::Delete& k) const { format_append(out, "delete_%s_%u", k.table, index); }
+  void operator()(const stmt::Alter& k) const { format_append(out, "alter_%s_%u", k.table, index); }
+  void operator()(const stmt::Drop& k) const { format_append(out, "drop_%s", k.table); }
+  void operator()(const stmt::Other&) const { format_append(out, "statement_%u", index); }
 };
 
 }  // namespace
 
 std::string choose_name(const props::Props& p, const stmt::Kind& kind, std::size_t index) {
   if (const std::string* name = props::get(p, "name")) return *name;
-  return std::visit(DefaultName{index}, kind);
+  std::string out;
+  std::visit(DefaultName{out, index}, kind);
+  return out;
+}
+
+void append_chosen_name(std::string& out, const props::Props& p, const stmt::Kind& kind,
+                        std::size_t index) {
+  if (const std::string* name = props::get(p, "name")) out += *name;
+  else std::visit(DefaultName{out, index}, kind);
 }
 
 // ---- Text -------------------------------------------------------------------------

@@ -94,6 +94,9 @@ std::string subst_oracle(std::size_t k, const sql::Param& slot);   // :name or :
 std::string subst_unnamed(std::size_t k, const sql::Param& slot);  // ?
 // The statement's "sql" property rewritten by the substitution mode `subst`.
 std::string get_sql(const stmt::Statement& s, Subst subst);
+// get_sql without a copy where the mode keeps the text as it is: a view of
+// the property, or of `storage`, which then holds the rewritten text.
+std::string_view sql_text(const stmt::Statement& s, Subst subst, std::string& storage);
 
 // ---- Naming ------------------------------------------------------------------
 
@@ -104,6 +107,9 @@ std::string default_name(std::string_view prefix, std::size_t n);  // prefix_n
 // The "name" property, or the default name by kind; `index` counts delivered
 // statements from 0.
 std::string choose_name(const props::Props& p, const stmt::Kind& kind, std::size_t index);
+// choose_name appended to `out`.
+void append_chosen_name(std::string& out, const props::Props& p, const stmt::Kind& kind,
+                        std::size_t index);
 
 // ---- Text ----------------------------------------------------------------------
 

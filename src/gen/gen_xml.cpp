@@ -1,6 +1,7 @@
 #include "gen/gen_xml.h"
 
 #include <array>
+#include <charconv>
 
 namespace gen_xml {
 
@@ -19,23 +20,29 @@ constexpr auto entities = [] {
   return e;
 }();
 
-// Appends `text` escaped for an attribute value, copying the runs between
-// escaped characters whole.
-void xml_escape(std::string_view text, std::string& out) {
-  const char* plain = text.data();  // start of the run not yet copied
-  const char* end = plain + text.size();
-  for (const char* p = plain; p != end; ++p) {
-    const char* entity = entities[static_cast<unsigned char>(*p)];
-    if (!entity) continue;
-    out.append(plain, static_cast<std::size_t>(p - plain));
-    out.append(entity);
-    plain = p + 1;
+// The most characters one character of a value escapes to.
+constexpr std::size_t widest_entity = 6;
+// Values are escaped into the printer's room in pieces of at most this many
+// characters, so that a long statement asks for no huge room at once.
+constexpr std::size_t escape_piece = 4096;
+
+// `text` escaped for an attribute value at `out`, which has room for
+// widest_entity characters per character of `text`.
+char* escape_into(char* out, std::string_view text) {
+  for (char c : text) {
+    const char* entity = entities[static_cast<unsigned char>(c)];
+    if (!entity) {
+      *out++ = c;
+      continue;
+    }
+    while (*entity) *out++ = *entity++;
   }
-  out.append(plain, static_cast<std::size_t>(end - plain));
+  return out;
 }
 
-// The writers below append rendered XML: every element and comment starts
-// on a line of its own, elements nested one blank deeper per level.
+// The writers below write rendered XML straight into the printer: every
+// element and comment starts on a line of its own, elements nested one blank
+// deeper per level.
 
 void comment(std::string_view text, std::string& out) {
   out += "\n<!-- ";
@@ -43,51 +50,74 @@ void comment(std::string_view text, std::string& out) {
   out += " -->";
 }
 
-// ` name="value"`; `lead` is the attribute's name with its blank and "=\"".
-void attribute(std::string_view lead, std::string_view value, std::string& out) {
-  out.append(lead);
-  xml_escape(value, out);
-  out += '"';
+// `lead`, then `value` escaped, then `tail`: an attribute and what surrounds it.
+void escaped(gen::Printer& out, std::string_view lead, std::string_view value,
+             std::string_view tail) {
+  while (value.size() > escape_piece) {
+    char* p = gen::detail::copy(out.reserve(lead.size() + widest_entity * escape_piece), lead);
+    out.advance(escape_into(p, value.substr(0, escape_piece)));
+    value.remove_prefix(escape_piece);
+    lead = {};
+  }
+  char* p = out.reserve(lead.size() + widest_entity * value.size() + tail.size());
+  p = gen::detail::copy(p, lead);
+  p = escape_into(p, value);
+  out.advance(gen::detail::copy(p, tail));
 }
 
-// <value name="..." type="..."/>; a type name needs no escaping.
-void value(std::string_view name, sql::Type type, std::string& out) {
-  attribute("\n   <value name=\"", name, out);
-  out.append(" type=\"");
-  out.append(sql::to_string(type));
-  out.append("\"/>");
+// What follows the name of a <value>: its type (which needs no escaping)
+// and the end of the element, in the order of sql::Type.
+constexpr std::string_view value_tails[] = {
+    "\" type=\"Int\"/>",   "\" type=\"Text\"/>",     "\" type=\"Blob\"/>", "\" type=\"Float\"/>",
+    "\" type=\"Bool\"/>",  "\" type=\"Datetime\"/>", "\" type=\"Any\"/>",
+};
+constexpr std::string_view value_lead = "\n   <value name=\"";
+
+// <value name="..." type="..."/>
+void value(gen::Printer& out, std::string_view name, sql::Type type) {
+  escaped(out, value_lead, name, value_tails[static_cast<int>(type)]);
+}
+
+// <value name="_i" type="..."/>, for what has no name of its own.
+void unnamed_value(gen::Printer& out, std::size_t i, sql::Type type) {
+  std::string_view tail = value_tails[static_cast<int>(type)];
+  char* p = out.reserve(value_lead.size() + 1 + gen::detail::max_number_width + tail.size());
+  p = gen::detail::copy(p, value_lead);
+  *p++ = '_';
+  p = std::to_chars(p, p + gen::detail::max_number_width, i).ptr;
+  out.advance(gen::detail::copy(p, tail));
 }
 
 // An element of value children, or an empty element when there are none.
 template <class Items, class Write>
-void value_list(std::string_view name, const Items& items, Write write_item, std::string& out) {
-  out += "\n  <";
-  out += name;
-  if (items.empty()) {
-    out += "/>";
-    return;
-  }
-  out += '>';
+void value_list(gen::Printer& out, std::string_view open, std::string_view empty,
+                std::string_view close, const Items& items, Write write_item) {
+  if (items.empty()) return out.write(empty);
+  out.write(open);
   for (std::size_t i = 0; i < items.size(); ++i) write_item(items[i], i);
-  out += "\n  </";
-  out += name;
-  out += '>';
+  out.write(close);
 }
 
 // <stmt name=".." sql=".."> with the parameter slots under "in" and the
-// result columns under "out"; the SQL substituted by `subst`.
-void generate_code(gen::Subst subst, std::size_t index, const stmt::Statement& s,
-                   std::string& out) {
-  attribute("\n <stmt name=\"", gen::choose_name(s.props, s.kind, index), out);
-  attribute(" sql=\"", gen::get_sql(s, subst), out);
-  out += '>';
-  value_list("in", s.params, [&](const sql::Param& p, std::size_t i) {
-    value(gen::param_name_to_string(p.id, i), p.type, out);
-  }, out);
-  value_list("out", s.schema, [&](const ra::Attr& a, std::size_t i) {
-    value(gen::name_of(a, i), a.domain, out);
-  }, out);
-  out += "\n </stmt>";
+// result columns under "out"; the SQL substituted by `subst`. `name` and
+// `sql` are the caller's to keep their memory from one statement to the next.
+void generate_code(gen::Printer& out, gen::Subst subst, std::size_t index,
+                   const stmt::Statement& s, std::string& name, std::string& sql) {
+  name.clear();
+  gen::append_chosen_name(name, s.props, s.kind, index);
+  escaped(out, "\n <stmt name=\"", name, "\" sql=\"");
+  escaped(out, {}, gen::sql_text(s, subst, sql), "\">");
+  value_list(out, "\n  <in>", "\n  <in/>", "\n  </in>", s.params,
+             [&](const sql::Param& p, std::size_t i) {
+               if (p.id.name) value(out, *p.id.name, p.type);
+               else unnamed_value(out, i, p.type);
+             });
+  value_list(out, "\n  <out>", "\n  <out/>", "\n  </out>", s.schema,
+             [&](const ra::Attr& a, std::size_t i) {
+               if (a.name.empty()) unnamed_value(out, i, a.domain);
+               else value(out, a.name, a.domain);
+             });
+  out.write("\n </stmt>");
 }
 
 // The header block is kept until the document starts, since the XML
@@ -109,12 +139,8 @@ class Backend : public gen::Backend {
       return;
     }
     out_.write("\n<tamzo>");
-    std::string element;  // one statement's, its memory kept for the next
-    for (std::size_t i = 0; s; s = input.next(), ++i) {
-      element.clear();
-      generate_code(settings_.subst, i, *s, element);
-      out_.write(element);
-    }
+    std::string name, sql;  // one statement's, their memory kept for the next
+    for (std::size_t i = 0; s; s = input.next(), ++i) generate_code(out_, settings_.subst, i, *s, name, sql);
     out_.write("\n</tamzo>\n");
   }
 

@@ -37,6 +37,10 @@ class Printer {
   void output_lines(const std::vector<std::string>& lines);
   void print(std::string_view line);  // text and line end, no indentation; flushed
   void write(std::string_view text);  // raw text
+  // Room for `n` more characters of raw text, for a writer that fills it in
+  // place and then hands the end of what it wrote to `advance`.
+  char* reserve(std::size_t n) { return room(n); }
+  void advance(char* end) { commit(end); }
   // Hands what the printer holds to the sink. The printer does so by itself
   // when it holds enough and after `print`; the run flow does so at the end of
   // each output and before a back end reads the next statement, which is why
