@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace gen_xml {
 
@@ -26,18 +28,46 @@ constexpr std::size_t widest_entity = 6;
 // characters, so that a long statement asks for no huge room at once.
 constexpr std::size_t escape_piece = 4096;
 
-// `text` escaped for an attribute value at `out`, which has room for
-// widest_entity characters per character of `text`.
-char* escape_into(char* out, std::string_view text) {
-  for (char c : text) {
-    const char* entity = entities[static_cast<unsigned char>(c)];
-    if (!entity) {
-      *out++ = c;
-      continue;
-    }
-    while (*entity) *out++ = *entity++;
+// Whether any of the eight characters in `word` has an entity, tested for
+// all eight at once. '"' and '&', and '<' and '>', differ in one bit, which
+// is set before comparing, so that four comparisons cover the six.
+bool has_entity(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr struct {
+    unsigned char set, equal;
+  } tests[] = {{0, '\n'}, {0, '\r'}, {'"' ^ '&', '&'}, {'<' ^ '>', '>'}};
+  std::uint64_t zero_bits = 0;
+  for (auto t : tests) {
+    std::uint64_t x = (word | ones * t.set) ^ (ones * t.equal);
+    zero_bits |= (x - ones) & ~x;  // a byte's top bit for each zero byte
   }
-  return out;
+  return (zero_bits & (ones << 7)) != 0;
+}
+
+// `text` escaped for an attribute value at `out`, which has room for
+// widest_entity characters per character of `text`. Eight characters at a
+// time are copied as they are when none of them has an entity.
+char* escape_into(char* out, std::string_view text) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  for (;;) {
+    std::uint64_t word;
+    while (end - p >= 8 && (std::memcpy(&word, p, 8), !has_entity(word))) {
+      std::memcpy(out, &word, 8);
+      out += 8;
+      p += 8;
+    }
+    if (p == end) return out;
+    // Eight characters, one of which has an entity, or the last few.
+    for (const char* stop = end - p >= 8 ? p + 8 : end; p != stop; ++p) {
+      const char* entity = entities[static_cast<unsigned char>(*p)];
+      if (!entity) {
+        *out++ = *p;
+        continue;
+      }
+      while (*entity) *out++ = *entity++;
+    }
+  }
 }
 
 // The writers below write rendered XML straight into the printer: every
