@@ -28,20 +28,18 @@ constexpr std::size_t widest_entity = 6;
 // characters, so that a long statement asks for no huge room at once.
 constexpr std::size_t escape_piece = 4096;
 
-// Whether any of the eight characters in `word` has an entity, tested for
-// all eight at once. '"' and '&', and '<' and '>', differ in one bit, which
-// is set before comparing, so that four comparisons cover the six.
-bool has_entity(std::uint64_t word) {
-  constexpr std::uint64_t ones = 0x0101010101010101u;
-  constexpr struct {
-    unsigned char set, equal;
-  } tests[] = {{0, '\n'}, {0, '\r'}, {'"' ^ '&', '&'}, {'<' ^ '>', '>'}};
-  std::uint64_t zero_bits = 0;
-  for (auto t : tests) {
-    std::uint64_t x = (word | ones * t.set) ^ (ones * t.equal);
-    zero_bits |= (x - ones) & ~x;  // a byte's top bit for each zero byte
-  }
-  return (zero_bits & (ones << 7)) != 0;
+// 1 for each character that has an entity.
+constexpr auto has_entity = [] {
+  std::array<unsigned char, 256> has{};
+  for (int c = 0; c < 256; ++c) has[c] = entities[c] != nullptr;
+  return has;
+}();
+
+// Whether any of the eight characters at `p` has an entity.
+bool any_entity(const char* p) {
+  unsigned any = 0;
+  for (int i = 0; i < 8; ++i) any |= has_entity[static_cast<unsigned char>(p[i])];
+  return any != 0;
 }
 
 // `text` escaped for an attribute value at `out`, which has room for
@@ -51,9 +49,8 @@ char* escape_into(char* out, std::string_view text) {
   const char* p = text.data();
   const char* end = p + text.size();
   for (;;) {
-    std::uint64_t word;
-    while (end - p >= 8 && (std::memcpy(&word, p, 8), !has_entity(word))) {
-      std::memcpy(out, &word, 8);
+    while (end - p >= 8 && !any_entity(p)) {
+      std::memcpy(out, p, 8);
       out += 8;
       p += 8;
     }
