@@ -3,8 +3,10 @@
 namespace arena {
 
 void Arena::clear() {
-  for (auto d = destructors_.rbegin(); d != destructors_.rend(); ++d) d->destroy(d->object);
-  destructors_.clear();
+  while (Destructor* d = last_) {
+    last_ = d->older;
+    d->destroy(d);
+  }
   used_blocks_ = 0;
   next_ = nullptr;
   room_ = 0;

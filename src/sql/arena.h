@@ -23,11 +23,19 @@ class Arena {
   // A new T made from `args`, alive until clear().
   template <class T, class... Args>
   T* make(Args&&... args) {
-    static_assert(alignof(T) <= alignof(std::max_align_t) && sizeof(T) <= block_size);
-    T* made = new (allocate(sizeof(T))) T(std::forward<Args>(args)...);
-    if constexpr (!std::is_trivially_destructible_v<T>)
-      destructors_.push_back({made, [](void* p) { static_cast<T*>(p)->~T(); }});
-    return made;
+    if constexpr (std::is_trivially_destructible_v<T>) {
+      static_assert(alignof(T) <= alignof(std::max_align_t) && sizeof(T) <= block_size);
+      return new (allocate(sizeof(T))) T(std::forward<Args>(args)...);
+    } else {
+      // The value comes after the link that destroys it; it is linked once
+      // it is made, so that a constructor that fails leaves nothing to undo.
+      static_assert(alignof(T) <= alignof(std::max_align_t) && sizeof(Owned<T>) <= block_size);
+      auto* made = new (allocate(sizeof(Owned<T>)))
+          Owned<T>{{last_, [](Destructor* d) { static_cast<Owned<T>*>(d)->~Owned<T>(); }},
+                   T(std::forward<Args>(args)...)};
+      last_ = made;
+      return &made->value;
+    }
   }
 
   // Destroys everything made, newest first, and keeps the memory for the
@@ -35,9 +43,15 @@ class Arena {
   void clear();
 
  private:
+  // What destroys a value that needs it, in the arena in front of the value:
+  // the values made so far are linked newest first.
   struct Destructor {
-    void* object;
-    void (*destroy)(void*);
+    Destructor* older;
+    void (*destroy)(Destructor*);
+  };
+  template <class T>
+  struct Owned : Destructor {
+    T value;
   };
   static constexpr std::size_t block_size = 16 * 1024;
 
@@ -55,7 +69,7 @@ class Arena {
   std::size_t used_blocks_ = 0;  // blocks_[used_blocks_ - 1] is being filled
   std::byte* next_ = nullptr;
   std::size_t room_ = 0;
-  std::vector<Destructor> destructors_;
+  Destructor* last_ = nullptr;
 };
 
 // The value at `p` moved out, or a fresh T when an optional rule was empty
