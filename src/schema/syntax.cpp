@@ -98,7 +98,12 @@ const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, co
   return ra::schema::find(s, c.name);
 }
 
-Expr make(Node&& n) { return Expr{std::make_unique<Node>(std::move(n))}; }
+// A node of that kind and depth, made where it is kept: the kind is not
+// moved through a node made first.
+template <class Kind>
+Expr make(Kind&& kind, int depth) {
+  return Expr{std::unique_ptr<Node>(new Node{std::forward<Kind>(kind), depth})};
+}
 
 // Nodes given back, linked through their first bytes.
 struct FreeNode {
@@ -414,21 +419,21 @@ void Node::operator delete(void* p, std::size_t) {
   free_nodes.first = new (p) FreeNode{free_nodes.first};
 }
 
-Expr value(sql::Type t) { return make({Value{t}, 0}); }
+Expr value(sql::Type t) { return make(Value{t}, 0); }
 
 Expr param(sql::ParamId id) { return param(sql::Param{std::move(id), sql::Type::Any}); }
 
-Expr param(sql::Param p) { return make({Param{std::move(p)}, 0}); }
+Expr param(sql::Param p) { return make(Param{std::move(p)}, 0); }
 
 Expr column(std::string_view name, std::optional<std::string_view> qualifier) {
-  return make({Column{name, qualifier}, 0});
+  return make(Column{name, qualifier}, 0);
 }
 
 Expr func(Descriptor fn, std::vector<Expr> args) {
   int depth = 0;
   for (const Expr& a : args) depth = std::max(depth, a.node->depth);
   check_depth(depth + 1);
-  return make({Func{fn, std::move(args)}, depth + 1});
+  return make(Func{fn, std::move(args)}, depth + 1);
 }
 
 Expr nested(Expr e) {
