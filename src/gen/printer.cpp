@@ -5,18 +5,7 @@
 
 namespace gen {
 
-namespace {
-
-constexpr std::size_t flush_size = 1 << 16;
-
-}  // namespace
-
 Printer::Printer(Sink sink) : sink_(std::move(sink)) { allocate(2 * flush_size); }
-
-void Printer::commit(char* end) {
-  end_ = end;
-  if (static_cast<std::size_t>(end_ - data_.get()) >= flush_size) flush();
-}
 
 // Flushes, and grows the buffer if `n` characters would still not fit.
 void Printer::make_room(std::size_t n) {
@@ -41,13 +30,9 @@ char* Printer::put_indent(char* out) const {
   return out + indent_;
 }
 
-void Printer::put(std::string_view text) {
-  if (text.size() >= flush_size) {  // a whole document, say: not copied
-    flush();
-    sink_(text);
-    return;
-  }
-  commit(detail::copy(room(text.size()), text));
+void Printer::put_whole(std::string_view text) {
+  flush();
+  sink_(text);
 }
 
 void Printer::put_line(std::string_view text) {
@@ -85,7 +70,6 @@ void Printer::print(std::string_view line) {
   flush();
 }
 
-void Printer::write(std::string_view text) { put(text); }
 
 void to_stdout(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 

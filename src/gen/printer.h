@@ -36,7 +36,7 @@ class Printer {
   }
   void output_lines(const std::vector<std::string>& lines);
   void print(std::string_view line);  // text and line end, no indentation; flushed
-  void write(std::string_view text);  // raw text
+  void write(std::string_view text) { put(text); }  // raw text
   // Room for `n` more characters of raw text, for a writer that fills it in
   // place and then hands the end of what it wrote to `advance`.
   char* reserve(std::size_t n) { return room(n); }
@@ -56,18 +56,28 @@ class Printer {
   }
 
  private:
+  // How much pending text the printer hands over at once.
+  static constexpr std::size_t flush_size = 1 << 16;
+
   // The place for `n` more characters, at the end of the pending text.
   char* room(std::size_t n) {
     if (static_cast<std::size_t>(limit_ - end_) < n) make_room(n);
     return end_;
   }
   // Keeps what was written up to `end`; flushes once there is enough.
-  void commit(char* end);
+  void commit(char* end) {
+    end_ = end;
+    if (static_cast<std::size_t>(end_ - data_.get()) >= flush_size) flush();
+  }
   void make_room(std::size_t n);
   void allocate(std::size_t capacity);
   void hand_over();
   char* put_indent(char* out) const;
-  void put(std::string_view text);
+  void put(std::string_view text) {
+    if (text.size() >= flush_size) return put_whole(text);  // a whole document, say: not copied
+    commit(detail::copy(room(text.size()), text));
+  }
+  void put_whole(std::string_view text);
   void put_line(std::string_view text);
   void output_formatted(std::string_view fmt, std::initializer_list<detail::Arg> args);
 
