@@ -105,7 +105,9 @@ Schema rename(const Schema& s, std::string_view from, std::string_view to) {
 }
 
 Schema cross(const Schema& a, const Schema& b) {
-  Schema out = a;
+  Schema out;
+  out.reserve(a.size() + b.size());
+  out.insert(out.end(), a.begin(), a.end());
   out.insert(out.end(), b.begin(), b.end());
   return out;
 }
