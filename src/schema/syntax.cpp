@@ -600,7 +600,11 @@ void params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_sc
   // so those are gathered only when such a name occurs.
   if (std::none_of(orders.begin(), orders.end(), has_unqualified_column))
     return get_params_l(sources, {}, orders, out, trace);
-  ra::Schema visible = final_schema;
+  std::size_t size = final_schema.size();
+  for (const SourceTable& t : sources) size += t.schema().size();
+  ra::Schema visible;
+  visible.reserve(size);
+  visible.insert(visible.end(), final_schema.begin(), final_schema.end());
   for (const SourceTable& t : sources)
     visible.insert(visible.end(), t.schema().begin(), t.schema().end());
   get_params_l(sources, ra::schema::uniq(visible), orders, out, trace);
