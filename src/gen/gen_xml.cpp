@@ -77,10 +77,11 @@ void comment(std::string_view text, std::string& out) {
   out += " -->";
 }
 
-// `lead`, then `value` escaped, then `tail`: an attribute and what surrounds it.
-void escaped(gen::Printer& out, std::string_view lead, std::string_view value,
-             std::string_view tail) {
-  while (value.size() > escape_piece) {
+// `lead`, then `value` escaped, then `tail`: an attribute and what surrounds
+// it. Inline, so that the copies of the literal parts have known sizes.
+inline void escaped(gen::Printer& out, std::string_view lead, std::string_view value,
+                    std::string_view tail) {
+  while (value.size() > escape_piece) [[unlikely]] {
     char* p = gen::detail::copy(out.reserve(lead.size() + widest_entity * escape_piece), lead);
     out.advance(escape_into(p, value.substr(0, escape_piece)));
     value.remove_prefix(escape_piece);
