@@ -61,7 +61,7 @@ void check(loans<traits>& q) {
              {2, "bob@example.org", "Bob", 0},
              {3, "cy@example.org", "Cy", 1},
              {4, "dee@example.org", "Dee", 0}},
-            "ON CONFLICT DO NOTHING keeps Bob and adds Dee");
+            "the members after the upserts");
 
   q.lend_two(1, "Dune", "Emma");
   expect_eq(loans_of(q, 1), {{1, "Dune", "2025-03-01"}, {2, "Emma", "2025-03-15"}},
