@@ -1,0 +1,84 @@
+// Runs the loans statements (RETURNING, upserts, multi-row VALUES) through
+// the generated C# classes over Mono.Data.Sqlite against an in-memory
+// database and checks the rows they return and leave.
+using System;
+using System.Collections.Generic;
+using System.Linq;
+using Mono.Data.Sqlite;
+
+static class LoansTest
+{
+  static int failures = 0;
+
+  static void Expect<T>(T got, T want, string what)
+  {
+    if (EqualityComparer<T>.Default.Equals(got, want)) return;
+    Console.WriteLine("FAIL: " + what + ": got " + got + ", want " + want);
+    failures++;
+  }
+
+  static void ExpectRows(IEnumerable<string> got, string[] want, string what)
+  {
+    Expect(string.Join(" / ", got), string.Join(" / ", want), what);
+  }
+
+  static IEnumerable<string> Members(Loans.all q)
+  {
+    return q.members.rows().Select(r => r.id + "|" + r.email + "|" + r.name + "|" + r.visits);
+  }
+
+  static IEnumerable<string> LoansOf(Loans.all q, long member)
+  {
+    return q.loans_of.rows(member).Select(r => r.id + "|" + r.title + "|" + r.due);
+  }
+
+  static void Check(Loans.all q)
+  {
+    // rows() runs the statement only as far as it is enumerated: ToList runs
+    // each change whole.
+    var signedUp = q.sign_up.rows("ada@example.org", "Ada").Concat(q.sign_up.rows("bob@example.org", "Bob"))
+      .Select(r => r.id + "|" + r.visits).ToList();
+    ExpectRows(signedUp, new[] { "1|0", "2|0" }, "INSERT ... RETURNING gives the new id and the default");
+
+    var visited = q.visit.rows("ada@example.org", "Ada L.").Concat(q.visit.rows("cy@example.org", "Cy"))
+      .Select(r => r.id + "|" + r.name + "|" + r.visits).ToList();
+    ExpectRows(visited, new[] { "1|Ada L.|1", "3|Cy|1" },
+      "the upsert updates the known address from excluded and inserts the new one");
+
+    Expect(q.sign_up_once.execute("bob@example.org", "Robert"), 0, "ON CONFLICT DO NOTHING changes no row");
+    Expect(q.sign_up_once.execute("dee@example.org", "Dee"), 1, "ON CONFLICT DO NOTHING inserts a new address");
+    ExpectRows(Members(q), new[] { "1|ada@example.org|Ada L.|1", "2|bob@example.org|Bob|0",
+      "3|cy@example.org|Cy|1", "4|dee@example.org|Dee|0" }, "the members after the upserts");
+
+    Expect(q.lend_two.execute(1, "Dune", "Emma"), 2, "a two-row VALUES inserts two rows");
+    ExpectRows(LoansOf(q, 1), new[] { "1|Dune|2025-03-01", "2|Emma|2025-03-15" },
+      "both rows of the VALUES, @member bound in each");
+
+    // SQLite returns them in no set order.
+    var extended = q.extend.rows("2025-04-01", 1).Select(r => r.id + "|" + r.title + "|" + r.due)
+      .OrderBy(row => row, StringComparer.Ordinal).ToList();
+    ExpectRows(extended, new[] { "1|Dune|2025-04-01", "2|Emma|2025-04-01" },
+      "UPDATE ... RETURNING gives every changed row, new values");
+
+    var returned = new List<string>();
+    Expect(q.give_back.execute(1, returned.Add), 1, "DELETE ... RETURNING of an existing loan gives a row");
+    Expect(q.give_back.execute(1, returned.Add), 0, "DELETE ... RETURNING of a deleted loan gives none");
+    ExpectRows(returned, new[] { "Dune" }, "DELETE ... RETURNING gives the deleted row");
+    ExpectRows(LoansOf(q, 1), new[] { "2|Emma|2025-04-01" }, "the deleted loan is gone");
+  }
+
+  static int Main()
+  {
+    using (var db = new SqliteConnection("Data Source=:memory:"))
+    {
+      db.Open();
+      var q = new Loans.all(db);
+      q.create_member.execute();
+      q.create_loan.execute();
+      Check(q);
+    }
+    if (failures > 0) return 1;
+    Console.WriteLine("all checks passed");
+    return 0;
+  }
+}
