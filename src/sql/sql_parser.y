@@ -299,7 +299,7 @@ class Error : public error::Exception {
 %type <upsert> upsert dup_update
 %type <columns> returning
 %type <joined> update_from
-%type <text> delete_head
+%type <text> delete_head update_head
 %type <with> with_clause ctes cte
 %type <integer> cte_head
 %type <cores> compound_parts
@@ -432,16 +432,16 @@ data_change:
       { $$ = ctx.keep(pa::insert_default(*ctx.env, $2, take($5))); }
   | insert_cmd IDENT SET set_columns dup_update
       { $$ = ctx.keep(pa::insert_set_upsert(*ctx.env, $2, take($4), {pa::list_of<pa::Upsert>(take($5)), {}})); }
-  | update_cmd IDENT SET set_columns where_opt order_opt update_limit_opt
-      { $$ = ctx.keep(pa::update_table(*ctx.env, $2, take($4), take_opt($5), take($6), take($7))); }
+  | update_head set_columns where_opt order_opt update_limit_opt
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($4), take($5))); }
   | update_cmd update_sources SET set_columns where_opt
       { $$ = ctx.keep(pa::update_sources(*ctx.env, take($2), take($4), take_opt($5))); }
-  | update_cmd IDENT SET set_columns where_opt returning
-      { $$ = ctx.keep(pa::update_from(*ctx.env, $2, take($4), std::nullopt, take_opt($5), take($6))); }
-  | update_cmd IDENT SET set_columns update_from where_opt
-      { $$ = ctx.keep(pa::update_from(*ctx.env, $2, take($4), take_opt($5), take_opt($6), {})); }
-  | update_cmd IDENT SET set_columns update_from where_opt returning
-      { $$ = ctx.keep(pa::update_from(*ctx.env, $2, take($4), take_opt($5), take_opt($6), take($7))); }
+  | update_head set_columns where_opt returning
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), std::nullopt, take_opt($3), take($4))); }
+  | update_head set_columns update_from where_opt
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), take_opt($3), take_opt($4), {})); }
+  | update_head set_columns update_from where_opt returning
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), take_opt($3), take_opt($4), take($5))); }
   | delete_head where_opt
       { ctx.pop_scope(); $$ = ctx.keep(pa::delete_from(*ctx.env, $1, take_opt($2))); }
   | delete_head where_opt returning
@@ -456,6 +456,12 @@ data_change:
 delete_head:
     DELETE FROM IDENT
       { ctx.push_scope({nullptr, nullptr, ctx.keep(pa::table_scope(*ctx.env, $3))}); $$ = $3; }
+  ;
+
+// The subqueries of SET and WHERE may name the table's columns.
+update_head:
+    update_cmd IDENT SET
+      { ctx.push_scope({nullptr, nullptr, ctx.keep(pa::table_scope(*ctx.env, $2))}); $$ = $2; }
   ;
 
 // The first row of INSERT ... VALUES, typed as soon as its ")" is read, as

@@ -356,6 +356,27 @@ TEST_F(Grammar, LiteralsPlaceholdersAndTests) {
   });
 }
 
+// A subquery may name the columns of the statement around it where its own
+// sources lack them; its placeholders take their types from those columns.
+TEST_F(Grammar, CorrelatedSubqueriesSeeTheEnclosingStatement) {
+  const Case cases[] = {
+      {"UPDATE test SET str = (SELECT str FROM test2 WHERE test2.id = test.id AND str <> ?) "
+       "WHERE id = (SELECT max(i) FROM t1 WHERE j = test.id + ?)",
+       " | ?:Text@81 ?:Int@138 | Update Some \"test\""},
+      // Unqualified, and the subquery's own sources first: test2's str, t1's j.
+      {"UPDATE test SET name = (SELECT max(j) FROM t1 WHERE i = id AND ? = name) WHERE str = "
+       "(SELECT str FROM test2 WHERE str = ?)",
+       " | ?:Text@63 ?:Text@120 | Update Some \"test\""},
+      {"UPDATE OR IGNORE test SET id = (SELECT count(*) FROM t1 WHERE t1.i = test.id) RETURNING id",
+       "id:Int |  | Update Some \"test\""},
+  };
+  check(cases);
+  check_failures({
+      {"UPDATE test SET str = (SELECT nope FROM test2)", "RA.Schema.Error(_, \"missing attribute : nope\")"},
+      {"UPDATE test SET str = (SELECT q.str FROM test2)", "Failure(\"no such table q\")"},
+  });
+}
+
 TEST_F(Grammar, FunctionsAreTypedByTheirTable) {
   const Case cases[] = {
       // Placeholders take the argument types the table gives.
