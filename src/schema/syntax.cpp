@@ -35,11 +35,12 @@ const ra::Schema& source_schema(const Sources& sources, std::string_view name) {
 // ---- Column resolution: one function per node kind -------------------------
 
 bool has_source(const Sources& sources, std::string_view name) {
-  return std::any_of(sources.begin(), sources.end(), [&](const SourceTable& t) { return t.name == name; });
+  return std::any_of(sources.begin(), sources.end(),
+                     [&](const SourceTable& t) { return names::equal(t.name, name); });
 }
 
 bool has_column(const ra::Schema& s, std::string_view name) {
-  return std::any_of(s.begin(), s.end(), [&](const ra::Attr& a) { return a.name == name; });
+  return std::any_of(s.begin(), s.end(), [&](const ra::Attr& a) { return names::equal(a.name, name); });
 }
 
 // Every table of one scope around a statement.
@@ -59,7 +60,7 @@ const ra::Attr* find_outer(const Outer* o, const Column& c) {
     if (c.qualifier) {
       const SourceTable* named = nullptr;
       each_table(*o, [&](const SourceTable& t) {
-        if (!named && t.name == *c.qualifier) named = &t;
+        if (!named && names::equal(t.name, *c.qualifier)) named = &t;
       });
       if (named) return &ra::schema::find(named->schema(), c.name);
       continue;
@@ -68,7 +69,7 @@ const ra::Attr* find_outer(const Outer* o, const Column& c) {
     int n = 0;
     each_table(*o, [&](const SourceTable& t) {
       for (const ra::Attr& a : t.schema())
-        if (a.name == c.name) found = &a, ++n;
+        if (names::equal(a.name, c.name)) found = &a, ++n;
     });
     if (n > 1) throw ra::schema::Error({}, "duplicate attribute : " + std::string(c.name));
     if (found) return found;

@@ -369,6 +369,9 @@ TEST_F(Grammar, CorrelatedSubqueriesSeeTheEnclosingStatement) {
        " | ?:Text@63 ?:Text@120 | Update Some \"test\""},
       {"UPDATE OR IGNORE test SET id = (SELECT count(*) FROM t1 WHERE t1.i = test.id) RETURNING id",
        "id:Int |  | Update Some \"test\""},
+      // Names match the enclosing statement's whatever the case of their letters.
+      {"UPDATE test SET name = (SELECT max(j) FROM t1 WHERE \"I\" = \"ID\" AND ? = \"Test\".\"Name\")",
+       " | ?:Text@67 | Update Some \"test\""},
   };
   check(cases);
   check_failures({
