@@ -9,7 +9,8 @@ fresh "$work"
 
 generate "$work/Shop.cs" -gen csharp -name Shop "$src/examples/shop.sql"
 refs=(-r:System.Data -r:Mono.Data.Sqlite)
-"$mcs" -warnaserror -out:"$work/test.exe" "${refs[@]}" "$work/Shop.cs" "$src/tests/e2e/csharp/ShopTest.cs"
+"$mcs" -warnaserror -out:"$work/test.exe" "${refs[@]}" "$work/Shop.cs" "$src/tests/e2e/csharp/Checks.cs" \
+  "$src/tests/e2e/csharp/ShopTest.cs"
 "$mcs" -warnaserror -out:"$work/example.exe" "${refs[@]}" "$work/Shop.cs" "$src/examples/csharp/Main.cs"
 "$mono" "$work/test.exe"
 "$mono" "$work/example.exe" > /dev/null

@@ -9,6 +9,6 @@ fresh "$work"
 
 generate "$work/Shop.java" -gen java -name Shop "$src/examples/shop.sql"
 "$javac" -Xlint:all -Werror -d "$work/classes" "$work/Shop.java" \
-  "$src/tests/e2e/java/ShopTest.java" "$src/examples/java/Main.java"
+  "$src/tests/e2e/java/Checks.java" "$src/tests/e2e/java/ShopTest.java" "$src/examples/java/Main.java"
 "$java" -cp "$work/classes:$jar" ShopTest
 "$java" -cp "$work/classes:$jar" Main > /dev/null

@@ -4,24 +4,10 @@
 using System;
 using System.Collections.Generic;
 using System.Linq;
-using Mono.Data.Sqlite;
+using static Checks;
 
 static class LoansTest
 {
-  static int failures = 0;
-
-  static void Expect<T>(T got, T want, string what)
-  {
-    if (EqualityComparer<T>.Default.Equals(got, want)) return;
-    Console.WriteLine("FAIL: " + what + ": got " + got + ", want " + want);
-    failures++;
-  }
-
-  static void ExpectRows(IEnumerable<string> got, string[] want, string what)
-  {
-    Expect(string.Join(" / ", got), string.Join(" / ", want), what);
-  }
-
   static IEnumerable<string> Members(Loans.all q)
   {
     return q.members.rows().Select(r => r.id + "|" + r.email + "|" + r.name + "|" + r.visits);
@@ -69,16 +55,12 @@ static class LoansTest
 
   static int Main()
   {
-    using (var db = new SqliteConnection("Data Source=:memory:"))
+    return InMemory(db =>
     {
-      db.Open();
       var q = new Loans.all(db);
       q.create_member.execute();
       q.create_loan.execute();
       Check(q);
-    }
-    if (failures > 0) return 1;
-    Console.WriteLine("all checks passed");
-    return 0;
+    });
   }
 }

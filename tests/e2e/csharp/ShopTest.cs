@@ -1,37 +1,13 @@
 // Runs the shop statements through the generated C# classes over
 // Mono.Data.Sqlite against an in-memory database and checks the rows.
 using System;
-using System.Collections.Generic;
 using System.Globalization;
 using System.Linq;
 using Mono.Data.Sqlite;
+using static Checks;
 
 static class ShopTest
 {
-  static int failures = 0;
-
-  static void Expect<T>(T got, T want, string what)
-  {
-    if (EqualityComparer<T>.Default.Equals(got, want)) return;
-    Console.WriteLine("FAIL: " + what + ": got " + got + ", want " + want);
-    failures++;
-  }
-
-  static void ExpectRows(IEnumerable<string> got, string[] want, string what)
-  {
-    Expect(string.Join(" / ", got), string.Join(" / ", want), what);
-  }
-
-  // Expects `action` to fail with an exception of type E.
-  static void ExpectThrows<E>(Action action, string what) where E : Exception
-  {
-    try { action(); }
-    catch (E) { return; }
-    catch (Exception e) { Console.WriteLine("FAIL: " + what + ": unexpected " + e.GetType()); failures++; return; }
-    Console.WriteLine("FAIL: " + what + ": no exception");
-    failures++;
-  }
-
   static DateTime At(string text) { return DateTime.Parse(text); }
 
   static void Fill(Shop.all q)
@@ -111,15 +87,11 @@ static class ShopTest
   {
     // Numbers and dates are compared as invariant text.
     CultureInfo.CurrentCulture = CultureInfo.InvariantCulture;
-    using (var db = new SqliteConnection("Data Source=:memory:"))
+    return InMemory(db =>
     {
-      db.Open();
       var q = new Shop.all(db);
       Fill(q);
       CheckQueries(q);
-    }
-    if (failures > 0) return 1;
-    Console.WriteLine("all checks passed");
-    return 0;
+    });
   }
 }

@@ -3,10 +3,10 @@
 // database and checks the rows they return and leave.
 #include <tamzo/sqlite.h>
 
+#include "checks.h"
 #include "loans.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -18,15 +18,6 @@ using Int = traits::Int;
 using Text = traits::Text;
 using member = std::tuple<Int, Text, Text, Int>;
 using loan = std::tuple<Int, Text, Text>;
-
-int failures = 0;
-
-template <class T>
-void expect_eq(const T& got, const T& want, const char* what) {
-  if (got == want) return;
-  std::printf("FAIL: %s\n", what);
-  ++failures;
-}
 
 std::vector<member> members(loans<traits>& q) {
   std::vector<member> rows;
@@ -40,61 +31,55 @@ std::vector<loan> loans_of(loans<traits>& q, Int who) {
   return rows;
 }
 
-void check(loans<traits>& q) {
+void check(loans<traits>& q, e2e::checks& c) {
   std::vector<std::tuple<Int, Int>> signed_up;
   auto collect = [&](Int id, Int visits) { signed_up.emplace_back(id, visits); };
   q.sign_up("ada@example.org", "Ada", collect);
   q.sign_up("bob@example.org", "Bob", collect);
-  expect_eq(signed_up, {{1, 0}, {2, 0}}, "INSERT ... RETURNING gives the new id and the default");
+  c.expect_eq(signed_up, {{1, 0}, {2, 0}}, "INSERT ... RETURNING gives the new id and the default");
 
   std::vector<std::tuple<Int, Text, Int>> visited;
   auto collect_visit = [&](auto id, auto name, auto visits) { visited.emplace_back(id, name, visits); };
   q.visit("ada@example.org", "Ada L.", collect_visit);
   q.visit("cy@example.org", "Cy", collect_visit);
-  expect_eq(visited, {{1, "Ada L.", 1}, {3, "Cy", 1}},
-            "the upsert updates the known address from excluded and inserts the new one");
+  c.expect_eq(visited, {{1, "Ada L.", 1}, {3, "Cy", 1}},
+              "the upsert updates the known address from excluded and inserts the new one");
 
   q.sign_up_once("bob@example.org", "Robert");
   q.sign_up_once("dee@example.org", "Dee");
-  expect_eq(members(q),
-            {{1, "ada@example.org", "Ada L.", 1},
-             {2, "bob@example.org", "Bob", 0},
-             {3, "cy@example.org", "Cy", 1},
-             {4, "dee@example.org", "Dee", 0}},
-            "the members after the upserts");
+  c.expect_eq(members(q),
+              {{1, "ada@example.org", "Ada L.", 1},
+               {2, "bob@example.org", "Bob", 0},
+               {3, "cy@example.org", "Cy", 1},
+               {4, "dee@example.org", "Dee", 0}},
+              "the members after the upserts");
 
   q.lend_two(1, "Dune", "Emma");
-  expect_eq(loans_of(q, 1), {{1, "Dune", "2025-03-01"}, {2, "Emma", "2025-03-15"}},
-            "a two-row VALUES inserts both rows, @member bound in each");
+  c.expect_eq(loans_of(q, 1), {{1, "Dune", "2025-03-01"}, {2, "Emma", "2025-03-15"}},
+              "a two-row VALUES inserts both rows, @member bound in each");
 
   std::vector<loan> extended;
   q.extend("2025-04-01", 1, [&](auto id, auto title, auto due) { extended.emplace_back(id, title, due); });
   std::sort(extended.begin(), extended.end());  // SQLite returns them in no set order
-  expect_eq(extended, {{1, "Dune", "2025-04-01"}, {2, "Emma", "2025-04-01"}},
-            "UPDATE ... RETURNING gives every changed row, new values");
+  c.expect_eq(extended, {{1, "Dune", "2025-04-01"}, {2, "Emma", "2025-04-01"}},
+              "UPDATE ... RETURNING gives every changed row, new values");
 
   std::vector<Text> returned;
   auto collect_title = [&](const Text& title) { returned.push_back(title); };
-  expect_eq(q.give_back(1, collect_title), true, "DELETE ... RETURNING of an existing loan gives a row");
-  expect_eq(q.give_back(1, collect_title), false, "DELETE ... RETURNING of a deleted loan gives none");
-  expect_eq(returned, {"Dune"}, "DELETE ... RETURNING gives the deleted row");
-  expect_eq(loans_of(q, 1), {{2, "Emma", "2025-04-01"}}, "the deleted loan is gone");
+  c.expect_eq(q.give_back(1, collect_title), true, "DELETE ... RETURNING of an existing loan gives a row");
+  c.expect_eq(q.give_back(1, collect_title), false, "DELETE ... RETURNING of a deleted loan gives none");
+  c.expect_eq(returned, {"Dune"}, "DELETE ... RETURNING gives the deleted row");
+  c.expect_eq(loans_of(q, 1), {{2, "Emma", "2025-04-01"}}, "the deleted loan is gone");
 }
 
 }  // namespace
 
 int main() {
-  try {
-    tamzo_sqlite::database db(":memory:");
+  e2e::checks c;
+  return c.run([&](tamzo_sqlite::database& db) {
     loans<traits> q(db);
     q.create_member();
     q.create_loan();
-    check(q);
-  } catch (const std::exception& e) {
-    std::printf("FAIL: unexpected error: %s\n", e.what());
-    return 1;
-  }
-  if (failures) return 1;
-  std::printf("all checks passed\n");
-  return 0;
+    check(q, c);
+  });
 }

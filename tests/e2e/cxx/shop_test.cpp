@@ -2,11 +2,10 @@
 // SQLite traits against an in-memory database and checks the rows.
 #include <tamzo/sqlite.h>
 
+#include "checks.h"
 #include "shop.h"
 #include "shop_named.h"
 
-#include <cstdio>
-#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -16,29 +15,6 @@ namespace {
 using traits = tamzo_sqlite::traits;
 using Int = traits::Int;
 using Text = traits::Text;
-
-int failures = 0;
-
-template <class T>
-void expect_eq(const T& got, const T& want, const char* what) {
-  if (got == want) return;
-  std::printf("FAIL: %s\n", what);
-  ++failures;
-}
-
-// Expects `action` to throw tamzo_sqlite::error with `part` in its message.
-void expect_error(const std::function<void()>& action, const std::string& part, const char* what) {
-  try {
-    action();
-  } catch (const tamzo_sqlite::error& e) {
-    if (std::string(e.what()).find(part) != std::string::npos) return;
-    std::printf("FAIL: %s: unexpected message: %s\n", what, e.what());
-    ++failures;
-    return;
-  }
-  std::printf("FAIL: %s: no error\n", what);
-  ++failures;
-}
 
 void fill(shop<traits>& q) {
   q.create_customer();
@@ -70,105 +46,99 @@ void fill(shop<traits>& q) {
   q.mark_urgent(2);
 }
 
-void check_queries(shop<traits>& q) {
+void check_queries(shop<traits>& q, e2e::checks& c) {
   std::vector<std::tuple<Int, Text, bool, Text>> customers;
   auto collect_customer = [&](auto id, auto name, auto vip, auto joined) {
     customers.emplace_back(id, name, vip, joined);
   };
-  expect_eq(q.find_customer("bob@example.org", collect_customer), true, "find_customer finds Bob");
-  expect_eq(customers, {{2, "Bob", false, "2024-02-10 09:30:00"}}, "find_customer row");
-  expect_eq(q.find_customer("nobody@example.org", collect_customer), false,
-            "find_customer of an unknown address gives no row");
+  c.expect_eq(q.find_customer("bob@example.org", collect_customer), true, "find_customer finds Bob");
+  c.expect_eq(customers, {{2, "Bob", false, "2024-02-10 09:30:00"}}, "find_customer row");
+  c.expect_eq(q.find_customer("nobody@example.org", collect_customer), false,
+              "find_customer of an unknown address gives no row");
 
   Int count = -1;
   q.customer_count([&](Int n) { count = n; });
-  expect_eq(count, Int{3}, "customer_count");
+  c.expect_eq(count, Int{3}, "customer_count");
 
   std::vector<std::tuple<Int, Text, Int, double>> page;
   q.products_page(2, 1, [&](auto id, auto title, auto price, auto weight) {
     page.emplace_back(id, title, price, weight);
   });
-  expect_eq(page, {{3, "Kettle", 4000, 1.5}, {4, "Spoon", 150, 0.0625}}, "products_page LIMIT 2 OFFSET 1");
+  c.expect_eq(page, {{3, "Kettle", 4000, 1.5}, {4, "Spoon", 150, 0.0625}}, "products_page LIMIT 2 OFFSET 1");
 
   std::vector<Int> near;
   q.products_near(850, [&](Int id, const Text&) { near.push_back(id); });
-  expect_eq(near, {2}, "products_near binds @price at both places");
+  c.expect_eq(near, {2}, "products_near binds @price at both places");
 
   std::vector<std::tuple<Int, Text, Text>> purchases;
   auto collect_purchase = [&](auto id, auto placed, auto note) {
     purchases.emplace_back(id, placed, note);
   };
   q.purchases_since(1, "2024-04-15 00:00:00", collect_purchase);
-  expect_eq(purchases, {{3, "2024-05-01 10:00:00", "again"}}, "purchases_since");
+  c.expect_eq(purchases, {{3, "2024-05-01 10:00:00", "again"}}, "purchases_since");
   purchases.clear();
   q.purchases_since(2, "2000-01-01 00:00:00", collect_purchase);
-  expect_eq(purchases, {{2, "2024-04-02 09:00:00", R"(don't "wait" \n C:\queue\)"}},
-            "quotes and backslashes of the SQL text reach the database");
+  c.expect_eq(purchases, {{2, "2024-04-02 09:00:00", R"(don't "wait" \n C:\queue\)"}},
+              "quotes and backslashes of the SQL text reach the database");
 
   std::vector<std::tuple<Text, Int, Int>> lines;
   auto collect_line = [&](auto title, auto quantity, auto total) {
     lines.emplace_back(title, quantity, total);
   };
   q.purchase_lines(1, collect_line);
-  expect_eq(lines, {{"Cup", 4, 3200}, {"Teapot", 2, 5000}}, "purchase_lines of a multi-line join");
+  c.expect_eq(lines, {{"Cup", 4, 3200}, {"Teapot", 2, 5000}}, "purchase_lines of a multi-line join");
 
   std::vector<std::tuple<Text, Int, Int>> totals;
   q.customer_totals(1000, [&](auto name, auto n, auto spent) { totals.emplace_back(name, n, spent); });
-  expect_eq(totals, {{"Ada", 3, 9700}}, "customer_totals: aggregates with GROUP BY and HAVING");
+  c.expect_eq(totals, {{"Ada", 3, 9700}}, "customer_totals: aggregates with GROUP BY and HAVING");
 
   std::vector<std::tuple<Text, Int>> report;
   q.stock_report([&](auto title, auto worth) { report.emplace_back(title, worth); });
-  expect_eq(report, {{"Teapot", 25000}, {"Spoon", 15000}, {"Cup", 4000}}, "stock_report over the view");
+  c.expect_eq(report, {{"Teapot", 25000}, {"Spoon", 15000}, {"Cup", 4000}}, "stock_report over the view");
 
   q.drop_unsold();
   page.clear();
   q.products_page(10, 0, [&](auto id, auto title, auto price, auto weight) {
     page.emplace_back(id, title, price, weight);
   });
-  expect_eq(page.size(), std::size_t{3}, "drop_unsold deletes the product without stock or lines");
+  c.expect_eq(page.size(), std::size_t{3}, "drop_unsold deletes the product without stock or lines");
 
   q.cancel_purchase(1);
   lines.clear();
-  expect_eq(q.purchase_lines(1, collect_line), false, "cancel_purchase deletes the lines");
+  c.expect_eq(q.purchase_lines(1, collect_line), false, "cancel_purchase deletes the lines");
 
   const traits::Blob picture{0x89, 0x00, 0xff};
   q.set_picture(picture, 1);
   traits::Blob got;
   q.picture(1, [&](const traits::Blob& b) { got = b; });
-  expect_eq(got, picture, "a blob holding a zero byte comes back whole");
+  c.expect_eq(got, picture, "a blob holding a zero byte comes back whole");
 }
 
-void check_errors(shop<traits>& q, sqlite3* db) {
-  expect_error([&] { q.create_customer(); }, "table customer already exists",
-               "a failing statement throws");
-  expect_error([&] { q.add_customer("Eve", "ada@example.org", false, "2024-06-01 00:00:00"); },
-               "UNIQUE constraint failed", "a constraint violation throws");
+void check_errors(shop<traits>& q, sqlite3* db, e2e::checks& c) {
+  c.expect_error([&] { q.create_customer(); }, "table customer already exists",
+                 "a failing statement throws");
+  c.expect_error([&] { q.add_customer("Eve", "ada@example.org", false, "2024-06-01 00:00:00"); },
+                 "UNIQUE constraint failed", "a constraint violation throws");
   // The failed call was reset: the statement runs again.
   q.add_customer("Eve", "eve@example.org", false, "2024-06-01 00:00:00");
 
-  expect_error([&] { q.customer_count([&](Int) { q.customer_count([](Int) {}); }); },
-               "already running", "a callback cannot rerun its own statement");
+  c.expect_error([&] { q.customer_count([&](Int) { q.customer_count([](Int) {}); }); },
+                 "already running", "a callback cannot rerun its own statement");
 
   // With named placeholders SQLite numbers a repeated @price once.
   shop_named<traits> named(db);
-  expect_error([&] { named.products_near(850, [](Int, const Text&) {}); },
-               "generate with -params unnamed", "slots that do not match the placeholders");
+  c.expect_error([&] { named.products_near(850, [](Int, const Text&) {}); },
+                 "generate with -params unnamed", "slots that do not match the placeholders");
 }
 
 }  // namespace
 
 int main() {
-  try {
-    tamzo_sqlite::database db(":memory:");
+  e2e::checks c;
+  return c.run([&](tamzo_sqlite::database& db) {
     shop<traits> q(db);
     fill(q);
-    check_queries(q);
-    check_errors(q, db);
-  } catch (const std::exception& e) {
-    std::printf("FAIL: unexpected error: %s\n", e.what());
-    return 1;
-  }
-  if (failures) return 1;
-  std::printf("all checks passed\n");
-  return 0;
+    check_queries(q, c);
+    check_errors(q, db, c);
+  });
 }

@@ -5,14 +5,6 @@ import java.sql.*;
 import java.util.*;
 
 public class LoansTest {
-  static int failures = 0;
-
-  static void expect(Object got, Object want, String what) {
-    if (Objects.equals(got, want)) return;
-    System.out.println("FAIL: " + what + ": got " + got + ", want " + want);
-    failures++;
-  }
-
   static List<String> members(Loans q) throws SQLException {
     List<String> rows = new ArrayList<>();
     q.members((id, email, name, visits) -> rows.add(id + "|" + email + "|" + name + "|" + visits));
@@ -29,44 +21,42 @@ public class LoansTest {
     List<String> rows = new ArrayList<>();
     q.sign_up("ada@example.org", "Ada", (id, visits) -> rows.add(id + "|" + visits));
     q.sign_up("bob@example.org", "Bob", (id, visits) -> rows.add(id + "|" + visits));
-    expect(rows, List.of("1|0", "2|0"), "INSERT ... RETURNING gives the new id and the default");
+    Checks.expect(rows, List.of("1|0", "2|0"), "INSERT ... RETURNING gives the new id and the default");
 
     rows.clear();
     q.visit("ada@example.org", "Ada L.", (id, name, visits) -> rows.add(id + "|" + name + "|" + visits));
     q.visit("cy@example.org", "Cy", (id, name, visits) -> rows.add(id + "|" + name + "|" + visits));
-    expect(rows, List.of("1|Ada L.|1", "3|Cy|1"),
+    Checks.expect(rows, List.of("1|Ada L.|1", "3|Cy|1"),
         "the upsert updates the known address from excluded and inserts the new one");
 
-    expect(q.sign_up_once("bob@example.org", "Robert"), 0, "ON CONFLICT DO NOTHING changes no row");
-    expect(q.sign_up_once("dee@example.org", "Dee"), 1, "ON CONFLICT DO NOTHING inserts a new address");
-    expect(members(q), List.of("1|ada@example.org|Ada L.|1", "2|bob@example.org|Bob|0",
+    Checks.expect(q.sign_up_once("bob@example.org", "Robert"), 0, "ON CONFLICT DO NOTHING changes no row");
+    Checks.expect(q.sign_up_once("dee@example.org", "Dee"), 1, "ON CONFLICT DO NOTHING inserts a new address");
+    Checks.expect(members(q), List.of("1|ada@example.org|Ada L.|1", "2|bob@example.org|Bob|0",
         "3|cy@example.org|Cy|1", "4|dee@example.org|Dee|0"), "the members after the upserts");
 
-    expect(q.lend_two(1, "Dune", "Emma"), 2, "a two-row VALUES inserts two rows");
-    expect(loansOf(q, 1), List.of("1|Dune|2025-03-01", "2|Emma|2025-03-15"),
+    Checks.expect(q.lend_two(1, "Dune", "Emma"), 2, "a two-row VALUES inserts two rows");
+    Checks.expect(loansOf(q, 1), List.of("1|Dune|2025-03-01", "2|Emma|2025-03-15"),
         "both rows of the VALUES, the member bound in each");
 
     rows.clear();
     q.extend("2025-04-01", 1, (id, title, due) -> rows.add(id + "|" + title + "|" + due));
     Collections.sort(rows);  // SQLite returns them in no set order
-    expect(rows, List.of("1|Dune|2025-04-01", "2|Emma|2025-04-01"),
+    Checks.expect(rows, List.of("1|Dune|2025-04-01", "2|Emma|2025-04-01"),
         "UPDATE ... RETURNING gives every changed row, new values");
 
     rows.clear();
-    expect(q.give_back(1, rows::add), 1, "DELETE ... RETURNING of an existing loan gives a row");
-    expect(q.give_back(1, rows::add), 0, "DELETE ... RETURNING of a deleted loan gives none");
-    expect(rows, List.of("Dune"), "DELETE ... RETURNING gives the deleted row");
-    expect(loansOf(q, 1), List.of("2|Emma|2025-04-01"), "the deleted loan is gone");
+    Checks.expect(q.give_back(1, rows::add), 1, "DELETE ... RETURNING of an existing loan gives a row");
+    Checks.expect(q.give_back(1, rows::add), 0, "DELETE ... RETURNING of a deleted loan gives none");
+    Checks.expect(rows, List.of("Dune"), "DELETE ... RETURNING gives the deleted row");
+    Checks.expect(loansOf(q, 1), List.of("2|Emma|2025-04-01"), "the deleted loan is gone");
   }
 
   public static void main(String[] args) throws Exception {
-    try (Connection db = DriverManager.getConnection("jdbc:sqlite::memory:")) {
+    Checks.inMemory("", db -> {
       Loans q = new Loans(db);
       q.create_member();
       q.create_loan();
       check(q);
-    }
-    if (failures > 0) System.exit(1);
-    System.out.println("all checks passed");
+    });
   }
 }

@@ -4,30 +4,6 @@ import java.sql.*;
 import java.util.*;
 
 public class ShopTest {
-  static int failures = 0;
-
-  static void expect(Object got, Object want, String what) {
-    if (Objects.equals(got, want)) return;
-    System.out.println("FAIL: " + what + ": got " + got + ", want " + want);
-    failures++;
-  }
-
-  interface Action { void run() throws SQLException; }
-
-  // Expects `action` to fail with an exception of class `kind`.
-  static void expectThrows(Action action, Class<?> kind, String what) {
-    try {
-      action.run();
-    } catch (Exception e) {
-      if (kind.isInstance(e)) return;
-      System.out.println("FAIL: " + what + ": unexpected " + e);
-      failures++;
-      return;
-    }
-    System.out.println("FAIL: " + what + ": no exception");
-    failures++;
-  }
-
   static Timestamp at(String text) { return Timestamp.valueOf(text); }
 
   static void fill(Shop q) throws SQLException {
@@ -56,76 +32,74 @@ public class ShopTest {
     q.add_line(2, 2, 1);
     q.add_line(3, 4, 10);
 
-    expect(q.restock(5, 2), 1, "restock changes one row");
-    expect(q.mark_urgent(2), 1, "mark_urgent changes one row");
+    Checks.expect(q.restock(5, 2), 1, "restock changes one row");
+    Checks.expect(q.mark_urgent(2), 1, "mark_urgent changes one row");
   }
 
   static void checkQueries(Shop q) throws SQLException {
     List<String> rows = new ArrayList<>();
-    expect(q.find_customer("bob@example.org",
+    Checks.expect(q.find_customer("bob@example.org",
         (id, name, vip, joined) -> rows.add(id + "|" + name + "|" + vip + "|" + joined)), 1,
         "find_customer finds one row");
-    expect(rows, List.of("2|Bob|false|2024-02-10 09:30:00.0"), "find_customer row");
-    expect(q.find_customer("nobody@example.org", (id, name, vip, joined) -> {}), 0,
+    Checks.expect(rows, List.of("2|Bob|false|2024-02-10 09:30:00.0"), "find_customer row");
+    Checks.expect(q.find_customer("nobody@example.org", (id, name, vip, joined) -> {}), 0,
         "find_customer of an unknown address gives no row");
 
     int[] count = {-1};
     q.customer_count(n -> count[0] = n);
-    expect(count[0], 3, "customer_count");
+    Checks.expect(count[0], 3, "customer_count");
 
     rows.clear();
     q.products_page(2, 1, (id, title, price, weight) -> rows.add(id + "|" + title + "|" + price + "|" + weight));
-    expect(rows, List.of("3|Kettle|4000|1.5", "4|Spoon|150|0.0625"), "products_page LIMIT 2 OFFSET 1");
+    Checks.expect(rows, List.of("3|Kettle|4000|1.5", "4|Spoon|150|0.0625"), "products_page LIMIT 2 OFFSET 1");
 
     rows.clear();
     q.products_near(850, (id, title) -> rows.add(title));
-    expect(rows, List.of("Cup"), "products_near binds the price at both places");
+    Checks.expect(rows, List.of("Cup"), "products_near binds the price at both places");
 
     rows.clear();
     q.purchases_since(1, at("2024-04-15 00:00:00"), (id, placed, note) -> rows.add(id + "|" + placed + "|" + note));
-    expect(rows, List.of("3|2024-05-01 10:00:00.0|again"), "purchases_since");
+    Checks.expect(rows, List.of("3|2024-05-01 10:00:00.0|again"), "purchases_since");
 
     rows.clear();
     q.purchases_since(2, at("2000-01-01 00:00:00"), (id, placed, note) -> rows.add(note));
-    expect(rows, List.of("don't \"wait\" \\n C:\\queue\\"),
+    Checks.expect(rows, List.of("don't \"wait\" \\n C:\\queue\\"),
         "quotes and backslashes of the SQL text reach the database");
 
     rows.clear();
     q.purchase_lines(1, (title, quantity, total) -> rows.add(title + "|" + quantity + "|" + total));
-    expect(rows, List.of("Cup|4|3200", "Teapot|2|5000"), "purchase_lines of a multi-line join");
+    Checks.expect(rows, List.of("Cup|4|3200", "Teapot|2|5000"), "purchase_lines of a multi-line join");
 
     rows.clear();
     q.customer_totals(1000, (name, lines, spent) -> rows.add(name + "|" + lines + "|" + spent));
-    expect(rows, List.of("Ada|3|9700"), "customer_totals: aggregates with GROUP BY and HAVING");
+    Checks.expect(rows, List.of("Ada|3|9700"), "customer_totals: aggregates with GROUP BY and HAVING");
 
     rows.clear();
     q.stock_report((title, worth) -> rows.add(title + "|" + worth));
-    expect(rows, List.of("Teapot|25000", "Spoon|15000", "Cup|4000"), "stock_report over the view");
+    Checks.expect(rows, List.of("Teapot|25000", "Spoon|15000", "Cup|4000"), "stock_report over the view");
 
-    expect(q.drop_unsold(), 1, "drop_unsold deletes the product without stock or lines");
-    expect(q.cancel_purchase(1), 2, "cancel_purchase deletes both lines");
-    expect(q.purchase_lines(1, (title, quantity, total) -> {}), 0, "no lines are left");
+    Checks.expect(q.drop_unsold(), 1, "drop_unsold deletes the product without stock or lines");
+    Checks.expect(q.cancel_purchase(1), 2, "cancel_purchase deletes both lines");
+    Checks.expect(q.purchase_lines(1, (title, quantity, total) -> {}), 0, "no lines are left");
   }
 
   static void checkDriverLimits(Shop q) {
     // The SQLite JDBC driver implements neither setBlob nor getBlob.
-    expectThrows(() -> q.set_picture(null, 1), SQLFeatureNotSupportedException.class,
+    Checks.expectThrows(() -> q.set_picture(null, 1), SQLFeatureNotSupportedException.class,
         "setBlob is not supported by the driver");
-    expectThrows(() -> q.picture(1, b -> {}), SQLFeatureNotSupportedException.class,
+    Checks.expectThrows(() -> q.picture(1, b -> {}), SQLFeatureNotSupportedException.class,
         "getBlob is not supported by the driver");
-    expectThrows(() -> q.create_customer(), SQLException.class, "a failing statement throws");
+    Checks.expectThrows(() -> q.create_customer(), SQLException.class, "a failing statement throws");
   }
 
   public static void main(String[] args) throws Exception {
     // Timestamps as ISO-8601 text, as SQLite's date functions and the other
     // languages keep them; the driver's default is milliseconds since 1970.
-    try (Connection db = DriverManager.getConnection("jdbc:sqlite::memory:?date_class=TEXT")) {
+    Checks.inMemory("?date_class=TEXT", db -> {
       Shop q = new Shop(db);
       fill(q);
       checkQueries(q);
       checkDriverLimits(q);
-    }
-    if (failures > 0) System.exit(1);
-    System.out.println("all checks passed");
+    });
   }
 }

@@ -3,20 +3,7 @@
    in-memory database and checks the rows they return and leave. *)
 
 module Q = Loans.Loans (Tamzo_sqlite)
-
-let failures = ref 0
-
-let expect got want what =
-  if got <> want then begin
-    Printf.printf "FAIL: %s\n" what;
-    incr failures
-  end
-
-(* The rows a callback-style statement hands over, in order. *)
-let rows run =
-  let acc = ref [] in
-  run (fun row -> acc := row :: !acc);
-  List.rev !acc
+open Checks
 
 let members db = rows (fun k -> Q.members db (fun id email name visits -> k (id, email, name, visits)))
 let loans_of db member = rows (fun k -> Q.loans_of db ~member (fun id title due -> k (id, title, due)))
@@ -50,10 +37,7 @@ let check db =
   expect (loans_of db 1L) [ (2L, "Emma", "2025-04-01") ] "the deleted loan is gone"
 
 let () =
-  let db = Tamzo_sqlite.open_db ":memory:" in
-  Q.create_member db;
-  Q.create_loan db;
-  check db;
-  Tamzo_sqlite.close db;
-  if !failures > 0 then exit 1;
-  print_endline "all checks passed"
+  in_memory (fun db ->
+    Q.create_member db;
+    Q.create_loan db;
+    check db)

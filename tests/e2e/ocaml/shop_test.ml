@@ -2,32 +2,7 @@
    Tamzo_sqlite traits against an in-memory database and checks the rows. *)
 
 module Q = Shop.Shop (Tamzo_sqlite)
-
-let failures = ref 0
-
-let expect got want what =
-  if got <> want then begin
-    Printf.printf "FAIL: %s\n" what;
-    incr failures
-  end
-
-(* Expects [f] to raise [Tamzo_sqlite.Error] with [part] in its message. *)
-let expect_error f part what =
-  match f () with
-  | () -> Printf.printf "FAIL: %s: no error\n" what; incr failures
-  | exception Tamzo_sqlite.Error msg ->
-      let n = String.length part in
-      let rec found i = i + n <= String.length msg && (String.sub msg i n = part || found (i + 1)) in
-      if not (found 0) then begin
-        Printf.printf "FAIL: %s: unexpected message: %s\n" what msg;
-        incr failures
-      end
-
-(* The rows a callback-style query hands over, in order. *)
-let rows run =
-  let acc = ref [] in
-  run (fun row -> acc := row :: !acc);
-  List.rev !acc
+open Checks
 
 let fill db =
   Q.create_customer db;
@@ -92,10 +67,7 @@ let check_errors db =
     "already running" "a callback cannot rerun its own statement"
 
 let () =
-  let db = Tamzo_sqlite.open_db ":memory:" in
-  fill db;
-  check_queries db;
-  check_errors db;
-  Tamzo_sqlite.close db;
-  if !failures > 0 then exit 1;
-  print_endline "all checks passed"
+  in_memory (fun db ->
+    fill db;
+    check_queries db;
+    check_errors db)
