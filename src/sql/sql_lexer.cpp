@@ -242,7 +242,7 @@ void Lexer::reset(std::string_view text) {
   values_calls_ = false;
   previous_ = before_previous_ = first_ = TOK_EOF;
   after_order_by_ = after_select_ = false;
-  kept_.clear();
+  if (!kept_.empty()) kept_.clear();  // mostly empty: names in lower case are viewed
 }
 
 std::string_view Lexer::keep(std::string s) { return kept_.emplace_back(std::move(s)); }
