@@ -694,10 +694,4 @@ Token Lexer::in_context(Token t, const Value& value) {
   return t;
 }
 
-Token parse_rule(Lexer& lexer, Value& value) {
-  Token t = lexer.in_context(lexer.rule_main(value), value);
-  if (!lexer.ignoring() || t == TOK_EOF) return t;
-  return TOK_IGNORED;
-}
-
 }  // namespace sql_lexer

@@ -128,6 +128,11 @@ class Lexer {
 
 // The token source of the grammar: rule_main, with every token but the end
 // of text replaced by IGNORED while the lexer ignores tokens.
-Token parse_rule(Lexer& lexer, Value& value);
+// Inline: the grammar calls it once per token.
+inline Token parse_rule(Lexer& lexer, Value& value) {
+  Token t = lexer.in_context(lexer.rule_main(value), value);
+  if (!lexer.ignoring() || t == TOK_EOF) return t;
+  return TOK_IGNORED;
+}
 
 }  // namespace sql_lexer
