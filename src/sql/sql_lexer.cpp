@@ -274,7 +274,6 @@ Token Lexer::rule_main(Value& value) {
       return TOK_EOF;
     }
     char c = *cur_;
-    char next = cur_ + 1 < end_ ? cur_[1] : '\0';
     switch (c) {
       case ' ':
       case '\t':
@@ -304,7 +303,7 @@ Token Lexer::rule_main(Value& value) {
         line_comment();
         continue;
       case '-':
-        if (next == '-') {
+        if (next() == '-') {
           match(2);
           line_comment();
           continue;
@@ -312,12 +311,12 @@ Token Lexer::rule_main(Value& value) {
         match(1);
         return TOK_MINUS;
       case '/':
-        if (next == '/') {
+        if (next() == '/') {
           match(2);
           line_comment();
           continue;
         }
-        if (next == '*') {
+        if (next() == '*') {
           match(2);
           bracketed_comment();
           continue;
@@ -326,14 +325,14 @@ Token Lexer::rule_main(Value& value) {
         return TOK_NUM_DIV_OP;
       case '*': match(1); return TOK_ASTERISK;
       case '=':
-        if (next == '=') {
+        if (next() == '=') {
           match(2);
           return TOK_NUM_EQ_OP;
         }
         match(1);
         return TOK_EQUAL;
       case '!':
-        if (next == '=') {
+        if (next() == '=') {
           match(2);
           return TOK_NUM_EQ_OP;
         }
@@ -341,7 +340,7 @@ Token Lexer::rule_main(Value& value) {
         return TOK_EXCL;
       case '~': match(1); return TOK_TILDE;
       case '|':
-        if (next == '|') {
+        if (next() == '|') {
           match(2);
           return TOK_CONCAT_OP;
         }
@@ -351,25 +350,25 @@ Token Lexer::rule_main(Value& value) {
       case '%': match(1); return TOK_NUM_DIV_OP;
       case '&': match(1); return TOK_NUM_BINARY_OP;
       case '<':
-        if (next == '<') {
+        if (next() == '<') {
           match(2);
           return TOK_NUM_BINARY_OP;
         }
-        if (next == '>') {
+        if (next() == '>') {
           match(2);
           return TOK_NUM_EQ_OP;
         }
-        match(next == '=' ? 2 : 1);
+        match(next() == '=' ? 2 : 1);
         return TOK_NUM_CMP_OP;
       case '>':
-        if (next == '>') {
+        if (next() == '>') {
           match(2);
           return TOK_NUM_BINARY_OP;
         }
-        match(next == '=' ? 2 : 1);
+        match(next() == '=' ? 2 : 1);
         return TOK_NUM_CMP_OP;
       case '?': {
-        if (is_digit(next)) return numbered_placeholder(value);
+        if (is_digit(next())) return numbered_placeholder(value);
         match(1);
         std::size_t start = offset(lexeme_);
         value.param = parser_actions::Placeholder{{}, {start, start + 1}};
@@ -377,7 +376,7 @@ Token Lexer::rule_main(Value& value) {
       }
       case ':':
       case '@':
-        if (is_letter(next)) return placeholder(value);
+        if (is_letter(next())) return placeholder(value);
         match(1);
         error("ruleMain");
       case '"':
@@ -397,12 +396,12 @@ Token Lexer::rule_main(Value& value) {
         value.text = quoted(']', false, "bracket");
         return TOK_IDENT;
       default:
-        if ((c == 'x' || c == 'X') && next == '\'') {
+        if ((c == 'x' || c == 'X') && next() == '\'') {
           match(2);
           value.text = quoted('\'', true, "single quote");
           return TOK_BLOB;
         }
-        if ((c == 'n' || c == 'N') && next == '\'') {
+        if ((c == 'n' || c == 'N') && next() == '\'') {
           match(2);
           value.text = quoted('\'', true, "single quote");
           return TOK_TEXT;

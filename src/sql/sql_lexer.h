@@ -74,6 +74,8 @@ class Lexer {
   void match(std::size_t n);
   // Counts the line feed just matched.
   void advance_line();
+  // The character after the current one, or '\0' at the end of the text.
+  char next() const { return cur_ + 1 < end_ ? cur_[1] : '\0'; }
   [[noreturn]] void error(std::string_view message);
 
   Token identifier_or_keyword(Value& value);
