@@ -1,7 +1,9 @@
 #include "sql/sql_lexer.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "base/chars.h"
@@ -25,55 +27,91 @@ struct Keyword {
   Token kind;
 };
 
+// A word of up to `longest` identifier characters as three words, case
+// folded by setting each character's 0x20 bit (which maps '_' to 0x7F, a
+// byte no other identifier character gives) and padded with zero bytes,
+// which no folded character is: equal keys are words equal but for case,
+// and comparing or hashing one takes a few word operations.
+struct Key {
+  static constexpr std::size_t longest = 17;  // "current_timestamp"
+  static constexpr std::size_t bytes = 24;
+  std::uint64_t words[3];
+
+  // The key of the `n` (up to `longest`) identifier characters at `s`; the
+  // text at `s` ends at `end`, and whole words are read from it where it is
+  // long enough.
+  static Key of(const char* s, std::size_t n, const char* end) {
+    Key k;
+    if (end - s >= static_cast<std::ptrdiff_t>(bytes)) {
+      std::memcpy(k.words, s, bytes);
+    } else {
+      std::memset(k.words, 0, bytes);
+      std::memcpy(k.words, s, n);
+    }
+    for (std::size_t i = 0; i < 3; ++i) k.words[i] = (k.words[i] | fold_bits) & kept[n][i];
+    return k;
+  }
+  bool operator==(const Key&) const = default;
+
+ private:
+  static constexpr std::uint64_t fold_bits = 0x2020202020202020u;
+  // For each word length, the bits of the words that hold its characters,
+  // as memory holds them.
+  static constexpr auto kept = [] {
+    std::array<std::array<std::uint64_t, 3>, longest + 1> m{};
+    for (std::size_t n = 0; n <= longest; ++n) {
+      std::array<unsigned char, bytes> b{};
+      for (std::size_t j = 0; j < n; ++j) b[j] = 0xFF;
+      m[n] = std::bit_cast<std::array<std::uint64_t, 3>>(b);
+    }
+    return m;
+  }();
+};
+
 // Open addressing over a power-of-two table, built once at start; lookups
-// take the lower-cased lexeme and its hash, computed as the lexeme is
-// scanned, without allocating.
+// take the key of the word, made from the text where it stands, without
+// allocating.
 class KeywordTable {
  public:
-  static constexpr std::size_t longest = 17;  // "current_timestamp"
-  static constexpr std::uint32_t hash_start = 2166136261u;
-
-  static std::uint32_t hash_step(std::uint32_t h, char c) {
-    return (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  }
-
-  void add(std::string lexeme, Keyword k) {
-    for (char& c : lexeme) c = to_lower(c);
-    std::size_t i = slot(lexeme, hash(lexeme));
-    if (slots_[i].keyword.kind != no_keyword)
-      throw error::Failure("Lexeme " + lexeme + " is already associated with keyword.");
-    slots_[i] = Entry{std::move(lexeme), k};
-  }
-
   struct Entry {
-    std::string lexeme;
+    Key key;
+    std::string_view lexeme;  // in lower case
     Keyword keyword;
   };
 
-  // `lowered` is already in lower case; `h` is its hash.
-  const Entry* find(std::string_view lowered, std::uint32_t h) const {
-    const Entry& e = slots_[slot(lowered, h)];
+  // `lexeme` is in lower case and outlives the table (a literal).
+  void add(std::string_view lexeme, Keyword k) {
+    Key key = Key::of(lexeme.data(), lexeme.size(), lexeme.data() + lexeme.size());
+    std::size_t i = slot(key);
+    if (slots_[i].keyword.kind != no_keyword)
+      throw error::Failure("Lexeme " + std::string(lexeme) + " is already associated with keyword.");
+    slots_[i] = Entry{key, lexeme, k};
+  }
+
+  const Entry* find(const Key& key) const {
+    const Entry& e = slots_[slot(key)];
     return e.keyword.kind == no_keyword ? nullptr : &e;
   }
 
  private:
-  static constexpr std::size_t size = 1024;
+  static constexpr int bits = 10;
+  static constexpr std::size_t size = std::size_t{1} << bits;
 
-  static std::uint32_t hash(std::string_view key) {
-    std::uint32_t h = hash_start;
-    for (char c : key) h = hash_step(h, c);
-    return h;
+  // Multiplicative hashing of the words; the top bits are the best mixed.
+  static std::size_t hash(const Key& k) {
+    std::uint64_t h = k.words[0] ^ (k.words[1] * 0x9E3779B97F4A7C15u) ^ (k.words[2] * 0xC2B2AE3D27D4EB4Fu);
+    return static_cast<std::size_t>((h * 0xFF51AFD7ED558CCDu) >> (64 - bits));
   }
 
-  // The slot holding `key` of hash `h`, or the empty slot where it would go.
-  std::size_t slot(std::string_view key, std::uint32_t h) const {
-    std::size_t i = h & (size - 1);
-    while (slots_[i].keyword.kind != no_keyword && slots_[i].lexeme != key) i = (i + 1) & (size - 1);
+  // The slot holding `key`, or the empty slot where it would go.
+  std::size_t slot(const Key& key) const {
+    std::size_t i = hash(key);
+    while (slots_[i].keyword.kind != no_keyword && !(slots_[i].key == key)) i = (i + 1) & (size - 1);
     return i;
   }
 
   std::array<Entry, size> slots_{[] {
-    std::array<Entry, size> a;
+    std::array<Entry, size> a{};
     for (Entry& e : a) e.keyword.kind = no_keyword;
     return a;
   }()};
@@ -208,12 +246,16 @@ Pairs keyword_list() {
   return p;
 }
 
-// Per byte: its lower-case form when it may continue an identifier (letter,
-// digit, '_'), otherwise 0; one look-up both classifies and folds.
-constexpr std::array<char, 256> folded = [] {
-  std::array<char, 256> t{};
-  for (int c = 0; c < 256; ++c)
-    if (is_ident_char(static_cast<char>(c))) t[c] = to_lower(static_cast<char>(c));
+// Per byte: whether it may continue an identifier (letter, digit, '_'), and
+// whether it is an upper-case letter; one look-up gives both.
+constexpr unsigned char ident_char = 1;
+constexpr unsigned char upper_case = 2;
+constexpr std::array<unsigned char, 256> ident_class = [] {
+  std::array<unsigned char, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    char ch = static_cast<char>(c);
+    if (is_ident_char(ch)) t[c] = ident_char | (to_lower(ch) != ch ? upper_case : 0);
+  }
   return t;
 }();
 
@@ -222,7 +264,7 @@ constexpr std::array<char, 256> folded = [] {
 const KeywordTable& keyword_table() {
   static const KeywordTable table = [] {
     KeywordTable t;
-    for (auto& [lexeme, keyword] : keyword_list()) t.add(std::string(lexeme), keyword);
+    for (auto& [lexeme, keyword] : keyword_list()) t.add(lexeme, keyword);
     return t;
   }();
   return table;
@@ -415,27 +457,23 @@ Token Lexer::rule_main(Value& value) {
 }
 
 Token Lexer::identifier_or_keyword(Value& value) {
-  // One pass scans the word, folds it to lower case and hashes it.
-  char lowered[KeywordTable::longest];
-  std::uint32_t h = KeywordTable::hash_start;
-  std::size_t n = 0;
-  bool as_written = true;
-  for (const char* p = cur_; p < end_; ++p, ++n) {
-    char c = folded[static_cast<unsigned char>(*p)];
-    if (c == 0) break;
-    as_written = as_written && c == *p;
-    if (n < KeywordTable::longest) lowered[n] = c;
-    h = KeywordTable::hash_step(h, c);
+  const char* p = cur_;
+  unsigned classes = 0;  // of all the word's characters
+  for (; p < end_; ++p) {
+    unsigned c = ident_class[static_cast<unsigned char>(*p)];
+    if (!c) break;
+    classes |= c;
   }
+  std::size_t n = static_cast<std::size_t>(p - cur_);
   match(n);
-  if (n <= KeywordTable::longest)
-    if (const KeywordTable::Entry* k = keywords_.find(std::string_view(lowered, n), h)) {
+  if (n <= Key::longest)
+    if (const KeywordTable::Entry* k = keywords_.find(Key::of(lexeme_, n, end_))) {
       // The lexeme, in lower case, for the keywords that may be names.
       value.text = k->lexeme;
       return k->keyword.kind;
     }
   // A name already in lower case is viewed where it stands.
-  if (as_written) {
+  if (!(classes & upper_case)) {
     value.text = std::string_view(lexeme_, n);
     return TOK_IDENT;
   }
@@ -577,15 +615,10 @@ const char* Lexer::after_blanks() const {
 }
 
 Token Lexer::keyword_at(const char*& p) const {
-  char lowered[KeywordTable::longest];
-  std::uint32_t h = KeywordTable::hash_start;
-  std::size_t n = 0;
-  for (; p < end_ && folded[static_cast<unsigned char>(*p)]; ++p, ++n) {
-    char c = folded[static_cast<unsigned char>(*p)];
-    if (n < KeywordTable::longest) lowered[n] = c;
-    h = KeywordTable::hash_step(h, c);
-  }
-  const KeywordTable::Entry* k = n <= KeywordTable::longest ? keywords_.find(std::string_view(lowered, n), h) : nullptr;
+  const char* start = p;
+  while (p < end_ && ident_class[static_cast<unsigned char>(*p)]) ++p;
+  std::size_t n = static_cast<std::size_t>(p - start);
+  const KeywordTable::Entry* k = n <= Key::longest ? keywords_.find(Key::of(start, n, end_)) : nullptr;
   return k ? k->keyword.kind : TOK_IDENT;
 }
 
