@@ -78,7 +78,8 @@ class Lexer {
   char next() const { return cur_ + 1 < end_ ? cur_[1] : '\0'; }
   [[noreturn]] void error(std::string_view message);
 
-  Token identifier_or_keyword(Value& value);
+  // Inline into rule_main, once per word: defined, and used, in sql_lexer.cpp.
+  inline Token identifier_or_keyword(Value& value);
   Token number(Value& value);
   Token placeholder(Value& value);
   Token numbered_placeholder(Value& value);
