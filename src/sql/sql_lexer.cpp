@@ -285,9 +285,12 @@ void Lexer::reset(std::string_view text) {
   previous_ = before_previous_ = first_ = TOK_EOF;
   after_order_by_ = after_select_ = false;
   if (!kept_.empty()) kept_.clear();  // mostly empty: names in lower case are viewed
+  if (!placeholders_.empty()) placeholders_.clear();
 }
 
 std::string_view Lexer::keep(std::string s) { return kept_.emplace_back(std::move(s)); }
+
+sql_parser::PlaceholderRef Lexer::keep(parser_actions::Placeholder p) { return {&placeholders_.emplace_back(p)}; }
 
 parser_utils::Position Lexer::position() const {
   return {line_, static_cast<int>(cur_ - line_start_), std::string(lexeme_, cur_),
@@ -413,7 +416,7 @@ Token Lexer::rule_main(Value& value) {
         if (is_digit(next())) return numbered_placeholder(value);
         match(1);
         std::size_t start = offset(lexeme_);
-        value.param = parser_actions::Placeholder{{}, {start, start + 1}};
+        value.param = keep(parser_actions::Placeholder{{}, {start, start + 1}});
         return TOK_PARAM;
       }
       case ':':
@@ -506,8 +509,8 @@ Token Lexer::numbered_placeholder(Value& value) {
   match(static_cast<std::size_t>(p - cur_));
   // ?NNN is named _nNNN: no name after ":" or "@" starts with "_", and no
   // positional name _k of a "?" has a letter.
-  value.param = parser_actions::Placeholder{keep("_n" + std::string(lexeme_ + 1, cur_)),
-                                            {offset(lexeme_), offset(cur_)}};
+  value.param = keep(parser_actions::Placeholder{keep("_n" + std::string(lexeme_ + 1, cur_)),
+                                                 {offset(lexeme_), offset(cur_)}});
   return TOK_PARAM;
 }
 
@@ -516,7 +519,7 @@ Token Lexer::placeholder(Value& value) {
   while (p < end_ && is_ident_char(*p)) ++p;
   match(static_cast<std::size_t>(p - cur_));
   std::string_view name(lexeme_ + 1, static_cast<std::size_t>(cur_ - lexeme_ - 1));
-  value.param = parser_actions::Placeholder{name, {offset(lexeme_), offset(cur_)}};
+  value.param = keep(parser_actions::Placeholder{name, {offset(lexeme_), offset(cur_)}});
   return TOK_PARAM;
 }
 

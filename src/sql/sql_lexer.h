@@ -107,6 +107,8 @@ class Lexer {
   std::string_view quoted(char close, bool doubled, std::string_view what);
   // `s` copied into the store of rewritten texts, which never moves them.
   std::string_view keep(std::string s);
+  // `p` kept until the next reset, for the grammar's value of its token.
+  sql_parser::PlaceholderRef keep(parser_actions::Placeholder p);
   void line_comment();
   void bracketed_comment();
 
@@ -127,6 +129,7 @@ class Lexer {
   const error::Log& log_;
   const KeywordTable& keywords_;
   std::deque<std::string> kept_;  // texts that are not as written: folded or undoubled
+  std::deque<parser_actions::Placeholder> placeholders_;  // of the text's placeholder tokens
 };
 
 // The token source of the grammar: rule_main, with every token but the end
