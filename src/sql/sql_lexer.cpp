@@ -683,7 +683,7 @@ bool Lexer::starts_with_clause(Token before, Token before_that) const {
   }
 }
 
-Token Lexer::in_context(Token t, const Value& value) {
+Token Lexer::context_keyword(std::string_view w, Token before, Token before_that) {
   struct Word {
     Token after;
     std::string_view word;
@@ -696,16 +696,6 @@ Token Lexer::in_context(Token t, const Value& value) {
       {TOK_DROP, "trigger", TOK_TRIGGER},       {TOK_DROP, "database", TOK_DATABASE},
       {TOK_DROP, "schema", TOK_DATABASE},
   };
-  Token before = previous_;
-  Token before_that = before_previous_;
-  before_previous_ = previous_;
-  previous_ = t;
-  if (before == TOK_EOF) first_ = t;
-  if (t == TOK_BY && before == TOK_ORDER) after_order_by_ = true;
-  if (t == TOK_SELECT) after_select_ = true;
-  if (t == TOK_VALUES && values_calls_) return previous_ = TOK_VALUES_CALL;
-  if (t != TOK_IDENT || !is_letter(*lexeme_)) return t;
-  std::string_view w = value.text;
   if (w == "is" && ends_operand(before) && operand_follows()) return previous_ = TOK_IS;
   if (w == "with" && starts_with_clause(before, before_that)) return previous_ = TOK_WITH;
   // After a call: a name there was an alias, never followed by "(" or a name.
@@ -724,9 +714,9 @@ Token Lexer::in_context(Token t, const Value& value) {
       (ends_operand(before) || before == TOK_ASC || before == TOK_DESC) &&
       (word_follows("first") || word_follows("last")))
     return previous_ = TOK_NULLS;
-  for (const Word& w : words)
-    if (w.after == before && w.word == value.text) return previous_ = w.kind;
-  return t;
+  for (const Word& c : words)
+    if (c.after == before && c.word == w) return previous_ = c.kind;
+  return TOK_IDENT;
 }
 
 }  // namespace sql_lexer

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/chars.h"
 #include "base/error.h"
 #include "sql/parser_utils.h"
 #include "sql_parser.hpp"
@@ -65,7 +66,19 @@ class Lexer {
   // `t`, or the keyword an unquoted name `t` is right after the token
   // before it: TRIGGER, VIRTUAL, TEMP, DATABASE after CREATE, ... . These
   // words are names everywhere else, and no statement had a name there.
-  Token in_context(Token t, const Value& value);
+  // Inline up to the words it may change, once per token.
+  Token in_context(Token t, const Value& value) {
+    Token before = previous_;
+    Token before_that = before_previous_;
+    before_previous_ = previous_;
+    previous_ = t;
+    if (before == TOK_EOF) first_ = t;
+    if (t == TOK_BY && before == TOK_ORDER) after_order_by_ = true;
+    if (t == TOK_SELECT) after_select_ = true;
+    if (t == TOK_VALUES && values_calls_) return previous_ = TOK_VALUES_CALL;
+    if (t != TOK_IDENT || !chars::is_letter(*lexeme_)) return t;
+    return context_keyword(value.text, before, before_that);
+  }
 
  private:
   bool at_end() const { return cur_ == end_; }
@@ -83,6 +96,9 @@ class Lexer {
   Token number(Value& value);
   Token placeholder(Value& value);
   Token numbered_placeholder(Value& value);
+  // The keyword the name `w` (in lower case) is after the tokens `before` and
+  // `before_that`, or IDENT.
+  Token context_keyword(std::string_view w, Token before, Token before_that);
   // Whether `t` may end an operand, and whether one starts after the
   // current lexeme: "is" between them is the operator IS, a name elsewhere.
   static bool ends_operand(Token t);
