@@ -243,6 +243,11 @@ Pairs keyword_list() {
   all(p, plain(TOK_T_TEXT),
       {"text", "char", "varchar", "tinytext", "mediumtext", "longtext", "varchar2"});
   all(p, plain(TOK_T_DATETIME), {"datetime", "year"});
+  // The names context_keyword may turn into keywords: a word's look-up tells
+  // whether it is one, and every other name passes in_context at once.
+  all(p, plain(TOK_IDENT),
+      {"is", "with", "filter", "over", "returning", "window", "nulls", "temp", "trigger",
+       "virtual", "database", "schema"});
   return p;
 }
 
@@ -283,7 +288,7 @@ void Lexer::reset(std::string_view text) {
   ignoring_ = false;
   values_calls_ = false;
   previous_ = before_previous_ = first_ = TOK_EOF;
-  after_order_by_ = after_select_ = false;
+  after_order_by_ = after_select_ = context_word_ = false;
   if (!kept_.empty()) kept_.clear();  // mostly empty: names in lower case are viewed
   if (!placeholders_.empty()) placeholders_.clear();
 }
@@ -473,6 +478,7 @@ Token Lexer::identifier_or_keyword(Value& value) {
     if (const KeywordTable::Entry* k = keywords_.find(Key::of(lexeme_, n, end_))) {
       // The lexeme, in lower case, for the keywords that may be names.
       value.text = k->lexeme;
+      context_word_ = k->keyword.kind == TOK_IDENT;
       return k->keyword.kind;
     }
   // A name already in lower case is viewed where it stands.

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/chars.h"
 #include "base/error.h"
 #include "sql/parser_utils.h"
 #include "sql_parser.hpp"
@@ -76,7 +75,9 @@ class Lexer {
     if (t == TOK_BY && before == TOK_ORDER) after_order_by_ = true;
     if (t == TOK_SELECT) after_select_ = true;
     if (t == TOK_VALUES && values_calls_) return previous_ = TOK_VALUES_CALL;
-    if (t != TOK_IDENT || !chars::is_letter(*lexeme_)) return t;
+    bool context_word = context_word_;
+    context_word_ = false;
+    if (t != TOK_IDENT || !context_word) return t;
     return context_keyword(value.text, before, before_that);
   }
 
@@ -142,6 +143,7 @@ class Lexer {
   Token first_ = Token::TOK_EOF;      // the statement's first token
   bool after_order_by_ = false;      // an ORDER BY came before in the statement
   bool after_select_ = false;        // so did a SELECT
+  bool context_word_ = false;        // the last token is a word context_keyword may change
   const error::Log& log_;
   const KeywordTable& keywords_;
   std::deque<std::string> kept_;  // texts that are not as written: folded or undoubled
