@@ -319,13 +319,15 @@ void Lexer::error(std::string_view message) {
 
 Token Lexer::rule_main(Value& value) {
   for (;;) {
+    // Spaces, the most common characters between tokens, in one run; the
+    // token after them starts its own lexeme.
+    while (cur_ != end_ && *cur_ == ' ') ++cur_;
     if (at_end()) {
       match(0);
       return TOK_EOF;
     }
     char c = *cur_;
     switch (c) {
-      case ' ':
       case '\t':
       case '\r':
         match(1);
