@@ -90,8 +90,8 @@ class Sequence : public stmt::Statements {
         failed_(failed) {}
 
   std::optional<stmt::Statement> next() override {
-    while (std::optional<splitter::Piece> piece = splitter_.next())
-      if (std::optional<stmt::Statement> record = record_of(*piece)) return record;
+    while (splitter_.read(piece_))
+      if (std::optional<stmt::Statement> record = record_of(piece_)) return record;
     if (splitter_.ignored_rest()) failed_ = true;
     return std::nullopt;
   }
@@ -120,6 +120,7 @@ class Sequence : public stmt::Statements {
   Session& session_;
   std::string input_name_;
   splitter::Splitter splitter_;
+  splitter::Piece piece_;  // read into, then moved into its record
   bool& failed_;
 };
 

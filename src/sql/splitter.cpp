@@ -193,17 +193,18 @@ Splitter::Splitter(Reader read, std::string input_name, const error::Log& log)
     : read_(std::move(read)), log_(log), input_name_(std::move(input_name)) {}
 
 bool Splitter::fill(std::size_t n) {
-  while (buf_.size() - pos_ < n) {
+  while (filled_ - pos_ < n) {
     if (eof_) return false;
-    if (pos_ > 0 && pos_ >= buf_.size() / 2) {
+    if (pos_ > 0 && pos_ >= filled_ / 2) {
       here();
-      buf_.erase(0, pos_);
+      std::memmove(buf_.data(), buf_.data() + pos_, filled_ - pos_);
+      filled_ -= pos_;
       pos_ = counted_ = 0;
     }
-    std::size_t old = buf_.size();
-    buf_.resize(old + chunk);
-    std::size_t got = read_(buf_.data() + old, chunk);
-    buf_.resize(old + got);
+    // The buffer only grows, so that its bytes are cleared once, not per read.
+    if (buf_.size() - filled_ < chunk) buf_.resize(filled_ + chunk);
+    std::size_t got = read_(buf_.data() + filled_, chunk);
+    filled_ += got;
     if (got == 0) eof_ = true;  // end of input or a read error: both end the input
   }
   return true;
@@ -211,7 +212,7 @@ bool Splitter::fill(std::size_t n) {
 
 std::size_t Splitter::find(char c, std::size_t from) {
   for (;;) {
-    std::size_t avail = buf_.size() - pos_;
+    std::size_t avail = filled_ - pos_;
     if (from < avail) {
       const void* hit = std::memchr(buf_.data() + pos_ + from, c, avail - from);
       if (hit) return static_cast<const char*>(hit) - (buf_.data() + pos_);
@@ -285,7 +286,7 @@ Splitter::Extent Splitter::statement_extent() {
   for (;;) {
     std::size_t avail;
     for (;;) {
-      avail = buf_.size() - pos_;
+      avail = filled_ - pos_;
       const unsigned char* p = reinterpret_cast<const unsigned char*>(buf_.data() + pos_);
       while (i < avail && plain[p[i]]) ++i;
       if (i < avail || !have(i + 1)) break;
@@ -340,7 +341,7 @@ Splitter::Extent Splitter::statement_extent() {
     }
     if (comment != npos) {
       std::size_t end = line_end(comment);
-      i = end == npos ? buf_.size() - pos_ : end;
+      i = end == npos ? filled_ - pos_ : end;
     }
   }
 }
@@ -349,13 +350,15 @@ void Splitter::skip_line_comment(std::size_t prefix, props::Props& p, Rows& rows
   std::size_t end = line_end(prefix);
   if (end == npos) {
     // The last line has no line end, so it cannot be an annotation.
-    consume(buf_.size() - pos_);
+    consume(filled_ - pos_);
     return;
   }
   // The carriage return of a carriage return and line feed pair stays in the
   // line, where a key annotation's value keeps it.
   if (at(end) == '\r' && have(end + 2) && at(end + 1) == '\n') ++end;
   std::string_view rest = view(prefix, end - prefix);
+  // Room for an annotation and the statement's text, which follows it.
+  if (p.capacity() == 0) p.reserve(2);
   if (!key_annotation(rest, p) && !name_annotation(rest, p)) tool_annotation(rest, p, rows);
   consume(end + 1);
 }
@@ -420,7 +423,7 @@ bool Splitter::statement(Piece& piece, props::Props p, Rows rows) {
     // count: up to its first ";".
     piece.fault = Fault{advance(piece.start, view(0, e.open)), std::string(e.never_closed)};
     std::size_t semi = find(';', 1);
-    e = semi == npos ? Extent::ending(buf_.size() - pos_, false) : Extent::ending(semi, true);
+    e = semi == npos ? Extent::ending(filled_ - pos_, false) : Extent::ending(semi, true);
   }
   std::size_t length = e.end;
   // Without its ";", the last statement ends at its last character but blanks.

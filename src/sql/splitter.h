@@ -99,7 +99,7 @@ class Splitter {
 
   // Makes at least `n` bytes past the current position available; false
   // when the input ends first.
-  bool have(std::size_t n) { return buf_.size() - pos_ >= n || fill(n); }
+  bool have(std::size_t n) { return filled_ - pos_ >= n || fill(n); }
   bool fill(std::size_t n);
   // Offset from the current position of the first `c` at or after `from`,
   // reading as far as needed; npos when the input ends first.
@@ -121,6 +121,7 @@ class Splitter {
   const error::Log& log_;
   std::string input_name_;
   std::string buf_;
+  std::size_t filled_ = 0;  // the input read into buf_ ends here
   std::size_t pos_ = 0;
   bool eof_ = false;
   bool ended_ = false;

@@ -1,7 +1,9 @@
 #include "sql/sql_lexer.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "base/chars.h"
@@ -25,55 +27,91 @@ struct Keyword {
   Token kind;
 };
 
+// A word of up to `longest` identifier characters as three words, case
+// folded by setting each character's 0x20 bit (which maps '_' to 0x7F, a
+// byte no other identifier character gives) and padded with zero bytes,
+// which no folded character is: equal keys are words equal but for case,
+// and comparing or hashing one takes a few word operations.
+struct Key {
+  static constexpr std::size_t longest = 17;  // "current_timestamp"
+  static constexpr std::size_t bytes = 24;
+  std::uint64_t words[3];
+
+  // The key of the `n` (up to `longest`) identifier characters at `s`; the
+  // text at `s` ends at `end`, and whole words are read from it where it is
+  // long enough.
+  static Key of(const char* s, std::size_t n, const char* end) {
+    Key k;
+    if (end - s >= static_cast<std::ptrdiff_t>(bytes)) {
+      std::memcpy(k.words, s, bytes);
+    } else {
+      std::memset(k.words, 0, bytes);
+      std::memcpy(k.words, s, n);
+    }
+    for (std::size_t i = 0; i < 3; ++i) k.words[i] = (k.words[i] | fold_bits) & kept[n][i];
+    return k;
+  }
+  bool operator==(const Key&) const = default;
+
+ private:
+  static constexpr std::uint64_t fold_bits = 0x2020202020202020u;
+  // For each word length, the bits of the words that hold its characters,
+  // as memory holds them.
+  static constexpr auto kept = [] {
+    std::array<std::array<std::uint64_t, 3>, longest + 1> m{};
+    for (std::size_t n = 0; n <= longest; ++n) {
+      std::array<unsigned char, bytes> b{};
+      for (std::size_t j = 0; j < n; ++j) b[j] = 0xFF;
+      m[n] = std::bit_cast<std::array<std::uint64_t, 3>>(b);
+    }
+    return m;
+  }();
+};
+
 // Open addressing over a power-of-two table, built once at start; lookups
-// take the lower-cased lexeme and its hash, computed as the lexeme is
-// scanned, without allocating.
+// take the key of the word, made from the text where it stands, without
+// allocating.
 class KeywordTable {
  public:
-  static constexpr std::size_t longest = 17;  // "current_timestamp"
-  static constexpr std::uint32_t hash_start = 2166136261u;
-
-  static std::uint32_t hash_step(std::uint32_t h, char c) {
-    return (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  }
-
-  void add(std::string lexeme, Keyword k) {
-    for (char& c : lexeme) c = to_lower(c);
-    std::size_t i = slot(lexeme, hash(lexeme));
-    if (slots_[i].keyword.kind != no_keyword)
-      throw error::Failure("Lexeme " + lexeme + " is already associated with keyword.");
-    slots_[i] = Entry{std::move(lexeme), k};
-  }
-
   struct Entry {
-    std::string lexeme;
+    Key key;
+    std::string_view lexeme;  // in lower case
     Keyword keyword;
   };
 
-  // `lowered` is already in lower case; `h` is its hash.
-  const Entry* find(std::string_view lowered, std::uint32_t h) const {
-    const Entry& e = slots_[slot(lowered, h)];
+  // `lexeme` is in lower case and outlives the table (a literal).
+  void add(std::string_view lexeme, Keyword k) {
+    Key key = Key::of(lexeme.data(), lexeme.size(), lexeme.data() + lexeme.size());
+    std::size_t i = slot(key);
+    if (slots_[i].keyword.kind != no_keyword)
+      throw error::Failure("Lexeme " + std::string(lexeme) + " is already associated with keyword.");
+    slots_[i] = Entry{key, lexeme, k};
+  }
+
+  const Entry* find(const Key& key) const {
+    const Entry& e = slots_[slot(key)];
     return e.keyword.kind == no_keyword ? nullptr : &e;
   }
 
  private:
-  static constexpr std::size_t size = 1024;
+  static constexpr int bits = 10;
+  static constexpr std::size_t size = std::size_t{1} << bits;
 
-  static std::uint32_t hash(std::string_view key) {
-    std::uint32_t h = hash_start;
-    for (char c : key) h = hash_step(h, c);
-    return h;
+  // Multiplicative hashing of the words; the top bits are the best mixed.
+  static std::size_t hash(const Key& k) {
+    std::uint64_t h = k.words[0] ^ (k.words[1] * 0x9E3779B97F4A7C15u) ^ (k.words[2] * 0xC2B2AE3D27D4EB4Fu);
+    return static_cast<std::size_t>((h * 0xFF51AFD7ED558CCDu) >> (64 - bits));
   }
 
-  // The slot holding `key` of hash `h`, or the empty slot where it would go.
-  std::size_t slot(std::string_view key, std::uint32_t h) const {
-    std::size_t i = h & (size - 1);
-    while (slots_[i].keyword.kind != no_keyword && slots_[i].lexeme != key) i = (i + 1) & (size - 1);
+  // The slot holding `key`, or the empty slot where it would go.
+  std::size_t slot(const Key& key) const {
+    std::size_t i = hash(key);
+    while (slots_[i].keyword.kind != no_keyword && !(slots_[i].key == key)) i = (i + 1) & (size - 1);
     return i;
   }
 
   std::array<Entry, size> slots_{[] {
-    std::array<Entry, size> a;
+    std::array<Entry, size> a{};
     for (Entry& e : a) e.keyword.kind = no_keyword;
     return a;
   }()};
@@ -205,15 +243,24 @@ Pairs keyword_list() {
   all(p, plain(TOK_T_TEXT),
       {"text", "char", "varchar", "tinytext", "mediumtext", "longtext", "varchar2"});
   all(p, plain(TOK_T_DATETIME), {"datetime", "year"});
+  // The names context_keyword may turn into keywords: a word's look-up tells
+  // whether it is one, and every other name passes in_context at once.
+  all(p, plain(TOK_IDENT),
+      {"is", "with", "filter", "over", "returning", "window", "nulls", "temp", "trigger",
+       "virtual", "database", "schema"});
   return p;
 }
 
-// Per byte: its lower-case form when it may continue an identifier (letter,
-// digit, '_'), otherwise 0; one look-up both classifies and folds.
-constexpr std::array<char, 256> folded = [] {
-  std::array<char, 256> t{};
-  for (int c = 0; c < 256; ++c)
-    if (is_ident_char(static_cast<char>(c))) t[c] = to_lower(static_cast<char>(c));
+// Per byte: whether it may continue an identifier (letter, digit, '_'), and
+// whether it is an upper-case letter; one look-up gives both.
+constexpr unsigned char ident_char = 1;
+constexpr unsigned char upper_case = 2;
+constexpr std::array<unsigned char, 256> ident_class = [] {
+  std::array<unsigned char, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    char ch = static_cast<char>(c);
+    if (is_ident_char(ch)) t[c] = ident_char | (to_lower(ch) != ch ? upper_case : 0);
+  }
   return t;
 }();
 
@@ -222,7 +269,7 @@ constexpr std::array<char, 256> folded = [] {
 const KeywordTable& keyword_table() {
   static const KeywordTable table = [] {
     KeywordTable t;
-    for (auto& [lexeme, keyword] : keyword_list()) t.add(std::string(lexeme), keyword);
+    for (auto& [lexeme, keyword] : keyword_list()) t.add(lexeme, keyword);
     return t;
   }();
   return table;
@@ -241,11 +288,14 @@ void Lexer::reset(std::string_view text) {
   ignoring_ = false;
   values_calls_ = false;
   previous_ = before_previous_ = first_ = TOK_EOF;
-  after_order_by_ = after_select_ = false;
-  kept_.clear();
+  after_order_by_ = after_select_ = context_word_ = false;
+  if (!kept_.empty()) kept_.clear();  // mostly empty: names in lower case are viewed
+  if (!placeholders_.empty()) placeholders_.clear();
 }
 
 std::string_view Lexer::keep(std::string s) { return kept_.emplace_back(std::move(s)); }
+
+sql_parser::PlaceholderRef Lexer::keep(parser_actions::Placeholder p) { return {&placeholders_.emplace_back(p)}; }
 
 parser_utils::Position Lexer::position() const {
   return {line_, static_cast<int>(cur_ - line_start_), std::string(lexeme_, cur_),
@@ -269,14 +319,15 @@ void Lexer::error(std::string_view message) {
 
 Token Lexer::rule_main(Value& value) {
   for (;;) {
+    // Spaces, the most common characters between tokens, in one run; the
+    // token after them starts its own lexeme.
+    while (cur_ != end_ && *cur_ == ' ') ++cur_;
     if (at_end()) {
       match(0);
       return TOK_EOF;
     }
     char c = *cur_;
-    char next = cur_ + 1 < end_ ? cur_[1] : '\0';
     switch (c) {
-      case ' ':
       case '\t':
       case '\r':
         match(1);
@@ -304,7 +355,7 @@ Token Lexer::rule_main(Value& value) {
         line_comment();
         continue;
       case '-':
-        if (next == '-') {
+        if (next() == '-') {
           match(2);
           line_comment();
           continue;
@@ -312,12 +363,12 @@ Token Lexer::rule_main(Value& value) {
         match(1);
         return TOK_MINUS;
       case '/':
-        if (next == '/') {
+        if (next() == '/') {
           match(2);
           line_comment();
           continue;
         }
-        if (next == '*') {
+        if (next() == '*') {
           match(2);
           bracketed_comment();
           continue;
@@ -326,14 +377,14 @@ Token Lexer::rule_main(Value& value) {
         return TOK_NUM_DIV_OP;
       case '*': match(1); return TOK_ASTERISK;
       case '=':
-        if (next == '=') {
+        if (next() == '=') {
           match(2);
           return TOK_NUM_EQ_OP;
         }
         match(1);
         return TOK_EQUAL;
       case '!':
-        if (next == '=') {
+        if (next() == '=') {
           match(2);
           return TOK_NUM_EQ_OP;
         }
@@ -341,7 +392,7 @@ Token Lexer::rule_main(Value& value) {
         return TOK_EXCL;
       case '~': match(1); return TOK_TILDE;
       case '|':
-        if (next == '|') {
+        if (next() == '|') {
           match(2);
           return TOK_CONCAT_OP;
         }
@@ -351,33 +402,33 @@ Token Lexer::rule_main(Value& value) {
       case '%': match(1); return TOK_NUM_DIV_OP;
       case '&': match(1); return TOK_NUM_BINARY_OP;
       case '<':
-        if (next == '<') {
+        if (next() == '<') {
           match(2);
           return TOK_NUM_BINARY_OP;
         }
-        if (next == '>') {
+        if (next() == '>') {
           match(2);
           return TOK_NUM_EQ_OP;
         }
-        match(next == '=' ? 2 : 1);
+        match(next() == '=' ? 2 : 1);
         return TOK_NUM_CMP_OP;
       case '>':
-        if (next == '>') {
+        if (next() == '>') {
           match(2);
           return TOK_NUM_BINARY_OP;
         }
-        match(next == '=' ? 2 : 1);
+        match(next() == '=' ? 2 : 1);
         return TOK_NUM_CMP_OP;
       case '?': {
-        if (is_digit(next)) return numbered_placeholder(value);
+        if (is_digit(next())) return numbered_placeholder(value);
         match(1);
         std::size_t start = offset(lexeme_);
-        value.param = parser_actions::Placeholder{{}, {start, start + 1}};
+        value.param = keep(parser_actions::Placeholder{{}, {start, start + 1}});
         return TOK_PARAM;
       }
       case ':':
       case '@':
-        if (is_letter(next)) return placeholder(value);
+        if (is_letter(next())) return placeholder(value);
         match(1);
         error("ruleMain");
       case '"':
@@ -397,12 +448,12 @@ Token Lexer::rule_main(Value& value) {
         value.text = quoted(']', false, "bracket");
         return TOK_IDENT;
       default:
-        if ((c == 'x' || c == 'X') && next == '\'') {
+        if ((c == 'x' || c == 'X') && next() == '\'') {
           match(2);
           value.text = quoted('\'', true, "single quote");
           return TOK_BLOB;
         }
-        if ((c == 'n' || c == 'N') && next == '\'') {
+        if ((c == 'n' || c == 'N') && next() == '\'') {
           match(2);
           value.text = quoted('\'', true, "single quote");
           return TOK_TEXT;
@@ -416,27 +467,24 @@ Token Lexer::rule_main(Value& value) {
 }
 
 Token Lexer::identifier_or_keyword(Value& value) {
-  // One pass scans the word, folds it to lower case and hashes it.
-  char lowered[KeywordTable::longest];
-  std::uint32_t h = KeywordTable::hash_start;
-  std::size_t n = 0;
-  bool as_written = true;
-  for (const char* p = cur_; p < end_; ++p, ++n) {
-    char c = folded[static_cast<unsigned char>(*p)];
-    if (c == 0) break;
-    as_written = as_written && c == *p;
-    if (n < KeywordTable::longest) lowered[n] = c;
-    h = KeywordTable::hash_step(h, c);
+  const char* p = cur_;
+  unsigned classes = 0;  // of all the word's characters
+  for (; p < end_; ++p) {
+    unsigned c = ident_class[static_cast<unsigned char>(*p)];
+    if (!c) break;
+    classes |= c;
   }
+  std::size_t n = static_cast<std::size_t>(p - cur_);
   match(n);
-  if (n <= KeywordTable::longest)
-    if (const KeywordTable::Entry* k = keywords_.find(std::string_view(lowered, n), h)) {
+  if (n <= Key::longest)
+    if (const KeywordTable::Entry* k = keywords_.find(Key::of(lexeme_, n, end_))) {
       // The lexeme, in lower case, for the keywords that may be names.
       value.text = k->lexeme;
+      context_word_ = k->keyword.kind == TOK_IDENT;
       return k->keyword.kind;
     }
   // A name already in lower case is viewed where it stands.
-  if (as_written) {
+  if (!(classes & upper_case)) {
     value.text = std::string_view(lexeme_, n);
     return TOK_IDENT;
   }
@@ -469,8 +517,8 @@ Token Lexer::numbered_placeholder(Value& value) {
   match(static_cast<std::size_t>(p - cur_));
   // ?NNN is named _nNNN: no name after ":" or "@" starts with "_", and no
   // positional name _k of a "?" has a letter.
-  value.param = parser_actions::Placeholder{keep("_n" + std::string(lexeme_ + 1, cur_)),
-                                            {offset(lexeme_), offset(cur_)}};
+  value.param = keep(parser_actions::Placeholder{keep("_n" + std::string(lexeme_ + 1, cur_)),
+                                                 {offset(lexeme_), offset(cur_)}});
   return TOK_PARAM;
 }
 
@@ -479,7 +527,7 @@ Token Lexer::placeholder(Value& value) {
   while (p < end_ && is_ident_char(*p)) ++p;
   match(static_cast<std::size_t>(p - cur_));
   std::string_view name(lexeme_ + 1, static_cast<std::size_t>(cur_ - lexeme_ - 1));
-  value.param = parser_actions::Placeholder{name, {offset(lexeme_), offset(cur_)}};
+  value.param = keep(parser_actions::Placeholder{name, {offset(lexeme_), offset(cur_)}});
   return TOK_PARAM;
 }
 
@@ -578,15 +626,10 @@ const char* Lexer::after_blanks() const {
 }
 
 Token Lexer::keyword_at(const char*& p) const {
-  char lowered[KeywordTable::longest];
-  std::uint32_t h = KeywordTable::hash_start;
-  std::size_t n = 0;
-  for (; p < end_ && folded[static_cast<unsigned char>(*p)]; ++p, ++n) {
-    char c = folded[static_cast<unsigned char>(*p)];
-    if (n < KeywordTable::longest) lowered[n] = c;
-    h = KeywordTable::hash_step(h, c);
-  }
-  const KeywordTable::Entry* k = n <= KeywordTable::longest ? keywords_.find(std::string_view(lowered, n), h) : nullptr;
+  const char* start = p;
+  while (p < end_ && ident_class[static_cast<unsigned char>(*p)]) ++p;
+  std::size_t n = static_cast<std::size_t>(p - start);
+  const KeywordTable::Entry* k = n <= Key::longest ? keywords_.find(Key::of(start, n, end_)) : nullptr;
   return k ? k->keyword.kind : TOK_IDENT;
 }
 
@@ -648,7 +691,7 @@ bool Lexer::starts_with_clause(Token before, Token before_that) const {
   }
 }
 
-Token Lexer::in_context(Token t, const Value& value) {
+Token Lexer::context_keyword(std::string_view w, Token before, Token before_that) {
   struct Word {
     Token after;
     std::string_view word;
@@ -661,16 +704,6 @@ Token Lexer::in_context(Token t, const Value& value) {
       {TOK_DROP, "trigger", TOK_TRIGGER},       {TOK_DROP, "database", TOK_DATABASE},
       {TOK_DROP, "schema", TOK_DATABASE},
   };
-  Token before = previous_;
-  Token before_that = before_previous_;
-  before_previous_ = previous_;
-  previous_ = t;
-  if (before == TOK_EOF) first_ = t;
-  if (t == TOK_BY && before == TOK_ORDER) after_order_by_ = true;
-  if (t == TOK_SELECT) after_select_ = true;
-  if (t == TOK_VALUES && values_calls_) return previous_ = TOK_VALUES_CALL;
-  if (t != TOK_IDENT || !is_letter(*lexeme_)) return t;
-  std::string_view w = value.text;
   if (w == "is" && ends_operand(before) && operand_follows()) return previous_ = TOK_IS;
   if (w == "with" && starts_with_clause(before, before_that)) return previous_ = TOK_WITH;
   // After a call: a name there was an alias, never followed by "(" or a name.
@@ -689,15 +722,9 @@ Token Lexer::in_context(Token t, const Value& value) {
       (ends_operand(before) || before == TOK_ASC || before == TOK_DESC) &&
       (word_follows("first") || word_follows("last")))
     return previous_ = TOK_NULLS;
-  for (const Word& w : words)
-    if (w.after == before && w.word == value.text) return previous_ = w.kind;
-  return t;
-}
-
-Token parse_rule(Lexer& lexer, Value& value) {
-  Token t = lexer.in_context(lexer.rule_main(value), value);
-  if (!lexer.ignoring() || t == TOK_EOF) return t;
-  return TOK_IGNORED;
+  for (const Word& c : words)
+    if (c.after == before && c.word == w) return previous_ = c.kind;
+  return TOK_IDENT;
 }
 
 }  // namespace sql_lexer

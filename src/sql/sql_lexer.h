@@ -65,7 +65,21 @@ class Lexer {
   // `t`, or the keyword an unquoted name `t` is right after the token
   // before it: TRIGGER, VIRTUAL, TEMP, DATABASE after CREATE, ... . These
   // words are names everywhere else, and no statement had a name there.
-  Token in_context(Token t, const Value& value);
+  // Inline up to the words it may change, once per token.
+  Token in_context(Token t, const Value& value) {
+    Token before = previous_;
+    Token before_that = before_previous_;
+    before_previous_ = previous_;
+    previous_ = t;
+    if (before == TOK_EOF) first_ = t;
+    if (t == TOK_BY && before == TOK_ORDER) after_order_by_ = true;
+    if (t == TOK_SELECT) after_select_ = true;
+    if (t == TOK_VALUES && values_calls_) return previous_ = TOK_VALUES_CALL;
+    bool context_word = context_word_;
+    context_word_ = false;
+    if (t != TOK_IDENT || !context_word) return t;
+    return context_keyword(value.text, before, before_that);
+  }
 
  private:
   bool at_end() const { return cur_ == end_; }
@@ -74,12 +88,18 @@ class Lexer {
   void match(std::size_t n);
   // Counts the line feed just matched.
   void advance_line();
+  // The character after the current one, or '\0' at the end of the text.
+  char next() const { return cur_ + 1 < end_ ? cur_[1] : '\0'; }
   [[noreturn]] void error(std::string_view message);
 
-  Token identifier_or_keyword(Value& value);
+  // Inline into rule_main, once per word: defined, and used, in sql_lexer.cpp.
+  inline Token identifier_or_keyword(Value& value);
   Token number(Value& value);
   Token placeholder(Value& value);
   Token numbered_placeholder(Value& value);
+  // The keyword the name `w` (in lower case) is after the tokens `before` and
+  // `before_that`, or IDENT.
+  Token context_keyword(std::string_view w, Token before, Token before_that);
   // Whether `t` may end an operand, and whether one starts after the
   // current lexeme: "is" between them is the operator IS, a name elsewhere.
   static bool ends_operand(Token t);
@@ -104,6 +124,8 @@ class Lexer {
   std::string_view quoted(char close, bool doubled, std::string_view what);
   // `s` copied into the store of rewritten texts, which never moves them.
   std::string_view keep(std::string s);
+  // `p` kept until the next reset, for the grammar's value of its token.
+  sql_parser::PlaceholderRef keep(parser_actions::Placeholder p);
   void line_comment();
   void bracketed_comment();
 
@@ -121,13 +143,20 @@ class Lexer {
   Token first_ = Token::TOK_EOF;      // the statement's first token
   bool after_order_by_ = false;      // an ORDER BY came before in the statement
   bool after_select_ = false;        // so did a SELECT
+  bool context_word_ = false;        // the last token is a word context_keyword may change
   const error::Log& log_;
   const KeywordTable& keywords_;
   std::deque<std::string> kept_;  // texts that are not as written: folded or undoubled
+  std::deque<parser_actions::Placeholder> placeholders_;  // of the text's placeholder tokens
 };
 
 // The token source of the grammar: rule_main, with every token but the end
 // of text replaced by IGNORED while the lexer ignores tokens.
-Token parse_rule(Lexer& lexer, Value& value);
+// Inline: the grammar calls it once per token.
+inline Token parse_rule(Lexer& lexer, Value& value) {
+  Token t = lexer.in_context(lexer.rule_main(value), value);
+  if (!lexer.ignoring() || t == TOK_EOF) return t;
+  return TOK_IGNORED;
+}
 
 }  // namespace sql_lexer

@@ -44,6 +44,37 @@ namespace sql_lexer { class Lexer; }
 
 namespace sql_parser {
 
+// A placeholder token's value: the placeholder, which the lexer keeps until
+// its next reset; actions read it as the placeholder itself. One address in
+// place of the placeholder keeps Value at two words, which the stacks copy
+// at every shift and reduction.
+struct PlaceholderRef {
+  const parser_actions::Placeholder* at;
+  operator const parser_actions::Placeholder&() const { return *at; }
+};
+
+// A LIMIT or OFFSET argument in two words: an integer literal, or the
+// placeholder `param` points at.
+struct IntOrParamRef {
+  std::uint64_t integer;
+  const parser_actions::Placeholder* param;
+
+  IntOrParamRef& operator=(std::uint64_t i) {
+    integer = i;
+    param = nullptr;
+    return *this;
+  }
+  IntOrParamRef& operator=(PlaceholderRef p) {
+    integer = 0;
+    param = p.at;
+    return *this;
+  }
+  operator parser_actions::IntOrParam() const {
+    if (param) return *param;
+    return integer;
+  }
+};
+
 // The value of one grammar symbol. Which member holds it follows from the
 // symbol, as the %token and %type lines below name it; null pointers stand
 // for empty optional rules.
@@ -54,9 +85,9 @@ union Value {
 
   std::uint64_t integer;
   std::string_view text;  // views the statement or the lexer's store
-  parser_actions::Placeholder param;
+  PlaceholderRef param;
   sql::Type type;
-  parser_actions::IntOrParam int_or_param;
+  IntOrParamRef int_or_param;
   parser_actions::Query* query;
   parser_actions::Core* core;
   std::vector<parser_actions::Core>* cores;
@@ -92,6 +123,7 @@ union Value {
   std::string_view* name;
 };
 static_assert(std::is_trivially_copyable_v<Value>);
+static_assert(sizeof(Value) == 2 * sizeof(void*));
 
 }  // namespace sql_parser
 }

@@ -11,8 +11,13 @@ const std::string* get(const Props& p, std::string_view key) {
 }
 
 Props set(Props p, std::string key, std::string value) {
-  // A new table of the right size: one allocation, where inserting in
-  // front of a full one would make two.
+  // A new key goes in front in place while there is room; otherwise into a
+  // new table of the right size: one allocation, where inserting in front of
+  // a full one would make two.
+  if (p.size() < p.capacity() && !get(p, key)) {
+    p.emplace(p.begin(), std::move(key), std::move(value));
+    return p;
+  }
   Props out;
   out.reserve(p.size() + 1);
   out.emplace_back(std::move(key), std::move(value));

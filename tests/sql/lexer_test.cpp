@@ -38,7 +38,15 @@ sql_lexer::Value first_value(std::string_view text) {
 // The payload text of the first token of `text`.
 std::string first_text(std::string_view text) { return std::string(first_value(text).text); }
 
-sql::ParamId first_param(std::string_view text) { return parser_actions::param_id(first_value(text).param); }
+// The placeholder of the first token of `text`, read while the lexer that
+// keeps it is alive.
+sql::ParamId first_param(std::string_view text) {
+  sql_lexer::Lexer lexer(log_to_string);
+  lexer.reset(text);
+  sql_lexer::Value value;
+  lexer.rule_main(value);
+  return parser_actions::param_id(value.param);
+}
 
 TEST(Lexer, LongestMatchDecidesBetweenTokens) {
   struct Case {
