@@ -141,14 +141,20 @@ def run_measured(command, stdin_path):
     return elapsed, int(peak) / 1024
 
 
-def measure_backends(args, workdir):
+def write_corpus(args, workdir):
+    """tamzo's corpus for --groups and --tables in `workdir`: its path, its
+    statement count and its size in bytes."""
     ours, _ = corpus(args.groups, args.tables)
     sql = os.path.join(workdir, f"corpus-{args.groups}.sql")
     with open(sql, "w") as f:
         f.write(ours)
-    statements = args.groups * STATEMENTS_PER_GROUP
+    return sql, args.groups * STATEMENTS_PER_GROUP, len(ours.encode())
+
+
+def measure_backends(args, workdir):
+    sql, statements, size = write_corpus(args, workdir)
     print(f"groups: {args.groups}  tables: {args.tables or args.groups}  statements: {statements}  "
-          f"corpus: {len(ours.encode()) / 1e6:.1f} MB")
+          f"corpus: {size / 1e6:.1f} MB")
     for backend in BACKENDS:
         runs = [run_measured([args.tamzo, "-gen", backend, "-"], sql) for _ in range(args.runs)]
         elapsed = min(t for t, _ in runs)
@@ -173,11 +179,7 @@ def instructions(command, stdin_path):
 
 
 def measure_instructions(args, workdir):
-    ours, _ = corpus(args.groups, args.tables)
-    sql = os.path.join(workdir, f"corpus-{args.groups}.sql")
-    with open(sql, "w") as f:
-        f.write(ours)
-    statements = args.groups * STATEMENTS_PER_GROUP
+    sql, statements, _ = write_corpus(args, workdir)
     print(f"groups: {args.groups}  tables: {args.tables or args.groups}  statements: {statements}")
     for backend in BACKENDS:
         count = instructions([args.tamzo, "-gen", backend, "-"], sql)
