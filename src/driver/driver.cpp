@@ -138,8 +138,6 @@ class Records : public stmt::Statements {
   std::size_t next_ = 0;
 };
 
-void write_stdout(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
 void write_stderr(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
@@ -177,7 +175,7 @@ std::optional<Language> language_named(std::string_view name) {
 }
 
 Session::Session(Options options)
-    : output_(options.output ? std::move(options.output) : Write(write_stdout)),
+    : output_(options.output ? std::move(options.output) : Write(gen::to_stdout)),
       diagnostics_(options.diagnostics ? std::move(options.diagnostics) : Write(write_stderr)),
       log_([this](std::string_view text) {
         flush();
