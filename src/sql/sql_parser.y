@@ -18,7 +18,8 @@
 // (the ones precedence settles are named at their rules: text_options):
 //  - one shift/reduce: after "UPDATE t", SET is shifted, which selects the
 //    single-table form, rather than reducing t to the first of several
-//    sources;
+//    sources (both read t as tbl_name, so a keyword table name meets the
+//    same choice and no reduce/reduce one);
 //  - one shift/reduce: COLLATE after a text type is shifted as the type's
 //    collation, rather than ending the type so that COLLATE starts a column
 //    constraint (both are dropped, and the type may still take a size);
@@ -339,7 +340,7 @@ class Error : public error::Exception {
 %type <column_defs> column_defs
 %type <attr> column_def
 %type <type> sql_type sql_type_flavor literal_value word_type type_words cast_type
-%type <text> table_name index_column alias kw_name col_name kw_column
+%type <text> table_name tbl_name index_column alias kw_name col_name kw_column
 %type <names> idents ident_sequence index_columns module_args
 %type <result> data_change
 %type <name> module_arg
@@ -378,31 +379,31 @@ statement:
       { ctx.result = take($1); }
   | with_clause data_change
       { pa::prepend(std::move($1->params), $2->params); ctx.result = take($2); }
-  | CREATE TABLE IDENT table_definition
+  | CREATE TABLE tbl_name table_definition
       { ctx.result = pa::create_table(*ctx.env, $3, take($4)); }
-  | CREATE TABLE if_not_exists IDENT table_definition
+  | CREATE TABLE if_not_exists tbl_name table_definition
       { ctx.result = pa::create_table_if_not_exists(*ctx.env, $4, take($5)); }
-  | CREATE temporary TABLE IDENT table_definition
+  | CREATE temporary TABLE tbl_name table_definition
       { ctx.result = pa::create_table(*ctx.env, $4, take($5)); }
-  | CREATE temporary TABLE if_not_exists IDENT table_definition
+  | CREATE temporary TABLE if_not_exists tbl_name table_definition
       { ctx.result = pa::create_table_if_not_exists(*ctx.env, $5, take($6)); }
-  | CREATE TABLE IDENT AS select_stmt
+  | CREATE TABLE tbl_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $3, take($5), false); }
-  | CREATE TABLE if_not_exists IDENT AS select_stmt
+  | CREATE TABLE if_not_exists tbl_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $4, take($6), true); }
-  | CREATE temporary TABLE IDENT AS select_stmt
+  | CREATE temporary TABLE tbl_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $4, take($6), false); }
-  | CREATE temporary TABLE if_not_exists IDENT AS select_stmt
+  | CREATE temporary TABLE if_not_exists tbl_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $5, take($7), true); }
-  | CREATE VIEW IDENT AS select_stmt
+  | CREATE VIEW tbl_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $3, take($5), false); }
-  | CREATE VIEW if_not_exists IDENT AS select_stmt
+  | CREATE VIEW if_not_exists tbl_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $4, take($6), true); }
-  | CREATE temporary VIEW IDENT AS select_stmt
+  | CREATE temporary VIEW tbl_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $4, take($6), false); }
-  | CREATE temporary VIEW if_not_exists IDENT AS select_stmt
+  | CREATE temporary VIEW if_not_exists tbl_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $5, take($7), true); }
-  | CREATE VIRTUAL TABLE if_not_exists_opt IDENT USING IDENT LPAREN module_args RPAREN
+  | CREATE VIRTUAL TABLE if_not_exists_opt tbl_name USING IDENT LPAREN module_args RPAREN
       { ctx.result = pa::create_virtual(*ctx.env, $5, take($9)); }
   // The columns are checked once the list is read, before a WHERE clause.
   | CREATE unique_opt INDEX if_not_exists_opt table_name ON table_name LPAREN index_columns RPAREN
@@ -411,13 +412,13 @@ statement:
       { ctx.pop_scope(); ctx.result = pa::create_trigger($3); }
   | CREATE temporary TRIGGER trigger_head trigger_tail
       { ctx.pop_scope(); ctx.result = pa::create_trigger($4); }
-  | DROP TABLE IDENT
+  | DROP TABLE tbl_name
       { ctx.result = pa::drop_table(*ctx.env, $3); }
-  | DROP TABLE if_exists IDENT
+  | DROP TABLE if_exists tbl_name
       { ctx.result = pa::drop_table_if_exists(*ctx.env, $4); }
-  | DROP VIEW IDENT
+  | DROP VIEW tbl_name
       { ctx.result = pa::drop_table(*ctx.env, $3); }
-  | DROP VIEW if_exists IDENT
+  | DROP VIEW if_exists tbl_name
       { ctx.result = pa::drop_table_if_exists(*ctx.env, $4); }
   | DROP INDEX table_name
       { ctx.result = pa::drop_other($3); }
@@ -435,34 +436,34 @@ statement:
 
 // The statements a trigger's body may hold too.
 data_change:
-    insert_cmd IDENT VALUES
+    insert_cmd tbl_name VALUES
       { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, std::nullopt, std::nullopt)); }
   | insert_row
       { $$ = &$1->result; }
-  | insert_cmd IDENT ident_sequence VALUES
+  | insert_cmd tbl_name ident_sequence VALUES
       { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, take_opt($3), std::nullopt)); }
-  | insert_cmd IDENT insert_query
+  | insert_cmd tbl_name insert_query
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($3))); }
-  | insert_cmd IDENT insert_query returning
+  | insert_cmd tbl_name insert_query returning
       { $$ = ctx.keep(pa::insert_select_returning(*ctx.env, $2, std::nullopt, take($3), take($4))); }
-  | insert_cmd IDENT ident_sequence insert_query returning
+  | insert_cmd tbl_name ident_sequence insert_query returning
       { $$ = ctx.keep(pa::insert_select_returning(*ctx.env, $2, take_opt($3), take($4), take($5))); }
-  | insert_cmd IDENT LPAREN select_stmt RPAREN
+  | insert_cmd tbl_name LPAREN select_stmt RPAREN
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($4))); }
-  | insert_cmd IDENT ident_sequence insert_query
+  | insert_cmd tbl_name ident_sequence insert_query
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, take_opt($3), take($4))); }
-  | insert_cmd IDENT ident_sequence LPAREN select_stmt RPAREN
+  | insert_cmd tbl_name ident_sequence LPAREN select_stmt RPAREN
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, take_opt($3), take($5))); }
-  | insert_cmd IDENT SET set_columns
+  | insert_cmd tbl_name SET set_columns
       { $$ = ctx.keep(pa::insert_set(*ctx.env, $2, take($4))); }
   // Several rows, or one with an upsert or RETURNING after it.
   | insert_row more_rows insert_tail_opt
       { $$ = ctx.keep(pa::insert_more(*ctx.env, take($1), take($2), take($3))); }
   | insert_row insert_tail
       { $$ = ctx.keep(pa::insert_more(*ctx.env, take($1), {}, take($2))); }
-  | insert_cmd IDENT DEFAULT VALUES insert_tail_opt
+  | insert_cmd tbl_name DEFAULT VALUES insert_tail_opt
       { $$ = ctx.keep(pa::insert_default(*ctx.env, $2, take($5))); }
-  | insert_cmd IDENT SET set_columns dup_update
+  | insert_cmd tbl_name SET set_columns dup_update
       { $$ = ctx.keep(pa::insert_set_upsert(*ctx.env, $2, take($4), {pa::list_of<pa::Upsert>(take($5)), {}})); }
   | update_head set_columns where_opt order_opt update_limit_opt
       { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($4), take($5))); }
@@ -486,22 +487,22 @@ data_change:
 
 // The WHERE clause's subqueries may name the table's columns.
 delete_head:
-    DELETE FROM IDENT
+    DELETE FROM tbl_name
       { ctx.push_scope({nullptr, nullptr, ctx.keep(pa::table_scope(*ctx.env, $3))}); $$ = $3; }
   ;
 
 // The subqueries of SET and WHERE may name the table's columns.
 update_head:
-    update_cmd IDENT SET
+    update_cmd tbl_name SET
       { ctx.push_scope({nullptr, nullptr, ctx.keep(pa::table_scope(*ctx.env, $2))}); $$ = $2; }
   ;
 
 // The first row of INSERT ... VALUES, typed as soon as its ")" is read, as
 // it always was: a failure there points at the ")".
 insert_row:
-    insert_cmd IDENT VALUES LPAREN exprs RPAREN
+    insert_cmd tbl_name VALUES LPAREN exprs RPAREN
       { $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, std::nullopt, take_opt($5)), $2, std::nullopt}); }
-  | insert_cmd IDENT ident_sequence VALUES LPAREN exprs RPAREN
+  | insert_cmd tbl_name ident_sequence VALUES LPAREN exprs RPAREN
       { std::optional<std::vector<std::string>> columns = take_opt($3);
         $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, columns, take_opt($6)), $2, columns}); }
   ;
@@ -555,7 +556,7 @@ update_from:
 // CREATE TRIGGER name [BEFORE | AFTER | INSTEAD OF] event ON table: the
 // body that follows sees the table's row as NEW and OLD.
 trigger_head:
-    if_not_exists_opt table_name trigger_time_event ON IDENT
+    if_not_exists_opt table_name trigger_time_event ON tbl_name
       { ctx.push_scope({nullptr, nullptr, ctx.keep(pa::trigger_rows(*ctx.env, $5))}); $$ = $2; }
   ;
 
@@ -625,8 +626,8 @@ if_exists: IF EXISTS ;
 unique_opt: %empty | UNIQUE ;
 
 table_name:
-    IDENT            { $$ = $1; }
-  | IDENT DOT IDENT  { $$ = $3; }
+    tbl_name            { $$ = $1; }
+  | IDENT DOT tbl_name  { $$ = $3; }
   ;
 
 index_columns:
@@ -640,6 +641,8 @@ index_columns:
 index_column:
     IDENT collate_opt order_type_opt                            { $$ = $1; }
   | IDENT LPAREN INTEGER RPAREN collate_opt order_type_opt      { $$ = $1; }
+  | kw_column collate_opt order_type_opt                        { $$ = $1; }
+  | kw_column LPAREN INTEGER RPAREN collate_opt order_type_opt  { $$ = $1; }
   | LPAREN expr RPAREN collate_opt order_type_opt               { $$ = {}; }
   ;
 
@@ -653,9 +656,9 @@ conflict_algo: CONFLICT_ALGO | REPLACE | ROLLBACK ;
 table_definition:
     LPAREN column_defs { ctx.lexer->ignore_tokens(true); } RPAREN ignored
       { ctx.lexer->ignore_tokens(false); $$ = ctx.keep(pa::finish_column_list(take($2))); }
-  | LIKE IDENT
+  | LIKE tbl_name
       { $$ = ctx.keep(pa::table_like(*ctx.env, $2)); }
-  | LIKE LPAREN IDENT RPAREN
+  | LIKE LPAREN tbl_name RPAREN
       { $$ = ctx.keep(pa::table_like(*ctx.env, $3)); }
   ;
 
@@ -689,6 +692,8 @@ kw_name:
 col_name: IDENT | kw_name ;
 // A column's name in an expression, where KEY is a name like the others.
 kw_column: kw_name | KEY ;
+// A table's name, where KEY is a name too: no table definition is open.
+tbl_name: IDENT | kw_column ;
 
 // The type and the constraints are spelled out rather than optional: no
 // empty rules to reduce per column. A type named by words tamzo does not
@@ -885,7 +890,7 @@ alter_action:
   | DROP CONSTRAINT IDENT                              { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
   | DROP PRIMARY KEY                                   { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
   | DROP FOREIGN KEY IDENT                             { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
-  | IDENT IDENT IDENT
+  | IDENT IDENT tbl_name
       { expect($1, "rename"); expect($2, "to"); $$ = ctx.keep<pa::AlterAction>(pa::RenameTable{$3}); }
   | IDENT IDENT IDENT IDENT
       { expect($1, "rename"); expect($3, "to"); $$ = ctx.keep<pa::AlterAction>(pa::RenameColumn{$2, $4}); }
@@ -1004,10 +1009,12 @@ select_core:
 columns:
     ASTERISK              { $$ = ctx.list_of<syntax::ResultColumn>(syntax::All{}); }
   | IDENT DOT ASTERISK    { $$ = ctx.list_of<syntax::ResultColumn>(syntax::AllOf{$1}); }
+  | kw_column DOT ASTERISK  { $$ = ctx.list_of<syntax::ResultColumn>(syntax::AllOf{$1}); }
   | expr                  { $$ = ctx.list_of<syntax::ResultColumn>(syntax::ExprColumn{take($1), std::nullopt}); }
   | expr alias            { $$ = ctx.list_of<syntax::ResultColumn>(syntax::ExprColumn{take($1), $2}); }
   | columns COMMA ASTERISK            { $$ = ctx.append<syntax::ResultColumn>($1, syntax::All{}); }
   | columns COMMA IDENT DOT ASTERISK  { $$ = ctx.append<syntax::ResultColumn>($1, syntax::AllOf{$3}); }
+  | columns COMMA kw_column DOT ASTERISK  { $$ = ctx.append<syntax::ResultColumn>($1, syntax::AllOf{$3}); }
   | columns COMMA expr                { $$ = ctx.append<syntax::ResultColumn>($1, syntax::ExprColumn{take($3), std::nullopt}); }
   | columns COMMA expr alias          { $$ = ctx.append<syntax::ResultColumn>($1, syntax::ExprColumn{take($3), $4}); }
   ;
@@ -1026,7 +1033,7 @@ source:
 // A query in parentheses that is a SELECT block alone is taken as one, as
 // it always was; the other forms of a query are spelled out after it.
 source1:
-    IDENT                       { $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $1)); }
+    tbl_name                    { $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $1)); }
   | LPAREN select_core RPAREN   { $$ = ctx.keep(pa::subquery_source(take($2))); }
   | LPAREN select_core compound_parts ordering RPAREN
       { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), take($3), take($4)))); }
@@ -1229,6 +1236,8 @@ expr:
   | PARAM                                             { $$ = ctx.keep(pa::param($1)); }
   | kw_column                                         { $$ = ctx.keep(syntax::column($1)); }
   | IDENT DOT kw_column                               { $$ = ctx.keep(syntax::column($3, $1)); }
+  | kw_column DOT IDENT                                   { $$ = ctx.keep(syntax::column($3, $1)); }
+  | kw_column DOT kw_column                               { $$ = ctx.keep(syntax::column($3, $1)); }
   | sign expr %prec UNARY                             { $$ = ctx.keep(syntax::nested(take($2))); }
   | NOT expr %prec AND                                { $$ = ctx.keep(syntax::nested(take($2))); }
   | expr CONCAT_OP expr                               { $$ = ctx.keep(pa::binary(pa::text_op, take($1), take($3))); }
@@ -1270,6 +1279,8 @@ between_low:
   | PARAM                                                  { $$ = ctx.keep(pa::param($1)); }
   | kw_column                                              { $$ = ctx.keep(syntax::column($1)); }
   | IDENT DOT kw_column                                    { $$ = ctx.keep(syntax::column($3, $1)); }
+  | kw_column DOT IDENT                                        { $$ = ctx.keep(syntax::column($3, $1)); }
+  | kw_column DOT kw_column                                    { $$ = ctx.keep(syntax::column($3, $1)); }
   | sign between_low %prec UNARY                           { $$ = ctx.keep(syntax::nested(take($2))); }
   | NOT between_low %prec AND                              { $$ = ctx.keep(syntax::nested(take($2))); }
   | between_low CONCAT_OP between_low                      { $$ = ctx.keep(pa::binary(pa::text_op, take($1), take($3))); }
@@ -1301,6 +1312,8 @@ attr_name:
   | kw_column                  { $$ = ctx.keep(syntax::column($1)); }
   | IDENT DOT IDENT            { $$ = ctx.keep(syntax::column($3, $1)); }
   | IDENT DOT kw_column        { $$ = ctx.keep(syntax::column($3, $1)); }
+  | kw_column DOT IDENT        { $$ = ctx.keep(syntax::column($3, $1)); }
+  | kw_column DOT kw_column    { $$ = ctx.keep(syntax::column($3, $1)); }
   | IDENT DOT IDENT DOT IDENT  { $$ = ctx.keep(syntax::column($5, $3)); }
   ;
 

@@ -258,6 +258,46 @@ TEST_F(Grammar, ColumnDefinitionsOfSqliteAndMysql) {
   });
 }
 
+// The keywords that are names of columns are names of tables too, in every
+// statement that names a table, and qualify columns.
+TEST_F(Grammar, KeywordsAsTableNames) {
+  const Case cases[] = {
+      {"CREATE TABLE key (id INT, value TEXT)", " |  | Create \"key\""},
+      {"CREATE TABLE IF NOT EXISTS count (n INT REFERENCES key (id), year INT)", " |  | Create \"count\""},
+      {"CREATE TEMP TABLE text (t TEXT)", " |  | Create \"text\""},
+      {"CREATE TABLE date AS SELECT key.id FROM key", " |  | Create \"date\""},
+      {"CREATE VIEW sum AS SELECT n FROM count", " |  | Create \"sum\""},
+      {"CREATE VIRTUAL TABLE length USING fts5(body)", " |  | Create \"length\""},
+      {"CREATE INDEX first ON count (n)", " |  | CreateIndex \"first\""},
+      {"CREATE INDEX main.ix ON key (value)", " |  | CreateIndex \"ix\""},
+      {"CREATE TRIGGER tr AFTER INSERT ON key BEGIN DELETE FROM count WHERE n = NEW.id; END",
+       " |  | Create \"tr\""},
+      {"INSERT INTO key VALUES (?, ?)", " | ?:Int@24 ?:Text@27 | Insert (None, \"key\")"},
+      {"INSERT INTO count (n) SELECT id FROM key", " |  | Insert (None, \"count\")"},
+      {"REPLACE INTO key (id, value) VALUES (1, ?), (2, ?)", " | ?:Text@40 ?:Text@48 | Insert (None, \"key\")"},
+      {"UPDATE key SET value = ? WHERE key.id = ?", " | ?:Text@23 ?:Int@40 | Update Some \"key\""},
+      {"UPDATE count SET year = ? FROM key WHERE key.id = count.n", " | ?:Int@24 | Update Some \"count\""},
+      {"DELETE FROM count WHERE count.n = ?", " | ?:Int@34 | Delete \"count\""},
+      {"SELECT key.value, count.*, c.year FROM key JOIN count ON count.n = key.id, count AS c",
+       "value:Text n:Int year:Int year:Int |  | Select false"},
+      {"SELECT * FROM date WHERE date.id IN (SELECT n FROM count)", "id:Int |  | Select false"},
+      {"ALTER TABLE count ADD COLUMN timestamp INT", " |  | Alter \"count\""},
+      {"ALTER TABLE text RENAME TO number", " |  | Alter \"text\""},
+      {"SELECT number.t FROM number", "t:Text |  | Select false"},
+      {"DROP INDEX first", " |  | Drop \"first\""},
+      {"DROP VIEW sum", " |  | Drop \"sum\""},
+      {"DROP TABLE IF EXISTS date", " |  | Drop \"date\""},
+      {"DROP TABLE count", " |  | Drop \"count\""},
+  };
+  check(cases);
+  EXPECT_FALSE(session.tables().exists("count"));
+  // A keyword that names no table fails as any other name does.
+  check_failures({
+      {"SELECT * FROM value", "Failure(\"no such table value\")"},
+      {"SELECT year.x FROM key", "Failure(\"no such table year\")"},
+  });
+}
+
 TEST_F(Grammar, SchemaChangesOfSqliteAndMysql) {
   const Case cases[] = {
       // A trigger's body is resolved with the rows NEW and OLD of its table.
