@@ -45,6 +45,16 @@ struct TextCase {
   const char* diagnostics;
 };
 
+// Each input splits into its texts, with its diagnostics.
+template <std::size_t N>
+void check_texts(const TextCase (&cases)[N]) {
+  for (const auto& c : cases) {
+    Split s = split(c.input);
+    EXPECT_EQ(texts(s), c.texts) << c.input;
+    EXPECT_EQ(s.diagnostics, c.diagnostics) << c.input;
+  }
+}
+
 TEST(Splitter, EndsStatementsAtSemicolonsOutsideQuotesAndComments) {
   const TextCase cases[] = {
       {"", {}, ""},
@@ -77,12 +87,9 @@ TEST(Splitter, EndsStatementsAtSemicolonsOutsideQuotesAndComments) {
       // A byte-order mark at the very start is not content.
       {"\xEF\xBB\xBFSELECT a FROM t;", {"SELECT a FROM t"}, ""},
   };
-  for (const auto& c : cases) {
-    Split s = split(c.input);
-    EXPECT_EQ(texts(s), c.texts) << c.input;
-    EXPECT_EQ(s.diagnostics, c.diagnostics) << c.input;
-    for (const auto& piece : s.pieces) EXPECT_FALSE(piece.fault) << c.input;
-  }
+  check_texts(cases);
+  for (const auto& c : cases)
+    for (const auto& piece : split(c.input).pieces) EXPECT_FALSE(piece.fault) << c.input;
 }
 
 // The ";" inside the BEGIN ... END body of a trigger do not end it; CASE ...
@@ -115,11 +122,7 @@ TEST(Splitter, KeepsATriggerBodyTogether) {
       {"CREATE VIEW trigger AS SELECT 1 FROM t BEGIN;x END;",
        {"CREATE VIEW trigger AS SELECT 1 FROM t BEGIN", "x END"}, ""},
   };
-  for (const auto& c : cases) {
-    Split s = split(c.input);
-    EXPECT_EQ(texts(s), c.texts) << c.input;
-    EXPECT_EQ(s.diagnostics, c.diagnostics) << c.input;
-  }
+  check_texts(cases);
 }
 
 struct FaultCase {
@@ -196,11 +199,7 @@ TEST(Splitter, SaysWhereTheIgnoredRestOfTheInputStarts) {
        "in.sql:1:1: error: the rest of the input is ignored: a statement must start with a letter, not "
        "\"\\239\"\n"},
   };
-  for (const auto& c : cases) {
-    Split s = split(c.input);
-    EXPECT_EQ(texts(s), c.texts) << c.input;
-    EXPECT_EQ(s.diagnostics, c.diagnostics) << c.input;
-  }
+  check_texts(cases);
 }
 
 struct PropsCase {
