@@ -93,8 +93,9 @@ SELECT * FROM authors a LEFT JOIN authors p ON a.parent_id = p.id WHERE a.id = @
 
 -- Names that meet once they are identifiers: "?" becomes "_" (a keyword in
 -- Java), "a-b" becomes a_b; one name with two types is two parameters; an
--- OCaml label starts in lower case.
-CREATE TABLE marks ("?" INTEGER, "a-b" TEXT, a_b TEXT, "Foo" INTEGER);
+-- OCaml label starts in lower case. Java names a field after the statement.
+CREATE TABLE marks ("?" INTEGER, "a-b" TEXT, a_b TEXT, "Foo" INTEGER, pstmt_put TEXT);
+-- [tamzo] name=put
 INSERT INTO marks VALUES;
 -- [tamzo] name=marked
 SELECT "a-b", a_b FROM marks WHERE "?" = @x OR a_b = @x OR "Foo" = @Foo OR "Foo" = @foo;
