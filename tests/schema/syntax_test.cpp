@@ -60,6 +60,46 @@ TEST(Syntax, PlaceholdersTakeTheCommonTypeOfTheirSiblings) {
   }
 }
 
+// Aggregates and arithmetic: the type follows the arguments by the rule of
+// the descriptor, which the resolved tree still shows as its result; the
+// placeholders take the common type as for any other call.
+TEST(Syntax, TypingRulesDeriveTheTypeFromTheArguments) {
+  const syntax::Descriptor common{.result = Type::Int, .aggregate = true, .typing = syntax::Typing::Common};
+  const syntax::Descriptor promoted{.result = Type::Int, .typing = syntax::Typing::Promoted};
+  struct Case {
+    syntax::Expr expr;
+    const char* typed;
+  };
+  Case cases[] = {
+      {syntax::func(common, args(syntax::value(Type::Datetime), unnamed(4))),
+       "`Func ((Datetime, true), [`Value Datetime; `Param ((None, (4, 5)), Datetime)])"},
+      // No known type, or none in common: the descriptor's result.
+      {syntax::func(common, args(unnamed(4), unnamed(7))),
+       "`Func ((Int, true), [`Param ((None, (4, 5)), Any); `Param ((None, (7, 8)), Any)])"},
+      {syntax::func(common, args(syntax::value(Type::Text), syntax::value(Type::Float))),
+       "`Func ((Int, true), [`Value Text; `Value Float])"},
+      // One Float operand is enough; placeholders still need the common type.
+      {syntax::func(promoted, args(syntax::value(Type::Int), syntax::value(Type::Float))),
+       "`Func ((Float, false), [`Value Int; `Value Float])"},
+      {syntax::func(promoted, args(unnamed(0), syntax::value(Type::Float))),
+       "`Func ((Float, false), [`Param ((None, (0, 1)), Float); `Value Float])"},
+      {syntax::func(promoted, args(syntax::value(Type::Any), syntax::value(Type::Text))),
+       "`Func ((Int, false), [`Value Any; `Value Text])"},
+      // A Float from below promotes the call above it.
+      {syntax::func(promoted, args(syntax::func(promoted, args(syntax::value(Type::Float), unnamed(3))),
+                                   unnamed(9))),
+       "`Func ((Float, false), [`Func ((Float, false), [`Value Float; `Param ((None, (3, 4)), Float)]);\n"
+       "                        `Param ((None, (9, 10)), Float)])"},
+  };
+  for (Case& c : cases) {
+    std::vector<std::string> lines = traced(c.expr);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], std::string(c.typed) + "\n");
+  }
+  EXPECT_EQ(traced(cases[0].expr)[0],
+            "`Func ((Int, true), [`Value Datetime; `Param ((None, (4, 5)), Any)])\n");
+}
+
 TEST(Syntax, TheTraceShowsTheTreeBeforeAndAfterTypingAndAnEmptyLine) {
   syntax::Expr e = syntax::func({Type::Any, false}, args(unnamed(13), syntax::value(Type::Text)));
   EXPECT_EQ(traced(e), (std::vector<std::string>{
