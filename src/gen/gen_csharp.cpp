@@ -21,7 +21,13 @@ std::string_view type_name(sql::Type t) { return type_names[static_cast<int>(t)]
 
 const gen::Translate translate(type_name, type_name);
 
+// An Any column (one declared without a type, say) may hold a number, which
+// GetString refuses: it reads as the value's text.
 std::string get_column(const ra::Attr& a, std::size_t index) {
+  if (a.domain == sql::Type::Any)
+    return format("global::System.Convert.ToString(reader.GetValue(%u), "
+                  "global::System.Globalization.CultureInfo.InvariantCulture)",
+                  index);
   return format("reader.Get%s(%u)", type_name(a.domain), index);
 }
 
