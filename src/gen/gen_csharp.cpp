@@ -21,8 +21,20 @@ std::string_view type_name(sql::Type t) { return type_names[static_cast<int>(t)]
 
 const gen::Translate translate(type_name, type_name);
 
+// A NULL reads as the type's default (null, 0, 0.0, false, DateTime.MinValue):
+// the reader's getters throw on it.
 std::string get_column(const ra::Attr& a, std::size_t index) {
-  return format("reader.Get%s(%u)", type_name(a.domain), index);
+  std::string_view t = type_name(a.domain);
+  return format("reader.IsDBNull(%u) ? default(%s) : reader.Get%s(%u)", index, t, t, index);
+}
+
+// The line `head`, then `body` inside braces.
+template <class F>
+void block(gen::Printer& out, std::string_view head, F&& body) {
+  out.output(head);
+  brace::open_curly(out);
+  body();
+  brace::close_curly(out);
 }
 
 // A "/** ... */" comment; no line of it can close the comment early.
@@ -59,10 +71,8 @@ void output_params_binder(gen::Printer& out, const Values& args) {
 // The loop over the rows of execute_reader(args), with `body` inside it.
 template <class F>
 void foreach_reader(gen::Printer& out, const Values& args, F&& body) {
-  out.output("foreach (var reader in execute_reader(%s))", brace::values::inline_(args));
-  brace::open_curly(out);
-  body();
-  brace::close_curly(out);
+  block(out, format("foreach (var reader in execute_reader(%s))", brace::values::inline_(args)),
+        body);
 }
 
 void output_rows(gen::Printer& out, const ra::Schema& schema, const Values& args) {
@@ -90,13 +100,19 @@ void output_rows(gen::Printer& out, const ra::Schema& schema, const Values& args
 
 // The body of execute_reader for a query, of execute otherwise: the command
 // made and prepared at the first call, the arguments set, the command run.
-void execute_body(gen::Printer& out, const Values& args, bool is_query) {
-  out.output("if (null == _cmd)");
-  brace::open_curly(out);
-  out.output("_cmd = _conn.CreateCommand();");
-  out.output("_cmd.CommandText = sql;");
-  output_params_binder(out, args);
-  brace::close_curly(out);
+// A query's reader is disposed however the enumeration ends (read to the
+// end, left early, a callback's exception), and a run started while it is
+// open is refused before it changes the command's parameters.
+void execute_body(gen::Printer& out, std::string_view name, const Values& args, bool is_query) {
+  if (is_query)
+    out.output("if (null != _reader) throw new InvalidOperationException(\"%s is still reading rows: "
+               "it cannot run again until they are read or disposed\");",
+               name);
+  block(out, "if (null == _cmd)", [&] {
+    out.output("_cmd = _conn.CreateCommand();");
+    out.output("_cmd.CommandText = sql;");
+    output_params_binder(out, args);
+  });
   out.output("if (null != CommandTimeout) _cmd.CommandTimeout = CommandTimeout.Value;");
   for (std::size_t i = 0; i < args.size(); ++i)
     out.output("((IDbDataParameter)_cmd.Parameters[%u]).Value = %s;", i, args[i].name);
@@ -104,15 +120,17 @@ void execute_body(gen::Printer& out, const Values& args, bool is_query) {
     out.output("return _cmd.ExecuteNonQuery();");
     return;
   }
-  out.output("IDataReader reader = _cmd.ExecuteReader();");
-  out.output("while (reader.Read())");
-  brace::open_curly(out);
-  out.output("yield return reader;");
-  brace::close_curly(out);
-  out.output("reader.Close();");
+  out.output("_reader = _cmd.ExecuteReader();");
+  block(out, "try", [&] {
+    block(out, "while (_reader.Read())", [&] { out.output("yield return _reader;"); });
+  });
+  block(out, "finally", [&] {
+    out.output("_reader.Dispose();");
+    out.output("_reader = null;");
+  });
 }
 
-void func_execute(gen::Printer& out, const stmt::Statement& s) {
+void func_execute(gen::Printer& out, std::string_view name, const stmt::Statement& s) {
   Values args = translate.unique_param_values(s.params);
   bool is_query = !s.schema.empty();
   std::string columns = brace::values::declare(translate.schema_values(s.schema));
@@ -123,7 +141,7 @@ void func_execute(gen::Printer& out, const stmt::Statement& s) {
   comment_xml(out, "execute query", is_query ? Values{{"result", columns}} : Values{});
   brace::func(out, is_query ? "public IEnumerable<IDataReader>" : "public int",
               is_query ? "execute_reader" : "execute", args, std::nullopt,
-              [&] { execute_body(out, args, is_query); });
+              [&] { execute_body(out, name, args, is_query); });
   if (!is_query) return;
   brace::empty_line(out);
   Values with_result = args;
@@ -149,10 +167,11 @@ std::string generate_code(gen::Printer& out, gen::Subst subst, std::size_t index
                           stmt::Statement& s) {
   code::use_identifiers(s);
   std::string name = code::statement_name(s, index);
-  std::string sql = code::java_string(gen::get_sql(s, subst));
+  std::string sql = code::csharp_string(gen::get_sql(s, subst));
   brace::open_block(out, "public class", name);
   out.output("IDbCommand _cmd;");
   out.output("IDbConnection _conn;");
+  if (!s.schema.empty()) out.output("IDataReader _reader;");
   out.output("public int? CommandTimeout;");
   out.output("static string sql = %s;", sql);
   brace::empty_line(out);
@@ -161,7 +180,7 @@ std::string generate_code(gen::Printer& out, gen::Subst subst, std::size_t index
     out.output("_conn = db;");
   });
   brace::empty_line(out);
-  func_execute(out, s);
+  func_execute(out, name, s);
   brace::close_block(out, "public class", name);
   return name;
 }

@@ -42,3 +42,10 @@ SELECT id, email, name, visits FROM member ORDER BY id;
 
 -- @loans_of
 SELECT id, title, due FROM loan WHERE member_id = @member ORDER BY id;
+
+-- A loan with its member's columns, NULL when no member has the loan's
+-- member_id (the C# checks of NULL columns).
+-- @loan_with_member
+SELECT l.title, l.due, m.id AS member, m.visits
+  FROM loan AS l LEFT JOIN member AS m ON m.id = l.member_id
+ WHERE l.id = @id;

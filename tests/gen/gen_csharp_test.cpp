@@ -59,6 +59,7 @@ namespace tamzo
   {
     IDbCommand _cmd;
     IDbConnection _conn;
+    IDataReader _reader;
     public int? CommandTimeout;
     static string sql = "SELECT str FROM test WHERE id=@_0";
 
@@ -78,6 +79,7 @@ namespace tamzo
     */
     public IEnumerable<IDataReader> execute_reader(Int64 _0)
     {
+      if (null != _reader) throw new InvalidOperationException("select_1 is still reading rows: it cannot run again until they are read or disposed");
       if (null == _cmd)
       {
         _cmd = _conn.CreateCommand();
@@ -90,12 +92,19 @@ namespace tamzo
       }
       if (null != CommandTimeout) _cmd.CommandTimeout = CommandTimeout.Value;
       ((IDbDataParameter)_cmd.Parameters[0]).Value = _0;
-      IDataReader reader = _cmd.ExecuteReader();
-      while (reader.Read())
+      _reader = _cmd.ExecuteReader();
+      try
       {
-        yield return reader;
+        while (_reader.Read())
+        {
+          yield return _reader;
+        }
       }
-      reader.Close();
+      finally
+      {
+        _reader.Dispose();
+        _reader = null;
+      }
     }
 
     public int execute(Int64 _0, callback result)
@@ -103,7 +112,7 @@ namespace tamzo
       int count = 0;
       foreach (var reader in execute_reader(_0))
       {
-        result(reader.GetString(0));
+        result(reader.IsDBNull(0) ? default(String) : reader.GetString(0));
         count++;
       }
       return count;
@@ -113,7 +122,7 @@ namespace tamzo
     {
       foreach (var reader in execute_reader(_0))
       {
-        yield return reader.GetString(0);
+        yield return reader.IsDBNull(0) ? default(String) : reader.GetString(0);
       }
     }
   } // public class select_1
@@ -155,8 +164,9 @@ TEST(GenCsharp, RowClassAndParameterSetOnce) {
         _cmd.Parameters.Add(param_1);
         _cmd.Prepare();
 )",
-      "((IDbDataParameter)_cmd.Parameters[1]).Value = id;\n      IDataReader",
-      "result(reader.GetDouble(0), reader.GetDateTime(1));",
+      "((IDbDataParameter)_cmd.Parameters[1]).Value = id;\n      _reader",
+      "result(reader.IsDBNull(0) ? default(Double) : reader.GetDouble(0), "
+      "reader.IsDBNull(1) ? default(DateTime) : reader.GetDateTime(1));",
       R"(    public class row
     {
       public readonly Double f;
@@ -164,8 +174,8 @@ TEST(GenCsharp, RowClassAndParameterSetOnce) {
 
       public row(IDataReader reader)
       {
-        f = reader.GetDouble(0);
-        d = reader.GetDateTime(1);
+        f = reader.IsDBNull(0) ? default(Double) : reader.GetDouble(0);
+        d = reader.IsDBNull(1) ? default(DateTime) : reader.GetDateTime(1);
       }
     } // public class row
 
