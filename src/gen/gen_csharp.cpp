@@ -13,7 +13,8 @@ using gen::format;
 using gen::Values;
 
 // By sql::Type: Int, Text, Blob, Float, Bool, Datetime, Any. Each text is the
-// C# type, the DbType member and the stem of the reader's getter at once.
+// C# type, the DbType member and (but for Any) the stem of the reader's
+// getter at once.
 constexpr const char* type_names[] = {"Int64",   "String",   "String", "Double",
                                       "Boolean", "DateTime", "String"};
 
@@ -21,11 +22,18 @@ std::string_view type_name(sql::Type t) { return type_names[static_cast<int>(t)]
 
 const gen::Translate translate(type_name, type_name);
 
+// How a column of type Any is read: its value as text, whatever SQL type it
+// holds (GetString throws on a number).
+constexpr const char* any_getter =
+    "Convert.ToString(reader.GetValue(%u), System.Globalization.CultureInfo.InvariantCulture)";
+
 // A NULL reads as the type's default (null, 0, 0.0, false, DateTime.MinValue):
 // the reader's getters throw on it.
 std::string get_column(const ra::Attr& a, std::size_t index) {
   std::string_view t = type_name(a.domain);
-  return format("reader.IsDBNull(%u) ? default(%s) : reader.Get%s(%u)", index, t, t, index);
+  std::string out = format("reader.IsDBNull(%u) ? default(%s) : ", index, t);
+  if (a.domain == sql::Type::Any) return out + format(any_getter, index);
+  return out + format("reader.Get%s(%u)", t, index);
 }
 
 // The line `head`, then `body` inside braces.

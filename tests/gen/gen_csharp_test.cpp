@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "backend_test_util.h"
 
 namespace {
@@ -192,6 +195,28 @@ TEST(GenCsharp, RowClassAndParameterSetOnce) {
   for (const char* f : fragments) EXPECT_NE(out.find(f), std::string::npos) << f << "\n" << out;
   EXPECT_EQ(out.find("param_2"), std::string::npos);
   EXPECT_EQ(settings.subst, gen::Subst::Named);
+}
+
+// Each type's read of a column, a NULL giving the type's default.
+TEST(GenCsharp, ColumnReads) {
+  const std::pair<Type, std::string> cases[] = {
+      {Type::Int, "reader.IsDBNull(0) ? default(Int64) : reader.GetInt64(0)"},
+      {Type::Text, "reader.IsDBNull(1) ? default(String) : reader.GetString(1)"},
+      {Type::Blob, "reader.IsDBNull(2) ? default(String) : reader.GetString(2)"},
+      {Type::Float, "reader.IsDBNull(3) ? default(Double) : reader.GetDouble(3)"},
+      {Type::Bool, "reader.IsDBNull(4) ? default(Boolean) : reader.GetBoolean(4)"},
+      {Type::Datetime, "reader.IsDBNull(5) ? default(DateTime) : reader.GetDateTime(5)"},
+      {Type::Any,
+       "reader.IsDBNull(6) ? default(String) : Convert.ToString(reader.GetValue(6), "
+       "System.Globalization.CultureInfo.InvariantCulture)"},
+  };
+  ra::Schema columns;
+  for (const auto& c : cases) columns.push_back(ra::attr(std::string(sql::to_string(c.first)), c.first));
+  std::string out = body(gen_csharp::start, {statement("SELECT * FROM t", stmt::Select{}, columns)});
+  for (const auto& [type, read] : cases) {
+    std::string member = std::string(sql::to_string(type)) + " = " + read + ";";
+    EXPECT_NE(out.find(member), std::string::npos) << member << "\n" << out;
+  }
 }
 
 TEST(GenCsharp, NoStatements) {

@@ -53,7 +53,8 @@ static class LoansTest
     ExpectRows(LoansOf(q, 1), new[] { "2|Emma|2025-04-01" }, "the deleted loan is gone");
   }
 
-  // Readers: a RETURNING statement left early, NULL columns of a LEFT JOIN.
+  // Readers: a RETURNING statement left early, NULL columns of a LEFT JOIN,
+  // a column of type Any.
   static void CheckReaders(Loans.all q)
   {
     q.lend_two.execute(2, "Kim", "Nostromo");
@@ -71,6 +72,11 @@ static class LoansTest
       new[] { "Solaris|null|0|0" }, "NULL columns read null (text) and 0 (integer)");
     ExpectRows(q.loan_with_member.rows(3).Select(r => r.title + "|" + r.due + "|" + r.member + "|" + r.visits),
       new[] { "Kim|2025-05-01|2|0" }, "the same query with every column set");
+
+    const string doc = "{\"n\": 42, \"f\": 1.5, \"s\": \"x\", \"z\": null}";
+    ExpectRows(new[] { "$.n", "$.f", "$.s", "$.z" }.Select(path =>
+        q.json_field.rows(doc, path).Single() ?? "null"),
+      new[] { "42", "1.5", "x", "null" }, "a column of type Any reads any value as text");
   }
 
   static int Main()
