@@ -103,7 +103,7 @@ std::string csharp_string(std::string_view text) {
   out.reserve(quoted.size());
   for (std::string_view rest = quoted; !rest.empty();) {
     auto match = std::find_if(std::begin(csharp_line_ends), std::end(csharp_line_ends),
-                            [&](const auto& e) { return rest.starts_with(e.first); });
+                              [&](const auto& e) { return rest.starts_with(e.first); });
     if (match == std::end(csharp_line_ends)) {
       out += rest.front();
       rest.remove_prefix(1);

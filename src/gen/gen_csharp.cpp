@@ -113,9 +113,10 @@ void output_rows(gen::Printer& out, const ra::Schema& schema, const Values& args
 // open is refused before it changes the command's parameters.
 void execute_body(gen::Printer& out, std::string_view name, const Values& args, bool is_query) {
   if (is_query)
-    out.output("if (null != _reader) throw new InvalidOperationException(\"%s is still reading rows: "
-               "it cannot run again until they are read or disposed\");",
-               name);
+    out.output(
+        "if (null != _reader) throw new InvalidOperationException(\"%s is still reading rows: "
+        "it cannot run again until they are read or disposed\");",
+        name);
   block(out, "if (null == _cmd)", [&] {
     out.output("_cmd = _conn.CreateCommand();");
     out.output("_cmd.CommandText = sql;");

@@ -33,11 +33,12 @@ TEST(Code, StringLiterals) {
 // the same lead bytes included, stay as they are.
 TEST(Code, CsharpStringEscapesLineEnds) {
   const std::pair<std::string, std::string> cases[] = {
-      {"a\xE2\x80\xA8" "b", R"("a\u2028b")"},
+      {"a\xE2\x80\xA8z", R"("a\u2028z")"},
       {"\xE2\x80\xA9\xC2\x85", R"("\u2029\u0085")"},
       {"\\\xE2\x80\xA8", R"("\\\u2028")"},
       {"'\xC2\x85'\n--\xE2\x80\xA8", "\"'\\u0085'\\n\" +\n\"--\\u2028\""},
-      {"\xE2\x80\xA7 \xC2\x84 \xC3\xA9 \xE2\x82\xAC", "\"\xE2\x80\xA7 \xC2\x84 \xC3\xA9 \xE2\x82\xAC\""},
+      {"\xE2\x80\xA7 \xC2\x84 \xC3\xA9 \xE2\x82\xAC",
+       "\"\xE2\x80\xA7 \xC2\x84 \xC3\xA9 \xE2\x82\xAC\""},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(code::csharp_string(text), expected) << text;
 }

@@ -168,8 +168,8 @@ TEST(GenCsharp, RowClassAndParameterSetOnce) {
         _cmd.Prepare();
 )",
       "((IDbDataParameter)_cmd.Parameters[1]).Value = id;\n      _reader",
-      "result(reader.IsDBNull(0) ? default(Double) : reader.GetDouble(0), "
-      "reader.IsDBNull(1) ? default(DateTime) : reader.GetDateTime(1));",
+      ("result(reader.IsDBNull(0) ? default(Double) : reader.GetDouble(0), "
+       "reader.IsDBNull(1) ? default(DateTime) : reader.GetDateTime(1));"),
       R"(    public class row
     {
       public readonly Double f;
@@ -211,8 +211,10 @@ TEST(GenCsharp, ColumnReads) {
        "System.Globalization.CultureInfo.InvariantCulture)"},
   };
   ra::Schema columns;
-  for (const auto& c : cases) columns.push_back(ra::attr(std::string(sql::to_string(c.first)), c.first));
-  std::string out = body(gen_csharp::start, {statement("SELECT * FROM t", stmt::Select{}, columns)});
+  for (const auto& c : cases)
+    columns.push_back(ra::attr(std::string(sql::to_string(c.first)), c.first));
+  std::string out =
+      body(gen_csharp::start, {statement("SELECT * FROM t", stmt::Select{}, columns)});
   for (const auto& [type, read] : cases) {
     std::string member = std::string(sql::to_string(type)) + " = " + read + ";";
     EXPECT_NE(out.find(member), std::string::npos) << member << "\n" << out;
