@@ -100,6 +100,7 @@ static class ShopTest
     Expect(q.picture.rows(2).Single(), null, "a NULL column of a one-column query reads null");
 
     Expect(q.products_page.rows(10, 0).First().title, "Cup", "First() stops after one row");
+    Expect(q.picture.rows(isbn).First(), "cover", "First() of a one-column query");
     foreach (var r in q.products_page.rows(10, 0)) if (r.title == "Dune") break;
     Expect(q.products_page.rows(10, 0).Count(), 4, "the query runs again after an early stop");
 
