@@ -110,13 +110,14 @@ void output_rows(gen::Printer& out, const ra::Schema& schema, const Values& args
 // made and prepared at the first call, the arguments set, the command run.
 // A query's reader is disposed however the enumeration ends (read to the
 // end, left early, a callback's exception), and a run started while it is
-// open is refused before it changes the command's parameters.
-void execute_body(gen::Printer& out, std::string_view name, const Values& args, bool is_query) {
+// open is refused before it changes the command's parameters. The refusal
+// names the class at run time, so that all classes share one literal: the
+// literals of an assembly share a heap of 16 MiB.
+void execute_body(gen::Printer& out, const Values& args, bool is_query) {
   if (is_query)
     out.output(
-        "if (null != _reader) throw new InvalidOperationException(\"%s is still reading rows: "
-        "it cannot run again until they are read or disposed\");",
-        name);
+        "if (null != _reader) throw new InvalidOperationException(GetType().FullName + "
+        "\" is still reading rows: it cannot run again until they are read or disposed\");");
   block(out, "if (null == _cmd)", [&] {
     out.output("_cmd = _conn.CreateCommand();");
     out.output("_cmd.CommandText = sql;");
@@ -139,7 +140,7 @@ void execute_body(gen::Printer& out, std::string_view name, const Values& args, 
   });
 }
 
-void func_execute(gen::Printer& out, std::string_view name, const stmt::Statement& s) {
+void func_execute(gen::Printer& out, const stmt::Statement& s) {
   Values args = translate.unique_param_values(s.params);
   bool is_query = !s.schema.empty();
   std::string columns = brace::values::declare(translate.schema_values(s.schema));
@@ -150,7 +151,7 @@ void func_execute(gen::Printer& out, std::string_view name, const stmt::Statemen
   comment_xml(out, "execute query", is_query ? Values{{"result", columns}} : Values{});
   brace::func(out, is_query ? "public IEnumerable<IDataReader>" : "public int",
               is_query ? "execute_reader" : "execute", args, std::nullopt,
-              [&] { execute_body(out, name, args, is_query); });
+              [&] { execute_body(out, args, is_query); });
   if (!is_query) return;
   brace::empty_line(out);
   Values with_result = args;
@@ -189,7 +190,7 @@ std::string generate_code(gen::Printer& out, gen::Subst subst, std::size_t index
     out.output("_conn = db;");
   });
   brace::empty_line(out);
-  func_execute(out, name, s);
+  func_execute(out, s);
   brace::close_block(out, "public class", name);
   return name;
 }

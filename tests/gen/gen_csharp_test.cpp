@@ -82,7 +82,7 @@ namespace tamzo
     */
     public IEnumerable<IDataReader> execute_reader(Int64 _0)
     {
-      if (null != _reader) throw new InvalidOperationException("select_1 is still reading rows: it cannot run again until they are read or disposed");
+      if (null != _reader) throw new InvalidOperationException(GetType().FullName + " is still reading rows: it cannot run again until they are read or disposed");
       if (null == _cmd)
       {
         _cmd = _conn.CreateCommand();
