@@ -116,6 +116,9 @@ static class ShopTest
     ExpectThrows<InvalidOperationException>(() =>
       { foreach (var r in q.products_page.rows(10, 0)) q.products_page.rows(1, 0).Count(); },
       "a query run again inside a loop over its rows");
+    var again = new Shop.products_page(q.db);
+    Expect(q.products_page.execute(10, 0, (id, title, price, weight) => again.rows(1, 0).Count()), 4,
+      "a second object of the statement runs inside the first one's run");
     var seen = new List<string>();
     foreach (var r in q.products_page.rows(10, 0))
       seen.Add(r.title + "|" + q.picture.rows(r.id).Single());
