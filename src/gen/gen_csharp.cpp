@@ -130,14 +130,13 @@ void execute_body(gen::Printer& out, const Values& args, bool is_query) {
     out.output("return _cmd.ExecuteNonQuery();");
     return;
   }
-  out.output("_reader = _cmd.ExecuteReader();");
+  // The field is cleared even when Dispose throws.
   block(out, "try", [&] {
-    block(out, "while (_reader.Read())", [&] { out.output("yield return _reader;"); });
+    block(out, "using (_reader = _cmd.ExecuteReader())", [&] {
+      block(out, "while (_reader.Read())", [&] { out.output("yield return _reader;"); });
+    });
   });
-  block(out, "finally", [&] {
-    out.output("_reader.Dispose();");
-    out.output("_reader = null;");
-  });
+  block(out, "finally", [&] { out.output("_reader = null;"); });
 }
 
 void func_execute(gen::Printer& out, const stmt::Statement& s) {

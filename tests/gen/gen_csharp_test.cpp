@@ -95,17 +95,18 @@ namespace tamzo
       }
       if (null != CommandTimeout) _cmd.CommandTimeout = CommandTimeout.Value;
       ((IDbDataParameter)_cmd.Parameters[0]).Value = _0;
-      _reader = _cmd.ExecuteReader();
       try
       {
-        while (_reader.Read())
+        using (_reader = _cmd.ExecuteReader())
         {
-          yield return _reader;
+          while (_reader.Read())
+          {
+            yield return _reader;
+          }
         }
       }
       finally
       {
-        _reader.Dispose();
         _reader = null;
       }
     }
@@ -167,7 +168,7 @@ TEST(GenCsharp, RowClassAndParameterSetOnce) {
         _cmd.Parameters.Add(param_1);
         _cmd.Prepare();
 )",
-      "((IDbDataParameter)_cmd.Parameters[1]).Value = id;\n      _reader",
+      "((IDbDataParameter)_cmd.Parameters[1]).Value = id;\n      try\n",
       ("result(reader.IsDBNull(0) ? default(Double) : reader.GetDouble(0), "
        "reader.IsDBNull(1) ? default(DateTime) : reader.GetDateTime(1));"),
       R"(    public class row

@@ -64,6 +64,9 @@ static class LoansTest
     foreach (var r in q.sign_up.rows("eve@example.org", "Eve")) break;
     Expect(q.sign_up.rows("fay@example.org", "Fay").Single().id, 6L,
       "INSERT ... RETURNING runs again after a break out of its rows");
+    ExpectThrows<Mono.Data.Sqlite.SqliteException>(() => q.sign_up.rows("fay@example.org", "Fay").Count(),
+      "a known address breaks the UNIQUE constraint");
+    Expect(q.sign_up.rows("gus@example.org", "Gus").Single().id, 7L, "INSERT ... RETURNING runs again after it failed");
 
     q.lend_two.execute(99, "Solaris", "Ubik");
     Expect(q.extend.rows(null, 99).Count(), 2, "a null text binds NULL");
