@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,22 @@ std::vector<std::string> traced(const syntax::Expr& e) {
   return lines;
 }
 
+// An expression and the typed line its trace shows.
+struct TypedCase {
+  syntax::Expr expr;
+  const char* typed;
+};
+
+void expect_typed(std::span<const TypedCase> cases) {
+  for (const TypedCase& c : cases) {
+    std::vector<std::string> lines = traced(c.expr);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], std::string(c.typed) + "\n");
+  }
+}
+
 TEST(Syntax, PlaceholdersTakeTheCommonTypeOfTheirSiblings) {
-  struct Case {
-    syntax::Expr expr;
-    const char* typed;
-  };
-  Case cases[] = {
+  const TypedCase cases[] = {
       {syntax::func({Type::Bool, false}, args(syntax::value(Type::Int), unnamed(5))),
        "`Func ((Bool, false), [`Value Int; `Param ((None, (5, 6)), Int)])"},
       {syntax::func({Type::Bool, false}, args(unnamed(0), unnamed(4))),
@@ -53,11 +64,7 @@ TEST(Syntax, PlaceholdersTakeTheCommonTypeOfTheirSiblings) {
        "`Func ((Bool, false), [`Value Int;\n                       `Func ((Any, false), "
        "[`Param ((None, (20, 21)), Any); `Param ((None, (23, 24)), Any)])])"},
   };
-  for (Case& c : cases) {
-    std::vector<std::string> lines = traced(c.expr);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], std::string(c.typed) + "\n");
-  }
+  expect_typed(cases);
 }
 
 // Aggregates and arithmetic: the type follows the arguments by the rule of
@@ -66,11 +73,7 @@ TEST(Syntax, PlaceholdersTakeTheCommonTypeOfTheirSiblings) {
 TEST(Syntax, TypingRulesDeriveTheTypeFromTheArguments) {
   const syntax::Descriptor common{.result = Type::Int, .aggregate = true, .typing = syntax::Typing::Common};
   const syntax::Descriptor promoted{.result = Type::Int, .typing = syntax::Typing::Promoted};
-  struct Case {
-    syntax::Expr expr;
-    const char* typed;
-  };
-  Case cases[] = {
+  const TypedCase cases[] = {
       {syntax::func(common, args(syntax::value(Type::Datetime), unnamed(4))),
        "`Func ((Datetime, true), [`Value Datetime; `Param ((None, (4, 5)), Datetime)])"},
       // No known type, or none in common: the descriptor's result.
@@ -91,11 +94,7 @@ TEST(Syntax, TypingRulesDeriveTheTypeFromTheArguments) {
        "`Func ((Float, false), [`Func ((Float, false), [`Value Float; `Param ((None, (3, 4)), Float)]);\n"
        "                        `Param ((None, (9, 10)), Float)])"},
   };
-  for (Case& c : cases) {
-    std::vector<std::string> lines = traced(c.expr);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], std::string(c.typed) + "\n");
-  }
+  expect_typed(cases);
   EXPECT_EQ(traced(cases[0].expr)[0],
             "`Func ((Int, true), [`Value Datetime; `Param ((None, (4, 5)), Any)])\n");
 }
