@@ -533,6 +533,7 @@ Expr between(Expr a, Expr low, Expr high) {
   args.push_back(std::move(a));
   args.push_back(std::move(low));
   args.push_back(std::move(high));
+  // A test: Int whatever its operands, unlike arithmetic.
   return syntax::func({Type::Int, false}, std::move(args));
 }
 
