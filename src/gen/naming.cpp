@@ -85,19 +85,27 @@ constexpr std::string_view csharp_keywords[] = {
     "await",
 };
 // A statement is a class of the namespace and a field of the class "all"
-// beside its connection: it must not hide a type the code names, nor share
-// the name of one of its own members.
+// beside its connection: it must not hide a member of System.Object, nor a
+// type or namespace the code names, nor share the name of one of its own
+// members.
 constexpr std::string_view csharp_statement[] = {
+    "Equals", "GetHashCode", "GetType", "ToString", "MemberwiseClone", "ReferenceEquals",
     "all",      "db",         "var",         "async",      "Int64",        "String",
     "Double",   "Boolean",    "DateTime",    "IDbCommand", "IDbConnection", "IDataReader",
-    "IDbDataParameter", "DbType", "_cmd",    "_conn",      "CommandTimeout", "sql",
-    "callback", "execute",    "execute_reader", "row",     "rows",
+    "IDbDataParameter", "DbType", "System",  "Convert",    "InvalidOperationException",
+    "_cmd",     "_conn",      "_reader",     "CommandTimeout", "sql",      "callback",
+    "execute",  "execute_reader", "row",     "rows",
 };
-// A field of the row class, beside its constructor's argument.
-constexpr std::string_view csharp_column[] = {"row", "reader"};
+// A field of the row class: not a member of System.Object, nor its
+// constructor's argument or what it reads a column with.
+constexpr std::string_view csharp_column[] = {
+    "Equals", "GetHashCode", "GetType", "ToString", "MemberwiseClone", "ReferenceEquals",
+    "row",    "reader",      "System",  "Convert",
+};
 // Beside the arguments of the methods: the members they use and the locals.
 constexpr std::string_view csharp_param[] = {"_cmd", "_conn", "sql", "CommandTimeout", "DbType"};
-constexpr std::string_view csharp_query_param[] = {"reader", "count", "result", "execute_reader"};
+constexpr std::string_view csharp_query_param[] = {"_reader", "GetType", "System",   "Convert",
+                                                   "reader",  "count",   "result",   "execute_reader"};
 
 // ---- OCaml: the functor of gen_caml ------------------------------------------------
 

@@ -18,6 +18,7 @@ CREATE TABLE reserved (
   "all" TEXT, "var" TEXT, "async" TEXT, "Int64" TEXT, "String" TEXT, "DbType" TEXT,
   "_cmd" TEXT, "_conn" TEXT, "CommandTimeout" TEXT, "sql" TEXT, "callback" TEXT,
   "execute" TEXT, "execute_reader" TEXT, "rows" TEXT, "reader" TEXT, "param_0" TEXT,
+  "_reader" TEXT, "GetType" TEXT, "Equals" TEXT, "System" TEXT, "Convert",
   "get_row" TEXT, "invoke_callback" TEXT
 );
 
@@ -33,7 +34,8 @@ WHERE "class" = @class OR "new" = @new OR "delete" = @delete OR "goto" = @goto
    OR "count" = @count OR "result" = @result OR "db" = @db OR "res" = @res
    OR "reader" = @reader OR "sql" = @sql OR "DbType" = @DbType
    OR "execute_reader" = @execute_reader OR "callback" = @callback
-   OR "invoke_callback" = @invoke_callback;
+   OR "invoke_callback" = @invoke_callback OR "GetType" = @GetType OR "System" = @System
+   OR "Convert" = @Convert;
 
 -- [tamzo] name=one_row
 SELECT id, "get_row" FROM reserved WHERE "get_row" = @get_row AND "stmt" = @stmt LIMIT 1;
@@ -83,6 +85,14 @@ SELECT id, "class" FROM reserved WHERE id = @id;
 SELECT id, "class" FROM reserved WHERE id = @id;
 -- [tamzo] name=execute
 SELECT id, "class" FROM reserved WHERE id = @id;
+-- [tamzo] name=GetType
+SELECT id, "Convert" FROM reserved WHERE id = @id;
+-- [tamzo] name=System
+SELECT id, "Convert" FROM reserved WHERE id = @id;
+-- [tamzo] name=Convert
+SELECT id, "Convert" FROM reserved WHERE id = @id;
+-- [tamzo] name=InvalidOperationException
+SELECT id, "Convert" FROM reserved WHERE id = @id;
 
 -- Self-joins repeat every column; the second statement takes the first's name.
 CREATE TABLE authors (id INTEGER PRIMARY KEY, name TEXT, parent_id INTEGER);

@@ -15,7 +15,7 @@ int main() {
   auto row = [](const auto&...) {};
   T::Int n = 1;
   T::Text t = "a";
-  m.every_name(t, n, t, t, t, t, t, t, t, t, t, t, n, t, t, t, t, t, t, t, t, t, row);
+  m.every_name(t, n, t, t, t, t, t, t, t, t, t, t, n, t, t, t, t, t, t, t, t, t, t, t, t, row);
   m.one_row(t, t, row);
   m.delete_(n, row);
   m.goto_(n, row);
@@ -37,6 +37,10 @@ int main() {
   m.rows(n, row);
   m.callback(n, row);
   m.execute(n, row);
+  m.GetType(n, row);
+  m.System(n, row);
+  m.Convert(n, row);
+  m.InvalidOperationException(n, row);
   m.with_parent(row);
   m.with_parent_2(n, row);
   m.marked(n, t, n, n, row);
