@@ -24,6 +24,8 @@ TEST(Code, StringLiterals) {
   const std::string sql = "a \"b\" \\n\r\nc\\";
   EXPECT_EQ(code::c_string(sql), "\"a \\\"b\\\" \\\\n\\n\\\nc\\\\\"");
   EXPECT_EQ(code::java_string(sql), "\"a \\\"b\\\" \\\\n\\n\" +\n\"c\\\\\"");
+  // C++ escapes trigraphs; OCaml has no trigraphs and no "\?".
+  EXPECT_EQ(code::c_string("?\?/"), "\"?\?/\"");  // "\?" in this file is "?"
 }
 
 }  // namespace
