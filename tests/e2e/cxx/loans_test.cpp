@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -132,6 +133,34 @@ void check_transactions(e2e::checks& c) {
   c.expect_eq(loans_of(q, 1).size(), std::size_t{2}, "a scope left without commit() rolls back");
 }
 
+// Result types: avg, max and sum over a REAL column, max over TEXT and
+// DATETIME columns, REAL arithmetic and its Float placeholder, and a column
+// without a type holding a text and a number. Floats are compared to four
+// places.
+void check_result_types(loans<traits>& q, e2e::checks& c) {
+  auto fixed = [](traits::Float x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", x);
+    return Text(text);
+  };
+  q.create_fine();
+  q.charge_three("two weeks");
+  std::vector<std::tuple<Text, Text, Text, Text, traits::Datetime>> stats;
+  q.fine_stats([&](auto mean, auto highest, auto total, auto last_reason, auto latest) {
+    stats.emplace_back(fixed(mean), fixed(highest), fixed(total), last_reason, latest);
+  });
+  c.expect_eq(stats, {{"1.5000", "2.5000", "4.5000", "lost card", "2024-06-01 12:30:00"}},
+              "avg, max and sum of a REAL column are Floats; max of TEXT is a text, of DATETIME a time");
+  auto over = [&](traits::Float least) {
+    std::vector<std::tuple<Int, Text, traits::Any>> rows;
+    q.fines_over(least, [&](auto id, auto with_fee, auto note) { rows.emplace_back(id, fixed(with_fee), note); });
+    return rows;
+  };
+  c.expect_eq(over(1.0), {{1, "1.8750", "torn page"}, {2, "3.7500", "two weeks"}, {3, "1.1250", "42"}},
+              "REAL arithmetic is a Float; a column without a type reads a text and a number");
+  c.expect_eq(over(1.9), {{2, "3.7500", "two weeks"}}, "the placeholder compared with REAL arithmetic is a Float");
+}
+
 }  // namespace
 
 int main() {
@@ -143,5 +172,6 @@ int main() {
     check(q, c);
     check_changes(c);
     check_transactions(c);
+    check_result_types(q, c);
   });
 }
