@@ -417,7 +417,7 @@ Query select_stmt(const Env& env, Core first, std::vector<Core> parts, Ordering 
   if (env.debug)
     (*env.debug)(std::string("singlerow=") + (first.single_row ? "true" : "false") +
                  " other=" + std::to_string(parts.size()));
-  for (const Core& part : parts) ra::schema::compound(first.schema, part.schema);
+  for (const Core& part : parts) first.schema = ra::schema::compound(first.schema, part.schema);
   bool single = first.single_row && parts.empty();
   sql::Params order_params;
   syntax::params_of_order(ordering.order, first.schema, first.sources, order_params, env.trace);

@@ -486,6 +486,23 @@ TEST_F(Grammar, ArithmeticIsFloatOverAFloatOperand) {
   check(cases);
 }
 
+// A compound query's column, an INSERT ... SELECT's target and a join's
+// common column take values of another type where SQLite would: Any with
+// anything, Int with Float.
+TEST_F(Grammar, ColumnsOfTwoQueriesShareAType) {
+  const Case cases[] = {
+      {"CREATE TABLE s (i INT, f REAL, t TEXT, n)", " |  | Create \"s\""},
+      {"SELECT max(f) FROM s UNION SELECT 0", ":Float |  | Select false"},
+      {"SELECT i, t FROM s UNION SELECT f, t FROM s EXCEPT SELECT n, n FROM s",
+       "i:Any t:Any |  | Select false"},
+      {"SELECT NULL UNION SELECT 1", ":Any |  | Select false"},
+      {"INSERT INTO s (i, n) SELECT avg(f), 'x' FROM s", " |  | Insert (None, \"s\")"},
+      {"SELECT * FROM s NATURAL JOIN (SELECT 'a' AS n, 2 AS k)", "n:Any i:Int f:Float t:Text k:Int |  | Select false"},
+      {"SELECT i FROM s JOIN (SELECT 'a' AS n) USING (n)", "i:Int |  | Select false"},
+  };
+  check(cases);
+}
+
 // DECIMAL and its kin are Float with a scale above 0; INT1 to INT8 and
 // MySQL's YEAR are Int; a column without a type is Any.
 TEST_F(Grammar, TypeNamesOfNumbers) {
