@@ -14,7 +14,7 @@ CREATE TABLE reserved (
   "T" TEXT, "Traits" TEXT, "TAMZO_STR" TEXT, "stmt" TEXT, "output" TEXT, "params" TEXT,
   "count" INTEGER, "get" TEXT, "bind" TEXT, "row" TEXT, "result" TEXT, "set_params" TEXT,
   "target" TEXT,
-  "db" TEXT, "res" TEXT,
+  "db" TEXT, "res" TEXT, "pstmt" TEXT,
   "all" TEXT, "var" TEXT, "async" TEXT, "Int64" TEXT, "String" TEXT, "DbType" TEXT,
   "_cmd" TEXT, "_conn" TEXT, "CommandTimeout" TEXT, "sql" TEXT, "callback" TEXT,
   "execute" TEXT, "execute_reader" TEXT, "rows" TEXT, "reader" TEXT, "param_0" TEXT,
@@ -35,7 +35,7 @@ WHERE "class" = @class OR "new" = @new OR "delete" = @delete OR "goto" = @goto
    OR "reader" = @reader OR "sql" = @sql OR "DbType" = @DbType
    OR "execute_reader" = @execute_reader OR "callback" = @callback
    OR "invoke_callback" = @invoke_callback OR "GetType" = @GetType OR "System" = @System
-   OR "Convert" = @Convert;
+   OR "Convert" = @Convert OR "pstmt" = @pstmt OR "String" = @String;
 
 -- [tamzo] name=one_row
 SELECT id, "get_row" FROM reserved WHERE "get_row" = @get_row AND "stmt" = @stmt LIMIT 1;

@@ -15,7 +15,7 @@ int main() {
   auto row = [](const auto&...) {};
   T::Int n = 1;
   T::Text t = "a";
-  m.every_name(t, n, t, t, t, t, t, t, t, t, t, t, n, t, t, t, t, t, t, t, t, t, t, t, t, row);
+  m.every_name(t, n, t, t, t, t, t, t, t, t, t, t, n, t, t, t, t, t, t, t, t, t, t, t, t, t, t, row);
   m.one_row(t, t, row);
   m.delete_(n, row);
   m.goto_(n, row);
