@@ -145,10 +145,15 @@ bool contains(Words words, std::string_view name) {
   return std::find(words.begin(), words.end(), name) != words.end();
 }
 
+// Whether `name` is reserved, or taken by the back end.
+bool is_taken(std::string_view name, Target target, Role role, bool query, const Taken& taken) {
+  return is_reserved(target, role, name, query) || (taken && taken(name));
+}
+
 // `name` with "_" appended while it is reserved or taken.
 std::string unreserved(std::string name, Target target, Role role, bool query,
                        const Taken& taken) {
-  while (is_reserved(target, role, name, query) || (taken && taken(name))) name += '_';
+  while (is_taken(name, target, role, query, taken)) name += '_';
   return name;
 }
 
@@ -170,6 +175,40 @@ std::string param_key(const sql::Param& slot, std::size_t k, const gen::Translat
   key += '\0';
   key += types.as_lang_type(slot.type);
   return key;
+}
+
+// Each column is a name of its own, unnamed ones too (_k).
+void use_column_names(ra::Schema& schema, Target target) {
+  std::vector<std::string> names;
+  names.reserve(schema.size());
+  for (std::size_t i = 0; i < schema.size(); ++i)
+    names.push_back(unreserved(code::identifier(gen::name_of(schema[i], i)), target, Role::Column,
+                               true, {}));
+  make_distinct(names, [&](std::string_view n) {
+    return !is_taken(n, target, Role::Column, true, {});
+  });
+  for (std::size_t i = 0; i < schema.size(); ++i) schema[i].name = std::move(names[i]);
+}
+
+// The slots of one parameter (param_key) share the name it is given.
+void use_param_names(sql::Params& slots, Target target, const gen::Translate& types, bool query,
+                     const Taken& taken) {
+  std::unordered_map<std::string, std::size_t> param_of_key;
+  std::vector<std::size_t> param_of_slot;  // an index into `names`
+  param_of_slot.reserve(slots.size());
+  std::vector<std::string> names;
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    auto [at, fresh] = param_of_key.try_emplace(param_key(slots[k], k, types), names.size());
+    if (fresh) {
+      std::string name = param_spelling(gen::param_name_to_string(slots[k].id, k), target);
+      names.push_back(unreserved(std::move(name), target, Role::Param, query, taken));
+    }
+    param_of_slot.push_back(at->second);
+  }
+  make_distinct(names, [&](std::string_view n) {
+    return !is_taken(n, target, Role::Param, query, taken);
+  });
+  for (std::size_t k = 0; k < slots.size(); ++k) slots[k].id.name = names[param_of_slot[k]];
 }
 
 }  // namespace
@@ -204,33 +243,8 @@ void make_distinct(std::vector<std::string>& names,
 
 void use_names(stmt::Statement& s, Target target, const gen::Translate& types,
                const Taken& taken) {
-  const bool query = !s.schema.empty();
-  std::vector<std::string> columns;
-  columns.reserve(s.schema.size());
-  for (std::size_t i = 0; i < s.schema.size(); ++i)
-    columns.push_back(unreserved(code::identifier(gen::name_of(s.schema[i], i)), target,
-                                 Role::Column, query, {}));
-  make_distinct(columns, [&](std::string_view n) {
-    return !is_reserved(target, Role::Column, n, query);
-  });
-  for (std::size_t i = 0; i < s.schema.size(); ++i) s.schema[i].name = std::move(columns[i]);
-
-  std::unordered_map<std::string, std::size_t> param_of_key;
-  std::vector<std::size_t> param_of_slot;
-  param_of_slot.reserve(s.params.size());
-  std::vector<std::string> params;
-  for (std::size_t k = 0; k < s.params.size(); ++k) {
-    auto [at, fresh] = param_of_key.try_emplace(param_key(s.params[k], k, types), params.size());
-    if (fresh) {
-      std::string name = param_spelling(gen::param_name_to_string(s.params[k].id, k), target);
-      params.push_back(unreserved(std::move(name), target, Role::Param, query, taken));
-    }
-    param_of_slot.push_back(at->second);
-  }
-  make_distinct(params, [&](std::string_view n) {
-    return !is_reserved(target, Role::Param, n, query) && !(taken && taken(n));
-  });
-  for (std::size_t k = 0; k < s.params.size(); ++k) s.params[k].id.name = params[param_of_slot[k]];
+  use_column_names(s.schema, target);
+  use_param_names(s.params, target, types, !s.schema.empty(), taken);
 }
 
 std::string StatementNames::take(std::string name, const stmt::Statement& s) {
@@ -239,8 +253,7 @@ std::string StatementNames::take(std::string name, const stmt::Statement& s) {
   if (fresh) return name;
   std::string renamed;
   do renamed = with_suffix(name, first->second.next_suffix++);
-  while (given_.count(renamed) ||
-         is_reserved(target_, Role::Statement, renamed, false) || (taken_ && taken_(renamed)));
+  while (given_.count(renamed) || is_taken(renamed, target_, Role::Statement, false, taken_));
   statements_.warn(s, gen::format("statement name %s is taken by the statement at line %u; "
                                   "this one is named %s",
                                   name, first->second.line, renamed));
