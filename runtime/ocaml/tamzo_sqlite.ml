@@ -1,6 +1,7 @@
 exception Error of string
 
 type statement = Sqlite3.stmt
+type 'a value = 'a
 
 (* A kept statement is busy while a call runs it, so that a callback running
    the same statement again is refused instead of resetting its rows. *)
@@ -51,14 +52,16 @@ let run c sql set_params f =
       set_params k.stmt;
       f k.stmt)
 
+let failed c rc sql =
+  fail (Printf.sprintf "statement failed: %s (%s)" (Sqlite3.errmsg c.db)
+          (Sqlite3.Rc.to_string rc)) sql
+
 (* Advances to the next row: true on a row, false at the end. *)
 let step c sql stmt =
   match Sqlite3.step stmt with
   | Sqlite3.Rc.ROW -> true
   | Sqlite3.Rc.DONE -> false
-  | rc ->
-      fail (Printf.sprintf "statement failed: %s (%s)" (Sqlite3.errmsg c.db)
-              (Sqlite3.Rc.to_string rc)) sql
+  | rc -> failed c rc sql
 
 let execute c sql set_params =
   run c sql set_params (fun stmt -> while step c sql stmt do () done)
@@ -97,3 +100,62 @@ let set_param_Text = bind Sqlite3.bind_text
 let set_param_Blob = bind Sqlite3.bind_blob
 let set_param_Datetime = bind Sqlite3.bind_text
 let set_param_Any = bind Sqlite3.bind_text
+
+let changes c = Sqlite3.changes c.db
+let last_insert_rowid c = Sqlite3.last_insert_rowid c.db
+
+let exec c sql =
+  match Sqlite3.exec c.db sql with
+  | Sqlite3.Rc.OK -> ()
+  | rc -> failed c rc sql
+
+(* A failed COMMIT leaves the transaction open, so it is rolled back too. The
+   ROLLBACK's own failure is dropped: SQLite may have ended the transaction
+   already, and the caller wants the first exception. *)
+let transaction c f =
+  exec c "BEGIN";
+  match
+    let result = f () in
+    exec c "COMMIT";
+    result
+  with
+  | result -> result
+  | exception e ->
+      let backtrace = Printexc.get_raw_backtrace () in
+      ignore (Sqlite3.exec c.db "ROLLBACK");
+      Printexc.raise_with_backtrace e backtrace
+
+module Nullable = struct
+  type nonrec connection = connection
+  type nonrec statement = statement
+  type 'a value = 'a option
+
+  let execute = execute
+  let select = select
+  let select1 = select1
+
+  let read get stmt i =
+    match Sqlite3.column stmt i with
+    | Sqlite3.Data.NULL -> None
+    | _ -> Some (get stmt i)
+
+  let get_column_Int = read get_column_Int
+  let get_column_Float = read get_column_Float
+  let get_column_Bool = read get_column_Bool
+  let get_column_Text = read get_column_Text
+  let get_column_Blob = read get_column_Blob
+  let get_column_Datetime = read get_column_Datetime
+  let get_column_Any = read get_column_Any
+
+  let set set_value stmt slot = function
+    | None -> bind Sqlite3.bind stmt slot Sqlite3.Data.NULL
+    | Some v -> set_value stmt slot v
+
+  let set_param_Int = set set_param_Int
+  let set_param_Float = set set_param_Float
+  let set_param_Bool = set set_param_Bool
+  let set_param_Text = set set_param_Text
+  let set_param_Blob = set set_param_Blob
+  let set_param_Datetime = set set_param_Datetime
+  let set_param_Any = set set_param_Any
+end

@@ -65,7 +65,7 @@ case $target in
     ;;
   caml)
     generate caml -gen caml
-    cp "$here/tamzo_traits.ml" .
+    cp "$here/../../../runtime/ocaml/tamzo_traits.ml" .
     for module in module.*; do
       cp "$module" generated.ml
       ocamlfind ocamlc -w +a-70 -warn-error +a -c tamzo_traits.ml generated.ml
