@@ -42,3 +42,8 @@ SELECT id, email, name, visits FROM member ORDER BY id;
 
 -- @loans_of
 SELECT id, title, due FROM loan WHERE member_id = @member ORDER BY id;
+
+-- A text whose second line begins with blanks reaches the database with them.
+-- @indented_note
+SELECT 'due:
+   in March' AS note;
