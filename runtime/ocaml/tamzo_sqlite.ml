@@ -134,6 +134,8 @@ module Nullable = struct
   let select = select
   let select1 = select1
 
+  (* The binding tells NULL only by a column's value; the plain reader then
+     converts it as SQLite does. *)
   let read get stmt i =
     match Sqlite3.column stmt i with
     | Sqlite3.Data.NULL -> None
