@@ -85,6 +85,24 @@ void append_c_string(std::string& out, std::string_view text) {
   append_quoted(out, text, c_line_feed);
 }
 
+std::string caml_string(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  const std::string quoted = c_string(text);
+  // OCaml skips the blanks that start a continued line: such a blank is
+  // written as an escape, which is not skipped.
+  for (std::size_t i = 0; i < quoted.size(); ++i) {
+    out += quoted[i];
+    if (quoted[i] != '\n' || i + 1 == quoted.size()) continue;
+    if (quoted[i + 1] == ' ') out += '\\';
+    if (quoted[i + 1] == '\t') {
+      out += "\\t";
+      ++i;
+    }
+  }
+  return out;
+}
+
 std::string java_string(std::string_view text) { return quote(text, "\\n\" +\n\""); }
 
 }  // namespace code

@@ -24,13 +24,17 @@ void use_identifiers(stmt::Statement& s);
 // The name a code back end gives a statement: `choose_name` as an identifier.
 std::string statement_name(const stmt::Statement& s, std::size_t index);
 
-// A C++ (and OCaml) string literal of `text`: a line feed continues the
+// A C++ string literal of `text`: a line feed continues the
 // literal on the next output line ("\n" and a backslash before the line
 // feed), a carriage return is dropped, a double quote and a backslash are
 // preceded by a backslash.
 std::string c_string(std::string_view text);
 // Appends c_string(text) to `out`, for a literal inside a longer text.
 void append_c_string(std::string& out, std::string_view text);
+
+// An OCaml string literal of `text`: c_string's, with a blank or tab that
+// starts a continued line escaped ("\ ", "\t"), since OCaml would skip it.
+std::string caml_string(std::string_view text);
 
 // A Java (and C#) string literal of `text`: a line feed closes the literal
 // after "\n" and continues it with " +" on the next output line; carriage

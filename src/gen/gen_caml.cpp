@@ -92,29 +92,10 @@ std::string output_params_binder(gen::Printer& out, const sql::Params& params) {
   return "set_params";
 }
 
-// `text` as an OCaml string literal. OCaml skips the blanks that begin the
-// line after a backslash and line feed, so the first of them is escaped.
-std::string caml_string(std::string_view text) {
-  std::string c = code::c_string(text);
-  std::string out;
-  out.reserve(c.size());
-  for (std::size_t i = 0; i < c.size(); ++i) {
-    out += c[i];
-    if (c[i] != '\n' || i + 1 == c.size()) continue;
-    if (c[i + 1] == ' ') {
-      out += '\\';
-    } else if (c[i + 1] == '\t') {
-      out += "\\t";
-      ++i;
-    }
-  }
-  return out;
-}
-
 // Writes the code of one statement, its SQL substituted by `subst`.
 void generate_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement s) {
   code::use_identifiers(s);
-  std::string sql = caml_string(gen::get_sql(s, subst));
+  std::string sql = code::caml_string(gen::get_sql(s, subst));
   // Labels start in lower case, as value names do; the SQL keeps its names.
   for (sql::Param& p : s.params)
     if (p.id.name) p.id.name = with_first_case(*p.id.name, false);

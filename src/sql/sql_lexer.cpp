@@ -277,6 +277,12 @@ const KeywordTable& keyword_table() {
 
 }  // namespace
 
+std::vector<std::string_view> keyword_words() {
+  std::vector<std::string_view> words;
+  for (const auto& [lexeme, keyword] : keyword_list()) words.push_back(lexeme);
+  return words;
+}
+
 Lexer::Lexer(const error::Log& log) : log_(log), keywords_(keyword_table()) {}
 
 void Lexer::reset(std::string_view text) {

@@ -26,4 +26,16 @@ TEST(Code, StringLiterals) {
   EXPECT_EQ(code::java_string(sql), "\"a \\\"b\\\" \\\\n\\n\" +\n\"c\\\\\"");
 }
 
+// OCaml skips the blanks that start a continued line, so the first of them
+// is escaped; blanks elsewhere stay as they are.
+TEST(Code, CamlStringKeepsLeadingBlanks) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"a\n  b", "\"a\\n\\\n\\  b\""},
+      {"a\n\tb", "\"a\\n\\\n\\tb\""},
+      {"a\n\n b", "\"a\\n\\\n\\n\\\n\\ b\""},
+      {" a  b\n", "\" a  b\\n\\\n\""},
+  };
+  for (auto [text, expected] : cases) EXPECT_EQ(code::caml_string(text), expected) << text;
+}
+
 }  // namespace

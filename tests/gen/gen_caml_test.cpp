@@ -87,25 +87,6 @@ TEST(GenCaml, ParameterNamesStartInLowerCase) {
   EXPECT_NE(out.find("\"DELETE FROM t WHERE Id = @Id OR Id = @Id2\""), std::string::npos) << out;
 }
 
-// After a backslash and a line feed OCaml skips the blanks that begin the
-// next line; the first one is escaped so that the text keeps them.
-TEST(GenCaml, LiteralKeepsBlanksThatBeginALine) {
-  const struct {
-    std::string sql, literal;
-  } cases[] = {
-      {"SELECT 'a\n  b'", "\"SELECT 'a\\n\\\n\\  b'\""},
-      {"SELECT 'a\n\tb'", "\"SELECT 'a\\n\\\n\\tb'\""},
-      {"SELECT 'a\n\t b'", "\"SELECT 'a\\n\\\n\\t b'\""},
-      {"SELECT 'a\nb\n'", "\"SELECT 'a\\n\\\nb\\n\\\n'\""},
-      {"SELECT 'a\r\n b'", "\"SELECT 'a\\n\\\n\\ b'\""},
-  };
-  for (const auto& c : cases) {
-    std::string out = body(gen_caml::start, {statement(c.sql, stmt::Other{})});
-    EXPECT_NE(out.find("T.execute db " + c.literal + " (fun _ -> ())"), std::string::npos)
-        << out;
-  }
-}
-
 TEST(GenCaml, CommentCannotCloseOrNest) {
   backend_test::Printed printed;
   gen::Settings settings;

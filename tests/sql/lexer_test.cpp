@@ -26,17 +26,15 @@ std::vector<sql_lexer::Token> kinds(std::string_view text) {
   }
 }
 
-// The value of the first token of `text`.
-sql_lexer::Value first_value(std::string_view text) {
+// The payload text of the first token of `text`, copied while the lexer
+// that may keep it is alive.
+std::string first_text(std::string_view text) {
   sql_lexer::Lexer lexer(log_to_string);
   lexer.reset(text);
   sql_lexer::Value value;
   lexer.rule_main(value);
-  return value;
+  return std::string(value.text);
 }
-
-// The payload text of the first token of `text`.
-std::string first_text(std::string_view text) { return std::string(first_value(text).text); }
 
 // The placeholder of the first token of `text`, read while the lexer that
 // keeps it is alive.
