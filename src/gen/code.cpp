@@ -1,5 +1,9 @@
 #include "gen/code.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "gen/gen.h"
 #include "base/chars.h"
 
@@ -103,6 +107,30 @@ std::string caml_string(std::string_view text) {
   return out;
 }
 
-std::string java_string(std::string_view text) { return quote(text, "\\n\" +\n\""); }
+constexpr std::string_view plus_line_feed = "\\n\" +\n\"";
+
+std::string java_string(std::string_view text) { return quote(text, plus_line_feed); }
+
+// C# ends a line at U+0085, U+2028 and U+2029 too, inside a literal as well.
+constexpr std::pair<std::string_view, std::string_view> csharp_line_ends[] = {
+    {"\xC2\x85", "\\u0085"}, {"\xE2\x80\xA8", "\\u2028"}, {"\xE2\x80\xA9", "\\u2029"}};
+
+std::string csharp_string(std::string_view text) {
+  std::string quoted = quote(text, plus_line_feed);
+  std::string out;
+  out.reserve(quoted.size());
+  for (std::string_view rest = quoted; !rest.empty();) {
+    auto match = std::find_if(std::begin(csharp_line_ends), std::end(csharp_line_ends),
+                              [&](const auto& e) { return rest.starts_with(e.first); });
+    if (match == std::end(csharp_line_ends)) {
+      out += rest.front();
+      rest.remove_prefix(1);
+    } else {
+      out += match->second;
+      rest.remove_prefix(match->first.size());
+    }
+  }
+  return out;
+}
 
 }  // namespace code

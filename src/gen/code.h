@@ -36,9 +36,13 @@ void append_c_string(std::string& out, std::string_view text);
 // starts a continued line escaped ("\ ", "\t"), since OCaml would skip it.
 std::string caml_string(std::string_view text);
 
-// A Java (and C#) string literal of `text`: a line feed closes the literal
+// A Java string literal of `text`: a line feed closes the literal
 // after "\n" and continues it with " +" on the next output line; carriage
 // returns, double quotes and backslashes as in c_string.
 std::string java_string(std::string_view text);
+
+// A C# string literal of `text`: java_string's, with U+0085, U+2028 and
+// U+2029 written as "\u0085", "\u2028" and "\u2029".
+std::string csharp_string(std::string_view text);
 
 }  // namespace code

@@ -43,6 +43,18 @@ SELECT id, email, name, visits FROM member ORDER BY id;
 -- @loans_of
 SELECT id, title, due FROM loan WHERE member_id = @member ORDER BY id;
 
+-- The C# checks of reading columns. A loan with its member's columns, NULL
+-- when no member has the loan's member_id.
+-- @loan_with_member
+SELECT l.title, l.due, m.id AS member, m.visits
+  FROM loan AS l LEFT JOIN member AS m ON m.id = l.member_id
+ WHERE l.id = @id;
+
+-- A field of a JSON text: a column of type Any, holding a number, a text or
+-- NULL.
+-- @json_field
+SELECT json_extract(@doc, @path) AS value;
+
 -- A text whose second line begins with blanks reaches the database with them.
 -- @indented_note
 SELECT 'due:

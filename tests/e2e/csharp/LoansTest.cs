@@ -53,6 +53,35 @@ static class LoansTest
     ExpectRows(LoansOf(q, 1), new[] { "2|Emma|2025-04-01" }, "the deleted loan is gone");
   }
 
+  // Readers: a RETURNING statement left early, NULL columns of a LEFT JOIN,
+  // a column of type Any.
+  static void CheckReaders(Loans.all q)
+  {
+    q.lend_two.execute(2, "Kim", "Nostromo");
+    Expect(q.extend.rows("2025-05-01", 2).First().due, "2025-05-01", "First() of UPDATE ... RETURNING");
+    ExpectRows(LoansOf(q, 2), new[] { "3|Kim|2025-05-01", "4|Nostromo|2025-05-01" },
+      "an UPDATE ... RETURNING left after one row has changed every row");
+    foreach (var r in q.sign_up.rows("eve@example.org", "Eve")) break;
+    Expect(q.sign_up.rows("fay@example.org", "Fay").Single().id, 6L,
+      "INSERT ... RETURNING runs again after a break out of its rows");
+    ExpectThrows<Mono.Data.Sqlite.SqliteException>(() => q.sign_up.rows("fay@example.org", "Fay").Count(),
+      "a known address breaks the UNIQUE constraint");
+    Expect(q.sign_up.rows("gus@example.org", "Gus").Single().id, 7L, "INSERT ... RETURNING runs again after it failed");
+
+    q.lend_two.execute(99, "Solaris", "Ubik");
+    Expect(q.extend.rows(null, 99).Count(), 2, "a null text binds NULL");
+    ExpectRows(q.loan_with_member.rows(5).Select(r =>
+        r.title + "|" + (r.due == null ? "null" : r.due) + "|" + r.member + "|" + r.visits),
+      new[] { "Solaris|null|0|0" }, "NULL columns read null (text) and 0 (integer)");
+    ExpectRows(q.loan_with_member.rows(3).Select(r => r.title + "|" + r.due + "|" + r.member + "|" + r.visits),
+      new[] { "Kim|2025-05-01|2|0" }, "the same query with every column set");
+
+    const string doc = "{\"n\": 42, \"f\": 1.5, \"s\": \"x\", \"z\": null}";
+    ExpectRows(new[] { "$.n", "$.f", "$.s", "$.z" }.Select(path =>
+        q.json_field.rows(doc, path).Single() ?? "null"),
+      new[] { "42", "1.5", "x", "null" }, "a column of type Any reads any value as text");
+  }
+
   static int Main()
   {
     return InMemory(db =>
@@ -61,6 +90,7 @@ static class LoansTest
       q.create_member.execute();
       q.create_loan.execute();
       Check(q);
+      CheckReaders(q);
     });
   }
 }

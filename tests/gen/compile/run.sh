@@ -60,7 +60,7 @@ case $target in
     generate csharp -gen csharp
     for module in module.*; do
       cp "$module" tamzo.cs
-      mcs -warnaserror -target:library -r:System.Data.dll -out:tamzo.dll tamzo.cs
+      mcs -warnaserror -warn:4 -target:library -r:System.Data.dll -out:tamzo.dll tamzo.cs
     done
     ;;
   caml)
