@@ -55,6 +55,30 @@ SELECT l.title, l.due, m.id AS member, m.visits
 -- @json_field
 SELECT json_extract(@doc, @path) AS value;
 
+-- Result types: aggregates over REAL, TEXT and DATETIME columns, REAL
+-- arithmetic and a column declared without a type, which holds a text or a
+-- number alike.
+CREATE TABLE fine (
+  id INTEGER PRIMARY KEY,
+  amount REAL NOT NULL,
+  reason TEXT NOT NULL,
+  charged DATETIME NOT NULL,
+  note
+);
+
+-- @charge_three
+INSERT INTO fine (amount, reason, charged, note) VALUES
+  (1.25, 'damage', '2024-05-02 10:00:00', 'torn page'),
+  (2.5, 'late', '2024-06-01 12:30:00', @note),
+  (0.75, 'lost card', '2024-04-15 08:00:00', 42);
+
+-- @fine_stats
+SELECT avg(amount) AS mean, max(amount) AS highest, sum(amount) AS total,
+  max(reason) AS last_reason, max(charged) AS latest FROM fine;
+
+-- @fines_over
+SELECT id, amount * 1.5 AS with_fee, note FROM fine WHERE amount * 1.5 > @least ORDER BY id;
+
 -- A text whose second line begins with blanks reaches the database with them.
 -- @indented_note
 SELECT 'due:

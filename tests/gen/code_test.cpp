@@ -27,6 +27,8 @@ TEST(Code, StringLiterals) {
   const std::string sql = "a \"b\" \\n\r\nc\\";
   EXPECT_EQ(code::c_string(sql), "\"a \\\"b\\\" \\\\n\\n\\\nc\\\\\"");
   EXPECT_EQ(code::java_string(sql), "\"a \\\"b\\\" \\\\n\\n\" +\n\"c\\\\\"");
+  // C++ escapes trigraphs; OCaml has no trigraphs and no "\?".
+  EXPECT_EQ(code::caml_string("?\?/"), "\"?\?/\"");  // "\?" in this file is "?"
 }
 
 // OCaml skips the blanks that start a continued line, so the first of them

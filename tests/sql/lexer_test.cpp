@@ -69,7 +69,7 @@ TEST(Lexer, LongestMatchDecidesBetweenTokens) {
       {"x'ab' X'' xy'a'", {TOK_BLOB, TOK_BLOB, TOK_IDENT, TOK_TEXT}},
       {"count(*)", {TOK_FUNCTION, TOK_LPAREN, TOK_ASTERISK, TOK_RPAREN}},
       {"SELECT Select select \"SELECT\"", {TOK_SELECT, TOK_SELECT, TOK_SELECT, TOK_IDENT}},
-      {"INT1 NUMERIC int8 dec zerofill", {TOK_T_FLOAT, TOK_T_INTEGER, TOK_T_FLOAT, TOK_T_INTEGER, TOK_IDENT}},
+      {"INT1 NUMERIC int8 dec zerofill", {TOK_T_INTEGER, TOK_T_INTEGER, TOK_T_INTEGER, TOK_T_INTEGER, TOK_IDENT}},
       {"isnull NOTNULL left inner glob ignore now auto_increment year",
        {TOK_TEST_NULL, TOK_TEST_NULL, TOK_JOIN_TYPE1, TOK_JOIN_TYPE2, TOK_LIKE_OP,
         TOK_CONFLICT_ALGO, TOK_DATETIME_FUNC, TOK_AUTOINCREMENT, TOK_T_DATETIME}},

@@ -82,6 +82,27 @@ static class LoansTest
       new[] { "42", "1.5", "x", "null" }, "a column of type Any reads any value as text");
   }
 
+  // Result types: avg, max and sum over a REAL column, max over TEXT and
+  // DATETIME columns, REAL arithmetic and its Float placeholder, and a
+  // column without a type holding a text and a number. Floats are compared
+  // to four places.
+  static string Fixed(double x) { return x.ToString("F4", System.Globalization.CultureInfo.InvariantCulture); }
+
+  static void CheckResultTypes(Loans.all q)
+  {
+    q.create_fine.execute();
+    Expect(q.charge_three.execute("two weeks"), 3, "three fines");
+    ExpectRows(q.fine_stats.rows().Select(r => Fixed(r.mean) + "|" + Fixed(r.highest) + "|" + Fixed(r.total) + "|"
+      + r.last_reason + "|" + r.latest.ToString("yyyy-MM-dd HH:mm:ss")),
+      new[] { "1.5000|2.5000|4.5000|lost card|2024-06-01 12:30:00" },
+      "avg, max and sum of a REAL column are Floats; max of TEXT is a text, of DATETIME a time");
+    ExpectRows(q.fines_over.rows(1).Select(r => r.id + "|" + Fixed(r.with_fee) + "|" + r.note),
+      new[] { "1|1.8750|torn page", "2|3.7500|two weeks", "3|1.1250|42" },
+      "REAL arithmetic is a Float; a column without a type reads a text and a number");
+    ExpectRows(q.fines_over.rows(1.9).Select(r => r.id + "|" + r.note), new[] { "2|two weeks" },
+      "the placeholder compared with REAL arithmetic is a Float");
+  }
+
   static int Main()
   {
     return InMemory(db =>
@@ -91,6 +112,7 @@ static class LoansTest
       q.create_loan.execute();
       Check(q);
       CheckReaders(q);
+      CheckResultTypes(q);
     });
   }
 }
