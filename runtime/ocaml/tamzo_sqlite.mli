@@ -9,12 +9,12 @@
    Every statement text is prepared once per connection, kept, and reset
    after each call. Failures raise [Error]. Generate the code with
    "-params unnamed": slot k is bound to SQLite's parameter k+1, and SQLite
-   numbers a repeated @name only once. SQL NULL reads as 0, false or "";
-   the functor applied to [Tamzo_sqlite.Nullable] reads and binds every value
-   as an option instead, with NULL as [None]. Datetime and Any values are
-   SQLite's text forms; blobs are byte strings. *)
+   numbers a repeated @name only once. SQL NULL reads as 0, false or "" (the
+   nullable flavour, in nullable/, reads and binds every value as an option,
+   with NULL as [None]). Datetime and Any values are SQLite's text forms;
+   blobs are byte strings. *)
 
-include Tamzo_traits.S with type statement = Sqlite3.stmt and type 'a value = 'a
+include Tamzo_traits.M with type statement = Sqlite3.stmt
 
 (** A failed database operation: what was being done, SQLite's message and
     the statement text. *)
@@ -45,8 +45,3 @@ val last_insert_rowid : connection -> int64
     and the exception goes on to the caller. Transactions do not nest: BEGIN
     inside one raises [Error]. *)
 val transaction : connection -> (unit -> 'a) -> 'a
-
-(** The same statements over the same connections, every value an option:
-    [Shop.Shop (Tamzo_sqlite.Nullable)]. *)
-module Nullable :
-  Tamzo_traits.Nullable with type connection = connection and type statement = statement

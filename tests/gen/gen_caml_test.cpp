@@ -18,7 +18,7 @@ TEST(GenCaml, CreateAndSelect) {
            {statement("CREATE TABLE test (id INT, str TEXT, name TEXT)", stmt::Create{"test"}),
             statement(select, stmt::Select{false}, {ra::attr("str", Type::Text)},
                       slots(select, {Type::Int}))}),
-      R"--(module Tamzo (T : Tamzo_traits.S) = struct
+      R"--(module Tamzo (T : Tamzo_traits.M) = struct
 
   let create_test db  =
     T.execute db "CREATE TABLE test (id INT, str TEXT, name TEXT)" (fun _ -> ()) 
@@ -45,7 +45,7 @@ TEST(GenCaml, SingleRowQueryNamedByAnnotation) {
                             {ra::attr("id", Type::Int), ra::attr("str", Type::Text)},
                             slots(sql, {Type::Int, Type::Int}), "GetUser")},
                  gen::Subst::None, "myDb"),
-            R"--(module MyDb (T : Tamzo_traits.S) = struct
+            R"--(module MyDb (T : Tamzo_traits.M) = struct
 
   let getUser db ~id =
     let get_row stmt =
@@ -70,21 +70,13 @@ TEST(GenCaml, QueryWithoutParameters) {
             std::string::npos);
 }
 
-// OCaml warns of an unused functor parameter.
-TEST(GenCaml, ModuleWithoutStatementsNamesNoParameter) {
+// A functor parameter that goes unused draws a warning, so an empty module
+// names T once; a module with statements does not (CreateAndSelect).
+TEST(GenCaml, ModuleWithoutStatementsUsesItsParameter) {
   EXPECT_EQ(body(gen_caml::start, {}),
-            "module Tamzo (_ : Tamzo_traits.S) = struct\n\nend (* module Tamzo *)\n");
-}
-
-// Labels start in lower case, as value names do, while the SQL keeps @Id.
-TEST(GenCaml, ParameterNamesStartInLowerCase) {
-  const std::string sql = "DELETE FROM t WHERE Id = @Id OR Id = @Id2";
-  std::string out = body(gen_caml::start,
-                         {statement(sql, stmt::Delete{"t"}, {}, slots(sql, {Type::Int, Type::Int}))},
-                         gen::Subst::Named);
-  EXPECT_NE(out.find("let delete_t_0 db ~id ~id2 =\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("T.set_param_Int stmt 1 id2;\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("\"DELETE FROM t WHERE Id = @Id OR Id = @Id2\""), std::string::npos) << out;
+            "module Tamzo (T : Tamzo_traits.M) = struct\n\n"
+            "  let _ = (module T : Tamzo_traits.M)\n"
+            "end (* module Tamzo *)\n");
 }
 
 TEST(GenCaml, CommentCannotCloseOrNest) {

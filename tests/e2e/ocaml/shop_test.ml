@@ -67,14 +67,13 @@ let check_errors db =
     "already running" "a callback cannot rerun its own statement"
 
 (* The runtime around the generated code: 64-bit values, callbacks that raise
-   or run their statement again, NULL in both flavours, changes,
-   last_insert_rowid and transactions. *)
+   or run their statement again, changes, last_insert_rowid and transactions
+   (NULL as an option: nullable_test.ml). *)
 
-(* One functor fits both flavours, and a module of today's signature M fits
-   once lifted by Plain. *)
-module N = Shop.Shop (Tamzo_sqlite.Nullable)
+(* A traits module of one's own, sealed by the signature, fits the functor as
+   it is. *)
 module Sealed : Tamzo_traits.M with type connection = Tamzo_sqlite.connection = Tamzo_sqlite
-module P = Shop.Shop (Tamzo_traits.Plain (Sealed))
+module P = Shop.Shop (Sealed)
 
 let raised f = match f () with () -> "nothing" | exception Exit -> "Exit"
 
@@ -102,24 +101,7 @@ let check_calls db =
         "a rerun from the callback is refused, naming the statement";
       k id)) in
   expect (outer, List.length outer) (rows page, 3) "the outer statement hands over every row";
-  expect (P.customer_count db) (Q.customer_count db) "a lifted module of signature M runs the statements"
-
-let check_nullable db =
-  N.add_purchase db ~customer:(Some 3L) ~placed:(Some "2024-06-01 00:00:00") ~note:None;
-  let id = Tamzo_sqlite.last_insert_rowid db in
-  let since k = N.purchases_since db ~customer:(Some 3L) ~since:(Some "2000-01-01") k in
-  expect (rows (fun k -> since (fun id placed note -> k (id, placed, note))))
-    [ (Some id, Some "2024-06-01 00:00:00", None) ] "None binds NULL, which reads as None";
-  expect (rows (fun k -> Q.purchases_since db ~customer:3L ~since:"2000-01-01" (fun _ _ note -> k note)))
-    [ "" ] "the plain flavour reads NULL as \"\"";
-  let picture value =
-    N.set_picture db ~_0:value ~_1:(Some 1L);
-    expect (rows (N.picture db ~_0:(Some 1L))) [ value ] "a blob set through an option reads back"
-  in
-  List.iter picture [ None; Some "\x00b"; Some "" ];
-  expect (N.find_customer db ~email:(Some "bob@example.org"))
-    (Some (Some 2L, Some "Bob", Some false, Some "2024-02-10 09:30:00")) "values read as Some";
-  expect (N.find_customer db ~email:None) None "a NULL parameter matches no row"
+  expect (P.customer_count db) (Q.customer_count db) "a module sealed by Tamzo_traits.M runs the statements"
 
 let check_transaction db =
   let add name = Q.add_customer db ~name ~email:(name ^ "@example.org") ~vip:false ~joined:"2024-07-01 00:00:00" in
@@ -141,5 +123,4 @@ let () =
     check_queries db;
     check_errors db;
     check_calls db;
-    check_nullable db;
     check_transaction db)
