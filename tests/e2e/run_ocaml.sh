@@ -26,6 +26,7 @@ flags=(-w +a-4-40-41-42-44-45-70 -warn-error +a)
 ./shop_test
 ./example > /dev/null
 cd nullable
-"$ocamlfind" ocamlopt "${flags[@]}" -package sqlite3 -linkpkg tamzo_traits.ml tamzo_sqlite_plain.ml \
-  "${runtime[@]:1}" checks.ml nullable_test.ml -o nullable_test
+"$ocamlfind" ocamlopt "${flags[@]}" -package sqlite3 -linkpkg \
+  tamzo_traits.ml tamzo_sqlite_plain.ml tamzo_sqlite.mli tamzo_sqlite.ml shop.ml checks.ml nullable_test.ml \
+  -o nullable_test
 ./nullable_test
