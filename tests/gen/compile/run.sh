@@ -72,10 +72,14 @@ case $target in
     ;;
   caml)
     generate caml -gen caml
-    cp "$here/tamzo_traits.ml" .
-    for module in module.*; do
-      cp "$module" generated.ml
-      ocamlfind ocamlc -w +a-70 -warn-error +a -c tamzo_traits.ml generated.ml
+    # The same code serves both flavours of the shipped signature, plain
+    # values and options, since it never names a value type.
+    for traits in "$here"/../../../runtime/ocaml/{,nullable/}tamzo_traits.ml; do
+      cp "$traits" .
+      for module in module.*; do
+        cp "$module" generated.ml
+        ocamlfind ocamlc -w +a-70 -warn-error +a -c tamzo_traits.ml generated.ml
+      done
     done
     ;;
   *)
