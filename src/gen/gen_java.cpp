@@ -17,9 +17,10 @@ struct TypeNames {
   const char* api;   // the stem of the JDBC getter and setter
 };
 
-// By sql::Type: Int, Text, Blob, Float, Bool, Datetime, Any.
+// By sql::Type: Int, Text, Blob, Float, Bool, Datetime, Any. Int is long and
+// Float double, so that 64-bit keys and REAL values keep every digit.
 constexpr TypeNames type_names[] = {
-    {"int", "Int"},         {"String", "String"},       {"Blob", "Blob"},     {"float", "Float"},
+    {"long", "Long"},       {"String", "String"},       {"Blob", "Blob"},     {"double", "Double"},
     {"boolean", "Boolean"}, {"Timestamp", "Timestamp"}, {"String", "String"},
 };
 

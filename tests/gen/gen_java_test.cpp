@@ -45,11 +45,11 @@ public class tamzo
     public void callback(String str);
   } // public static interface select_1_callback
 
-  public int select_1(int _0, select_1_callback result) throws SQLException
+  public int select_1(long _0, select_1_callback result) throws SQLException
   {
     if (null == pstmt_select_1)
       pstmt_select_1 = db.prepareStatement("SELECT str FROM test WHERE id=?");
-    pstmt_select_1.setInt(1, _0);
+    pstmt_select_1.setLong(1, _0);
     ResultSet res = pstmt_select_1.executeQuery();
     int count = 0;
     while (res.next())
@@ -76,11 +76,11 @@ TEST(GenJava, ForcesUnnamedPlaceholdersForGood) {
                          settings);
   EXPECT_NE(out.find("prepareStatement(\"SELECT id, str, f FROM t WHERE id = ? OR id = ?\");"),
             std::string::npos);
-  EXPECT_NE(out.find("public int select_0(int id, select_0_callback result) throws SQLException"),
+  EXPECT_NE(out.find("public int select_0(long id, select_0_callback result) throws SQLException"),
             std::string::npos);
-  EXPECT_NE(out.find("    pstmt_select_0.setInt(1, id);\n    pstmt_select_0.setInt(2, id);\n"),
+  EXPECT_NE(out.find("    pstmt_select_0.setLong(1, id);\n    pstmt_select_0.setLong(2, id);\n"),
             std::string::npos);
-  EXPECT_NE(out.find("result.callback(res.getInt(1),res.getString(2),res.getFloat(3));"),
+  EXPECT_NE(out.find("result.callback(res.getLong(1),res.getString(2),res.getDouble(3));"),
             std::string::npos);
   EXPECT_EQ(settings.subst, gen::Subst::Unnamed);
 }

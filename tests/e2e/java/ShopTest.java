@@ -18,10 +18,10 @@ public class ShopTest {
     q.add_customer("Bob", "bob@example.org", false, at("2024-02-10 09:30:00"));
     q.add_customer("Cy", "cy@example.org", false, at("2024-03-01 12:00:00"));
 
-    q.add_product(1, "Teapot", 2500, 1.25f, 10);
-    q.add_product(2, "Cup", 800, 0.25f, 0);
-    q.add_product(3, "Kettle", 4000, 1.5f, 0);
-    q.add_product(4, "Spoon", 150, 0.0625f, 100);
+    q.add_product(1, "Teapot", 2500, 1.25, 10);
+    q.add_product(2, "Cup", 800, 0.25, 0);
+    q.add_product(3, "Kettle", 4000, 1.5, 0);
+    q.add_product(4, "Spoon", 150, 0.0625, 100);
 
     q.add_purchase(1, at("2024-04-01 08:00:00"), "first");
     q.add_purchase(2, at("2024-04-02 09:00:00"), "gift");
@@ -45,9 +45,9 @@ public class ShopTest {
     Checks.expect(q.find_customer("nobody@example.org", (id, name, vip, joined) -> {}), 0,
         "find_customer of an unknown address gives no row");
 
-    int[] count = {-1};
+    long[] count = {-1};
     q.customer_count(n -> count[0] = n);
-    Checks.expect(count[0], 3, "customer_count");
+    Checks.expect(count[0], 3L, "customer_count");
 
     rows.clear();
     q.products_page(2, 1, (id, title, price, weight) -> rows.add(id + "|" + title + "|" + price + "|" + weight));
