@@ -29,9 +29,10 @@ std::string_view api_type(sql::Type t) { return type_names[static_cast<int>(t)].
 
 const gen::Translate translate(api_type, lang_type);
 
-void set_param(gen::Printer& out, std::string_view name, std::size_t index,
+// Binds slot `index` of the statement held by `pstmt`.
+void set_param(gen::Printer& out, std::string_view pstmt, std::size_t index,
                const sql::Param& slot) {
-  out.output("pstmt_%s.set%s(%u, %s);", name, translate.as_api_type(slot.type), index + 1,
+  out.output("%s.set%s(%u, %s);", pstmt, translate.as_api_type(slot.type), index + 1,
              gen::param_name_to_string(slot.id, index));
 }
 
@@ -49,6 +50,58 @@ std::string output_schema_binder(gen::Printer& out, std::string_view name,
   return cb;
 }
 
+// `head`, then `body` inside braces.
+template <class F>
+void output_block(gen::Printer& out, std::string_view head, F&& body) {
+  out.output(head);
+  brace::open_curly(out);
+  body();
+  brace::close_curly(out);
+}
+
+// The body of a query. Its prepared statement leaves the field while the rows
+// are read, so that a call from inside the callback prepares one of its own
+// instead of ending these rows (JDBC closes a statement's rows when it runs
+// again); whichever finishes first keeps its statement for the next call.
+void output_query(gen::Printer& out, std::string_view name, std::string_view sql,
+                  const stmt::Statement& s) {
+  out.output("PreparedStatement pstmt = pstmt_%s;", name);
+  out.output("pstmt_%s = null;", name);
+  out.output("if (null == pstmt)");
+  out.output("  pstmt = db.prepareStatement(%s);", sql);
+  output_block(out, "try", [&] {
+    for (std::size_t i = 0; i < s.params.size(); ++i) set_param(out, "pstmt", i, s.params[i]);
+    output_block(out, "try (ResultSet res = pstmt.executeQuery())", [&] {
+      out.output("int count = 0;");
+      output_block(out, "while (res.next())", [&] {
+        std::string getters;
+        for (std::size_t i = 0; i < s.schema.size(); ++i) {
+          if (i > 0) getters += ',';
+          getters += get_column(s.schema[i], i);
+        }
+        out.output("result.callback(%s);", getters);
+        out.output("count++;");
+      });
+      out.output("return count;");
+    });
+  });
+  output_block(out, "finally", [&] {
+    out.output("if (null == pstmt_%s)", name);
+    out.output("  pstmt_%s = pstmt;", name);
+    out.output("else");
+    out.output("  pstmt.close();");
+  });
+}
+
+void output_update(gen::Printer& out, std::string_view name, std::string_view sql,
+                   const stmt::Statement& s) {
+  std::string pstmt = format("pstmt_%s", name);
+  out.output("if (null == %s)", pstmt);
+  out.output("  %s = db.prepareStatement(%s);", pstmt, sql);
+  for (std::size_t i = 0; i < s.params.size(); ++i) set_param(out, pstmt, i, s.params[i]);
+  out.output("return %s.executeUpdate();", pstmt);
+}
+
 // Writes the code of one statement, its SQL substituted by `subst`.
 void generate_code(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement s) {
   code::use_identifiers(s);
@@ -64,26 +117,10 @@ void generate_code(gen::Printer& out, gen::Subst subst, std::size_t index, stmt:
     args.push_back({"result", callback});
   }
   brace::func(out, "public int", name, args, "throws SQLException", [&] {
-    out.output("if (null == pstmt_%s)", name);
-    out.output("  pstmt_%s = db.prepareStatement(%s);", name, sql);
-    for (std::size_t i = 0; i < s.params.size(); ++i) set_param(out, name, i, s.params[i]);
-    if (has_callback) {
-      out.output("ResultSet res = pstmt_%s.executeQuery();", name);
-      out.output("int count = 0;");
-      out.output("while (res.next())");
-      brace::open_curly(out);
-      std::string getters;
-      for (std::size_t i = 0; i < s.schema.size(); ++i) {
-        if (i > 0) getters += ',';
-        getters += get_column(s.schema[i], i);
-      }
-      out.output("result.callback(%s);", getters);
-      out.output("count++;");
-      brace::close_curly(out);
-      out.output("return count;");
-    } else {
-      out.output("return pstmt_%s.executeUpdate();", name);
-    }
+    if (has_callback)
+      output_query(out, name, sql, s);
+    else
+      output_update(out, name, sql, s);
   });
   brace::empty_line(out);
 }

@@ -47,17 +47,31 @@ public class tamzo
 
   public int select_1(long _0, select_1_callback result) throws SQLException
   {
-    if (null == pstmt_select_1)
-      pstmt_select_1 = db.prepareStatement("SELECT str FROM test WHERE id=?");
-    pstmt_select_1.setLong(1, _0);
-    ResultSet res = pstmt_select_1.executeQuery();
-    int count = 0;
-    while (res.next())
+    PreparedStatement pstmt = pstmt_select_1;
+    pstmt_select_1 = null;
+    if (null == pstmt)
+      pstmt = db.prepareStatement("SELECT str FROM test WHERE id=?");
+    try
     {
-      result.callback(res.getString(1));
-      count++;
+      pstmt.setLong(1, _0);
+      try (ResultSet res = pstmt.executeQuery())
+      {
+        int count = 0;
+        while (res.next())
+        {
+          result.callback(res.getString(1));
+          count++;
+        }
+        return count;
+      }
     }
-    return count;
+    finally
+    {
+      if (null == pstmt_select_1)
+        pstmt_select_1 = pstmt;
+      else
+        pstmt.close();
+    }
   }
 
 } // public class tamzo
@@ -78,7 +92,7 @@ TEST(GenJava, ForcesUnnamedPlaceholdersForGood) {
             std::string::npos);
   EXPECT_NE(out.find("public int select_0(long id, select_0_callback result) throws SQLException"),
             std::string::npos);
-  EXPECT_NE(out.find("    pstmt_select_0.setLong(1, id);\n    pstmt_select_0.setLong(2, id);\n"),
+  EXPECT_NE(out.find("      pstmt.setLong(1, id);\n      pstmt.setLong(2, id);\n"),
             std::string::npos);
   EXPECT_NE(out.find("result.callback(res.getLong(1),res.getString(2),res.getDouble(3));"),
             std::string::npos);
