@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "base/error.h"
 #include "gen/brace.h"
 #include "gen/code.h"
+#include "gen/java_class.h"
 
 namespace gen_java {
 
@@ -42,10 +44,10 @@ std::string get_column(const ra::Attr& a, std::size_t index) {
 
 // The callback interface of a query; returns its name.
 std::string output_schema_binder(gen::Printer& out, std::string_view name,
-                                 const ra::Schema& schema) {
+                                 const Values& columns) {
   std::string cb = format("%s_callback", name);
   brace::open_block(out, "public static interface", cb);
-  out.output("public void callback(%s);", brace::values::declare(translate.schema_values(schema)));
+  out.output("public void callback(%s);", brace::values::declare(columns));
   brace::close_block(out, "public static interface", cb);
   return cb;
 }
@@ -102,27 +104,29 @@ void output_update(gen::Printer& out, std::string_view name, std::string_view sq
   out.output("return %s.executeUpdate();", pstmt);
 }
 
-// Writes the code of one statement, its SQL substituted by `subst`.
-void generate_code(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement s) {
-  code::use_identifiers(s);
-  std::string name = code::statement_name(s, index);
-  std::string sql = code::java_string(gen::get_sql(s, subst));
-  Values args = translate.unique_param_values(s.params);
-  out.output("PreparedStatement pstmt_%s;", name);
-  brace::empty_line(out);
-  bool has_callback = !s.schema.empty();
-  std::string callback;  // the type of the result argument, kept while `args` is used
-  if (has_callback) {
-    callback = output_schema_binder(out, name, s.schema);
-    args.push_back({"result", callback});
+// The Java expression of a text cut into `pieces`: the literal of the one
+// piece, or the literals of all joined at run time, since javac folds a
+// concatenation of constants into one constant, which would not fit.
+std::string java_text(const std::vector<std::string_view>& pieces) {
+  if (pieces.size() == 1) return code::java_string(pieces[0]);
+  std::string out = "String.join(\"\"";
+  for (std::string_view piece : pieces) {
+    out += ",\n";
+    out += code::java_string(piece);
   }
-  brace::func(out, "public int", name, args, "throws SQLException", [&] {
-    if (has_callback)
-      output_query(out, name, sql, s);
-    else
-      output_update(out, name, sql, s);
-  });
-  brace::empty_line(out);
+  out += ')';
+  return out;
+}
+
+// Fails unless a method with the parameters `values` fits in a class file;
+// `method` names it in the message.
+void check_slots(std::string_view statement, std::string_view method, const Values& values) {
+  std::size_t slots = java_class::method_slots(values);
+  if (slots > java_class::max_method_slots)
+    throw error::Failure(format(
+        "statement %s: %s takes %u parameter slots, more than the %u of a Java method "
+        "(this takes one, a long or double two)",
+        statement, method, slots, java_class::max_method_slots));
 }
 
 class Backend : public brace::Backend {
@@ -140,12 +144,47 @@ class Backend : public brace::Backend {
     brace::empty_line(out_);
     // Each statement is written before the next one is read.
     for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i)
-      generate_code(out_, settings_.subst, i, std::move(*s));
+      generate_code(name, i, std::move(*s));
     brace::close_block(out_, "public class", name);
   }
 
  private:
+  // Writes the code of the statement `s` of the class `module`; fails where
+  // the code would pass a limit of the class file.
+  void generate_code(std::string_view module, std::size_t index, stmt::Statement s) {
+    code::use_identifiers(s);
+    std::string name = code::statement_name(s, index);
+    std::string text = gen::get_sql(s, settings_.subst);
+    std::vector<std::string_view> pieces = java_class::constant_pieces(text);
+    Values args = translate.unique_param_values(s.params);
+    Values columns = translate.schema_values(s.schema);
+    if (pool_.add(args, columns, pieces.size()) > java_class::max_pool_entries)
+      throw error::Failure(format(
+          "statement %s: class %s takes more than the %u constant-pool entries of a Java class "
+          "file; split its statements over several modules",
+          name, module, java_class::max_pool_entries));
+    std::string sql = java_text(pieces);
+    out_.output("PreparedStatement pstmt_%s;", name);
+    brace::empty_line(out_);
+    bool has_callback = !s.schema.empty();
+    std::string callback;  // the type of the result argument, kept while `args` is used
+    if (has_callback) {
+      check_slots(name, "its callback", columns);
+      callback = output_schema_binder(out_, name, columns);
+      args.push_back({"result", callback});
+    }
+    check_slots(name, "its method", args);
+    brace::func(out_, "public int", name, args, "throws SQLException", [&] {
+      if (has_callback)
+        output_query(out_, name, sql, s);
+      else
+        output_update(out_, name, sql, s);
+    });
+    brace::empty_line(out_);
+  }
+
   gen::Settings& settings_;
+  java_class::Pool pool_;
 };
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include "gen/java_class.h"
+
+namespace java_class {
+
+namespace {
+
+// The modified UTF-8 bytes of the character that UTF-8 byte `c` starts, 0
+// for a byte inside a character: NUL takes two, and a character beyond
+// U+FFFF two surrogates of three.
+std::size_t constant_bytes(unsigned char c) {
+  if (c == 0) return 2;
+  if (c < 0x80) return 1;
+  if (c < 0xC0) return 0;
+  if (c < 0xE0) return 2;
+  if (c < 0xF0) return 3;
+  return 6;
+}
+
+bool is_wide(std::string_view type) { return type == "long" || type == "double"; }
+
+std::string signature(const gen::Values& values) {
+  std::string out;
+  for (const gen::Value& v : values) {
+    out += v.type;
+    out += ',';
+  }
+  return out;
+}
+
+// What every class takes whatever its statements: the class and its
+// superclass, the connection field and constructor, the attribute names, the
+// JDBC methods and types the statements call and declare, the classes of
+// try-with-resources. Measured with javac 17 at 147 for a class that uses
+// them all, with -g and -parameters; the rest is room for other compilers.
+constexpr std::size_t class_entries = 200;
+
+// Per statement: its field (field reference, name and type, name), its
+// method's name, and two per constant of its text.
+constexpr std::size_t statement_entries = 4;
+// Per query: the method's descriptor (it names the callback), the callback
+// class and its name, the interface method reference, the inner class's
+// simple name, and the callback's type among the local variables (-g).
+constexpr std::size_t query_entries = 6;
+
+}  // namespace
+
+std::vector<std::string_view> constant_pieces(std::string_view text, std::size_t limit) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0, bytes = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t n = constant_bytes(static_cast<unsigned char>(text[i]));
+    if (n > 0 && bytes + n > limit) {
+      pieces.push_back(text.substr(start, i - start));
+      start = i;
+      bytes = 0;
+    }
+    bytes += n;
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+std::size_t method_slots(const gen::Values& values) {
+  std::size_t slots = 1;
+  for (const gen::Value& v : values) slots += is_wide(v.type) ? 2 : 1;
+  return slots;
+}
+
+Pool::Pool() : entries_(class_entries) {}
+
+std::size_t Pool::add(const gen::Values& params, const gen::Values& columns, std::size_t pieces) {
+  entries_ += statement_entries + 2 * pieces;
+  if (columns.empty()) {
+    if (first("method " + signature(params))) ++entries_;
+  } else {
+    entries_ += query_entries;
+    if (first("callback " + signature(columns))) entries_ += 2;  // name and type, descriptor
+  }
+  for (const gen::Value& p : params)
+    if (first("parameter " + p.name)) ++entries_;  // -g and -parameters name them
+  return entries_;
+}
+
+}  // namespace java_class
