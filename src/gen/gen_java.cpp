@@ -43,8 +43,7 @@ std::string get_column(const ra::Attr& a, std::size_t index) {
 }
 
 // The callback interface of a query; returns its name.
-std::string output_schema_binder(gen::Printer& out, std::string_view name,
-                                 const Values& columns) {
+std::string output_schema_binder(gen::Printer& out, std::string_view name, const Values& columns) {
   std::string cb = format("%s_callback", name);
   brace::open_block(out, "public static interface", cb);
   out.output("public void callback(%s);", brace::values::declare(columns));
@@ -123,10 +122,10 @@ std::string java_text(const std::vector<std::string_view>& pieces) {
 void check_slots(std::string_view statement, std::string_view method, const Values& values) {
   std::size_t slots = java_class::method_slots(values);
   if (slots > java_class::max_method_slots)
-    throw error::Failure(format(
-        "statement %s: %s takes %u parameter slots, more than the %u of a Java method "
-        "(this takes one, a long or double two)",
-        statement, method, slots, java_class::max_method_slots));
+    throw error::Failure(
+        format("statement %s: %s takes %u parameter slots, more than the %u of a Java method "
+               "(`this` takes one, a long or double two)",
+               statement, method, slots, java_class::max_method_slots));
 }
 
 class Backend : public brace::Backend {
@@ -160,8 +159,8 @@ class Backend : public brace::Backend {
     Values columns = translate.schema_values(s.schema);
     if (pool_.add(args, columns, pieces.size()) > java_class::max_pool_entries)
       throw error::Failure(format(
-          "statement %s: class %s takes more than the %u constant-pool entries of a Java class "
-          "file; split its statements over several modules",
+          "statement %s: with it, class %s would need more than the %u constant-pool entries "
+          "of a Java class file; split the statements over several modules",
           name, module, java_class::max_pool_entries));
     std::string sql = java_text(pieces);
     out_.output("PreparedStatement pstmt_%s;", name);

@@ -4,16 +4,21 @@ namespace java_class {
 
 namespace {
 
-// The modified UTF-8 bytes of the character that UTF-8 byte `c` starts, 0
-// for a byte inside a character: NUL takes two, and a character beyond
-// U+FFFF two surrogates of three.
-std::size_t constant_bytes(unsigned char c) {
-  if (c == 0) return 2;
-  if (c < 0x80) return 1;
-  if (c < 0xC0) return 0;
-  if (c < 0xE0) return 2;
-  if (c < 0xF0) return 3;
-  return 6;
+// What the character that UTF-8 byte `c` starts takes in a string constant,
+// nothing for a byte inside a character: NUL takes two bytes, and a
+// character beyond U+FFFF two surrogates of three.
+struct Size {
+  std::size_t bytes;
+  std::size_t units;  // of UTF-16
+};
+
+Size constant_size(unsigned char c) {
+  if (c == 0) return {2, 1};
+  if (c < 0x80) return {1, 1};
+  if (c < 0xC0) return {0, 0};
+  if (c < 0xE0) return {2, 1};
+  if (c < 0xF0) return {3, 1};
+  return {6, 2};
 }
 
 bool is_wide(std::string_view type) { return type == "long" || type == "double"; }
@@ -30,8 +35,8 @@ std::string signature(const gen::Values& values) {
 // What every class takes whatever its statements: the class and its
 // superclass, the connection field and constructor, the attribute names, the
 // JDBC methods and types the statements call and declare, the classes of
-// try-with-resources. Measured with javac 17 at 147 for a class that uses
-// them all, with -g and -parameters; the rest is room for other compilers.
+// try-with-resources. Measured with javac 17 at 135 for a class that uses
+// them all, with -g and -parameters; the rest is room to spare.
 constexpr std::size_t class_entries = 200;
 
 // Per statement: its field (field reference, name and type, name), its
@@ -44,17 +49,20 @@ constexpr std::size_t query_entries = 6;
 
 }  // namespace
 
-std::vector<std::string_view> constant_pieces(std::string_view text, std::size_t limit) {
+std::vector<std::string_view> constant_pieces(std::string_view text, ConstantLimit limit) {
   std::vector<std::string_view> pieces;
-  std::size_t start = 0, bytes = 0;
+  std::size_t start = 0;
+  Size taken{0, 0};  // by the piece from `start`
   for (std::size_t i = 0; i < text.size(); ++i) {
-    std::size_t n = constant_bytes(static_cast<unsigned char>(text[i]));
-    if (n > 0 && bytes + n > limit) {
+    Size c = constant_size(static_cast<unsigned char>(text[i]));
+    if (c.units > 0 &&
+        (taken.bytes + c.bytes > limit.bytes || taken.units + c.units > limit.units)) {
       pieces.push_back(text.substr(start, i - start));
       start = i;
-      bytes = 0;
+      taken = {0, 0};
     }
-    bytes += n;
+    taken.bytes += c.bytes;
+    taken.units += c.units;
   }
   pieces.push_back(text.substr(start));
   return pieces;

@@ -13,14 +13,17 @@
 
 namespace java_class {
 
-// The bytes of modified UTF-8 one string constant holds; javac refuses a
+// How long a string constant may be: the class file holds 65,535 bytes of
+// modified UTF-8, and javac takes 65,534 UTF-16 units at most. It refuses a
 // longer literal, also one folded from a concatenation of constants.
-constexpr std::size_t max_constant_bytes = 65535;
+struct ConstantLimit {
+  std::size_t bytes = 65535;
+  std::size_t units = 65534;
+};
 
-// `text` cut into pieces whose modified UTF-8 forms each take at most `limit`
-// bytes, never inside a character: `text` itself when it fits.
-std::vector<std::string_view> constant_pieces(std::string_view text,
-                                              std::size_t limit = max_constant_bytes);
+// `text` cut into pieces that each fit in a string constant, never inside a
+// character: `text` itself when it fits.
+std::vector<std::string_view> constant_pieces(std::string_view text, ConstantLimit limit = {});
 
 // The parameter slots a method has, `this` included.
 constexpr std::size_t max_method_slots = 255;
@@ -45,7 +48,8 @@ class Pool {
   std::size_t add(const gen::Values& params, const gen::Values& columns, std::size_t pieces);
 
  private:
-  // Adds `key` to what is counted once; whether it was new.
+  // Adds `key` to what is counted once; whether it was new. Each new key
+  // counts an entry, so the set stays within the pool's size.
   bool first(std::string key) { return counted_.insert(std::move(key)).second; }
 
   std::size_t entries_;

@@ -126,4 +126,89 @@ public class tamzo
 )");
 }
 
+TEST(GenJava, TextPastOneConstantIsJoinedAtRunTime) {
+  const std::string fits(65534, 'x');
+  EXPECT_NE(body(gen_java::start, {statement(fits, stmt::Other{})})
+                .find("prepareStatement(\"" + fits + "\");"),
+            std::string::npos);
+  const std::string text = std::string(65534, 'a') + "\nb";
+  EXPECT_NE(body(gen_java::start, {statement(text, stmt::Other{})})
+                .find("prepareStatement(String.join(\"\",\n\"" + std::string(65534, 'a') +
+                      "\",\n\"\\n\" +\n\"b\"));"),
+            std::string::npos);
+}
+
+// A statement "?...?" of one placeholder per type of `params`, returning
+// columns of the types `columns`.
+stmt::Statement typed(const std::vector<Type>& params, const std::vector<Type>& columns) {
+  sql::Params slots;
+  for (std::size_t i = 0; i < params.size(); ++i)
+    slots.push_back({{std::nullopt, {i, i + 1}}, params[i]});
+  ra::Schema schema;
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    schema.push_back(ra::attr("c" + std::to_string(i), columns[i]));
+  return statement(std::string(params.size(), '?'),
+                   columns.empty() ? stmt::Kind(stmt::Other{}) : stmt::Select{false},
+                   std::move(schema), std::move(slots), "q");
+}
+
+std::vector<Type> repeat(Type t, std::size_t n) { return std::vector<Type>(n, t); }
+
+std::vector<Type> operator+(std::vector<Type> a, const std::vector<Type>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(GenJava, MethodsPastTheParameterSlotsFailNamingTheLimit) {
+  struct Case {
+    std::vector<Type> params, columns;
+    std::string failure;  // empty where the code is written
+  };
+  const Case cases[] = {
+      {repeat(Type::Int, 127), {}, ""},
+      {repeat(Type::Int, 128), {}, "statement q: its method takes 257 parameter slots"},
+      {repeat(Type::Float, 126) + repeat(Type::Text, 1), {Type::Text}, ""},
+      {repeat(Type::Int, 127), {Type::Text}, "statement q: its method takes 256 parameter slots"},
+      {repeat(Type::Bool, 253), {Type::Text}, ""},
+      {{}, repeat(Type::Float, 127), ""},
+      {{},
+       repeat(Type::Int, 127) + repeat(Type::Datetime, 1),
+       "statement q: its callback takes 256 parameter slots"},
+  };
+  for (const Case& c : cases) {
+    std::string failure;
+    try {
+      body(gen_java::start, {typed(c.params, c.columns)});
+    } catch (const error::Failure& e) {
+      failure = e.message();
+    }
+    if (c.failure.empty()) {
+      EXPECT_EQ(failure, "");
+    } else {
+      EXPECT_EQ(failure.rfind(c.failure, 0), 0u) << failure;
+      EXPECT_NE(failure.find("more than the 255 of a Java method"), std::string::npos) << failure;
+    }
+  }
+}
+
+TEST(GenJava, ClassPastTheConstantPoolFailsNamingTheLimit) {
+  auto deletes = [](std::size_t n) {
+    std::vector<stmt::Statement> all;
+    for (std::size_t i = 0; i < n; ++i)
+      all.push_back(statement("DELETE FROM t WHERE id = " + std::to_string(i), stmt::Delete{"t"}));
+    return all;
+  };
+  // javac takes 10,915 of these and refuses one more.
+  EXPECT_NO_THROW(body(gen_java::start, deletes(10800)));
+  try {
+    body(gen_java::start, deletes(10916));
+    ADD_FAILURE() << "no failure";
+  } catch (const error::Failure& e) {
+    EXPECT_NE(e.message().find(": with it, class tamzo would need more than the 65534 "
+                               "constant-pool entries of a Java class file"),
+              std::string::npos)
+        << e.message();
+  }
+}
+
 }  // namespace
