@@ -60,19 +60,23 @@ void output_block(gen::Printer& out, std::string_view head, F&& body) {
   brace::close_curly(out);
 }
 
+// The local that holds a query's prepared statement while its rows are read:
+// no name made from SQL holds a "$", so no argument hides it.
+constexpr std::string_view running = "pstmt$";
+
 // The body of a query. Its prepared statement leaves the field while the rows
 // are read, so that a call from inside the callback prepares one of its own
 // instead of ending these rows (JDBC closes a statement's rows when it runs
 // again); whichever finishes first keeps its statement for the next call.
 void output_query(gen::Printer& out, std::string_view name, std::string_view sql,
                   const stmt::Statement& s) {
-  out.output("PreparedStatement pstmt = pstmt_%s;", name);
+  out.output("PreparedStatement %s = pstmt_%s;", running, name);
   out.output("pstmt_%s = null;", name);
-  out.output("if (null == pstmt)");
-  out.output("  pstmt = db.prepareStatement(%s);", sql);
+  out.output("if (null == %s)", running);
+  out.output("  %s = db.prepareStatement(%s);", running, sql);
   output_block(out, "try", [&] {
-    for (std::size_t i = 0; i < s.params.size(); ++i) set_param(out, "pstmt", i, s.params[i]);
-    output_block(out, "try (ResultSet res = pstmt.executeQuery())", [&] {
+    for (std::size_t i = 0; i < s.params.size(); ++i) set_param(out, running, i, s.params[i]);
+    output_block(out, format("try (ResultSet res = %s.executeQuery())", running), [&] {
       out.output("int count = 0;");
       output_block(out, "while (res.next())", [&] {
         std::string getters;
@@ -88,9 +92,9 @@ void output_query(gen::Printer& out, std::string_view name, std::string_view sql
   });
   output_block(out, "finally", [&] {
     out.output("if (null == pstmt_%s)", name);
-    out.output("  pstmt_%s = pstmt;", name);
+    out.output("  pstmt_%s = %s;", name, running);
     out.output("else");
-    out.output("  pstmt.close();");
+    out.output("  %s.close();", running);
   });
 }
 
@@ -104,16 +108,18 @@ void output_update(gen::Printer& out, std::string_view name, std::string_view sq
 }
 
 // The Java expression of a text cut into `pieces`: the literal of the one
-// piece, or the literals of all joined at run time, since javac folds a
-// concatenation of constants into one constant, which would not fit.
+// piece, or the literals of all appended at run time, since javac folds a
+// concatenation of constants into one constant, which would not fit. A
+// parameter may hide a variable or package name, never the type of `new`.
 std::string java_text(const std::vector<std::string_view>& pieces) {
   if (pieces.size() == 1) return code::java_string(pieces[0]);
-  std::string out = "String.join(\"\"";
+  std::string out = "new StringBuilder()";
   for (std::string_view piece : pieces) {
-    out += ",\n";
+    out += "\n.append(";
     out += code::java_string(piece);
+    out += ')';
   }
-  out += ')';
+  out += "\n.toString()";
   return out;
 }
 

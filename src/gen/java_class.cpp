@@ -35,7 +35,7 @@ std::string signature(const gen::Values& values) {
 // What every class takes whatever its statements: the class and its
 // superclass, the connection field and constructor, the attribute names, the
 // JDBC methods and types the statements call and declare, the classes of
-// try-with-resources. Measured with javac 17 at 135 for a class that uses
+// try-with-resources. Measured with javac 17 at 138 for a class that uses
 // them all, with -g and -parameters; the rest is room to spare.
 constexpr std::size_t class_entries = 200;
 

@@ -47,14 +47,14 @@ public class tamzo
 
   public int select_1(long _0, select_1_callback result) throws SQLException
   {
-    PreparedStatement pstmt = pstmt_select_1;
+    PreparedStatement pstmt$ = pstmt_select_1;
     pstmt_select_1 = null;
-    if (null == pstmt)
-      pstmt = db.prepareStatement("SELECT str FROM test WHERE id=?");
+    if (null == pstmt$)
+      pstmt$ = db.prepareStatement("SELECT str FROM test WHERE id=?");
     try
     {
-      pstmt.setLong(1, _0);
-      try (ResultSet res = pstmt.executeQuery())
+      pstmt$.setLong(1, _0);
+      try (ResultSet res = pstmt$.executeQuery())
       {
         int count = 0;
         while (res.next())
@@ -68,9 +68,9 @@ public class tamzo
     finally
     {
       if (null == pstmt_select_1)
-        pstmt_select_1 = pstmt;
+        pstmt_select_1 = pstmt$;
       else
-        pstmt.close();
+        pstmt$.close();
     }
   }
 
@@ -92,7 +92,7 @@ TEST(GenJava, ForcesUnnamedPlaceholdersForGood) {
             std::string::npos);
   EXPECT_NE(out.find("public int select_0(long id, select_0_callback result) throws SQLException"),
             std::string::npos);
-  EXPECT_NE(out.find("      pstmt.setLong(1, id);\n      pstmt.setLong(2, id);\n"),
+  EXPECT_NE(out.find("      pstmt$.setLong(1, id);\n      pstmt$.setLong(2, id);\n"),
             std::string::npos);
   EXPECT_NE(out.find("result.callback(res.getLong(1),res.getString(2),res.getDouble(3));"),
             std::string::npos);
@@ -133,8 +133,8 @@ TEST(GenJava, TextPastOneConstantIsJoinedAtRunTime) {
             std::string::npos);
   const std::string text = std::string(65534, 'a') + "\nb";
   EXPECT_NE(body(gen_java::start, {statement(text, stmt::Other{})})
-                .find("prepareStatement(String.join(\"\",\n\"" + std::string(65534, 'a') +
-                      "\",\n\"\\n\" +\n\"b\"));"),
+                .find("prepareStatement(new StringBuilder()\n.append(\"" + std::string(65534, 'a') +
+                      "\")\n.append(\"\\n\" +\n\"b\")\n.toString());"),
             std::string::npos);
 }
 
