@@ -134,13 +134,6 @@ std::string identifier(std::string_view name) {
   return out;
 }
 
-void use_identifiers(stmt::Statement& s) {
-  for (ra::Attr& a : s.schema)
-    if (!a.name.empty() && !is_identifier(a.name)) a.name = identifier(a.name);
-  for (sql::Param& p : s.params)
-    if (p.id.name && !is_identifier(*p.id.name)) p.id.name = identifier(*p.id.name);
-}
-
 std::string statement_name(const stmt::Statement& s, std::size_t index) {
   return identifier(gen::choose_name(s.props, s.kind, index));
 }

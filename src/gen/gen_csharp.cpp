@@ -1,9 +1,11 @@
 #include "gen/gen_csharp.h"
 
+#include <charconv>
 #include <vector>
 
 #include "gen/brace.h"
 #include "gen/code.h"
+#include "gen/naming.h"
 
 namespace gen_csharp {
 
@@ -61,6 +63,18 @@ void comment_xml(gen::Printer& out, std::string_view text, const std::vector<gen
   for (const gen::Value& p : pairs)
     lines.push_back(format("<param name=\"%s\">%s</param>", p.name, p.type));
   comment_doc(out, lines);
+}
+
+// Whether `name` is one of the locals param_0, param_1, ... that set_param
+// declares for `count` arguments.
+bool is_param_local(std::string_view name, std::size_t count) {
+  constexpr std::string_view prefix = "param_";
+  if (!name.starts_with(prefix)) return false;
+  std::string_view digits = name.substr(prefix.size());
+  std::size_t k = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
+  return error == std::errc() && end == digits.data() + digits.size() && k < count &&
+         name == gen::default_name("param", k);
 }
 
 void set_param(gen::Printer& out, std::size_t index, const gen::Value& v) {
@@ -171,11 +185,13 @@ void func_execute(gen::Printer& out, const stmt::Statement& s) {
 }
 
 // Writes the class of one statement, its SQL substituted by `subst`; returns
-// its name.
+// its name, which `names` gives.
 std::string generate_code(gen::Printer& out, gen::Subst subst, std::size_t index,
-                          stmt::Statement& s) {
-  code::use_identifiers(s);
-  std::string name = code::statement_name(s, index);
+                          stmt::Statement& s, naming::StatementNames& names) {
+  const std::size_t slots = s.params.size();  // at least one per argument
+  naming::use_names(s, naming::Target::Csharp, translate,
+                    [slots](std::string_view n) { return is_param_local(n, slots); });
+  std::string name = names.take(code::statement_name(s, index), s);
   std::string sql = code::csharp_string(gen::get_sql(s, subst));
   brace::open_block(out, "public class", name);
   out.output("IDbCommand _cmd;");
@@ -216,9 +232,10 @@ class Backend : public brace::Backend {
     brace::empty_line(out_);
     brace::open_block(out_, "namespace", name);
     gen::ReadAllFirst input(statements, settings_.debug > 0);
+    naming::StatementNames given(naming::Target::Csharp, input);
     std::vector<std::string> names;  // all the class "all" needs of the statements
     for (std::size_t i = 0; std::optional<stmt::Statement> s = input.next(); ++i)
-      names.push_back(generate_code(out_, settings_.subst, i, *s));
+      names.push_back(generate_code(out_, settings_.subst, i, *s, given));
     generate_all(out_, names);
     brace::close_block(out_, "namespace", name);
   }

@@ -6,6 +6,7 @@
 #include "gen/brace.h"
 #include "gen/code.h"
 #include "gen/java_class.h"
+#include "gen/naming.h"
 
 namespace gen_java {
 
@@ -110,10 +111,11 @@ void output_update(gen::Printer& out, std::string_view name, std::string_view sq
 // The Java expression of a text cut into `pieces`: the literal of the one
 // piece, or the literals of all appended at run time, since javac folds a
 // concatenation of constants into one constant, which would not fit. A
-// parameter may hide a variable or package name, never the type of `new`.
+// parameter may hide a variable or package name and the class may be named
+// StringBuilder, but neither hides the qualified type of `new`.
 std::string java_text(const std::vector<std::string_view>& pieces) {
   if (pieces.size() == 1) return code::java_string(pieces[0]);
-  std::string out = "new StringBuilder()";
+  std::string out = "new java.lang.StringBuilder()";
   for (std::string_view piece : pieces) {
     out += "\n.append(";
     out += code::java_string(piece);
@@ -123,13 +125,20 @@ std::string java_text(const std::vector<std::string_view>& pieces) {
   return out;
 }
 
+// How a failure names the statement `name` of record `s`: with the line it
+// starts on, where it comes from an input.
+std::string statement_place(std::string_view name, const stmt::Statement& s) {
+  if (s.start.line == 0) return format("statement %s", name);
+  return format("statement %s (line %u)", name, s.start.line);
+}
+
 // Fails unless a method with the parameters `values` fits in a class file;
-// `method` names it in the message.
+// `method` names it in the message after `statement`.
 void check_slots(std::string_view statement, std::string_view method, const Values& values) {
   std::size_t slots = java_class::method_slots(values);
   if (slots > java_class::max_method_slots)
     throw error::Failure(
-        format("statement %s: %s takes %u parameter slots, more than the %u of a Java method "
+        format("%s: %s takes %u parameter slots, more than the %u of a Java method "
                "(`this` takes one, a long or double two)",
                statement, method, slots, java_class::max_method_slots));
 }
@@ -148,37 +157,44 @@ class Backend : public brace::Backend {
                 [&] { out_.output("db = aDb;"); });
     brace::empty_line(out_);
     // Each statement is written before the next one is read.
+    naming::StatementNames names(naming::Target::Java, statements);
     for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i)
-      generate_code(name, i, std::move(*s));
+      generate_code(name, i, std::move(*s), names);
     brace::close_block(out_, "public class", name);
   }
 
  private:
-  // Writes the code of the statement `s` of the class `module`; fails where
-  // the code would pass a limit of the class file.
-  void generate_code(std::string_view module, std::size_t index, stmt::Statement s) {
-    code::use_identifiers(s);
-    std::string name = code::statement_name(s, index);
+  // Writes the code of the statement `s` of the class `module`, under the
+  // name `names` gives; fails where the code would pass a limit of the class
+  // file.
+  void generate_code(std::string_view module, std::size_t index, stmt::Statement s,
+                     naming::StatementNames& names) {
+    std::string name = names.take(code::statement_name(s, index), s);
+    // The method's arguments would hide its statement's field.
+    std::string field = "pstmt_" + name;
+    naming::use_names(s, naming::Target::Java, translate,
+                      [&field](std::string_view n) { return n == field; });
     std::string text = gen::get_sql(s, settings_.subst);
     std::vector<std::string_view> pieces = java_class::constant_pieces(text);
     Values args = translate.unique_param_values(s.params);
     Values columns = translate.schema_values(s.schema);
+    std::string place = statement_place(name, s);
     if (pool_.add(args, columns, pieces.size()) > java_class::max_pool_entries)
       throw error::Failure(format(
-          "statement %s: with it, class %s would need more than the %u constant-pool entries "
-          "of a Java class file; split the statements over several modules",
-          name, module, java_class::max_pool_entries));
+          "%s: with it, class %s would need more than the %u constant-pool entries of a Java "
+          "class file; split the statements over several modules",
+          place, module, java_class::max_pool_entries));
     std::string sql = java_text(pieces);
     out_.output("PreparedStatement pstmt_%s;", name);
     brace::empty_line(out_);
     bool has_callback = !s.schema.empty();
     std::string callback;  // the type of the result argument, kept while `args` is used
     if (has_callback) {
-      check_slots(name, "its callback", columns);
+      check_slots(place, "its callback", columns);
       callback = output_schema_binder(out_, name, columns);
       args.push_back({"result", callback});
     }
-    check_slots(name, "its method", args);
+    check_slots(place, "its method", args);
     brace::func(out_, "public int", name, args, "throws SQLException", [&] {
       if (has_callback)
         output_query(out_, name, sql, s);

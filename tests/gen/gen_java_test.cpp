@@ -133,8 +133,8 @@ TEST(GenJava, TextPastOneConstantIsJoinedAtRunTime) {
             std::string::npos);
   const std::string text = std::string(65534, 'a') + "\nb";
   EXPECT_NE(body(gen_java::start, {statement(text, stmt::Other{})})
-                .find("prepareStatement(new StringBuilder()\n.append(\"" + std::string(65534, 'a') +
-                      "\")\n.append(\"\\n\" +\n\"b\")\n.toString());"),
+                .find("prepareStatement(new java.lang.StringBuilder()\n.append(\"" +
+                      std::string(65534, 'a') + "\")\n.append(\"\\n\" +\n\"b\")\n.toString());"),
             std::string::npos);
 }
 

@@ -28,7 +28,7 @@ if "$tamzo" -gen java all.sql > /dev/null 2> errors; then
 fi
 grep -q "constant-pool entries of a Java class file" errors || { cat errors >&2; exit 1; }
 # The failing statement is named after its index, the table's being 0.
-failed=$(grep -o 'statement [a-z_]*_[0-9]*:' errors | head -1 | grep -o '[0-9]*')
+failed=$(grep -o 'statement [a-z_]*_[0-9]*' errors | head -1 | grep -o '[0-9]*$')
 
 statements $((failed - 1)) > fits.sql
 "$tamzo" -gen java fits.sql > tamzo.java

@@ -9,7 +9,8 @@
 # run-clang++ (C++ from tamzo without options, the default), or cxx11-g++ and
 # cxx11-clang++ (C++11 with trigraphs on, the module instantiated only). The run fails
 # when tamzo reports anything on standard error (a statement of the input
-# that did not parse would otherwise go unnoticed) or the compiler fails.
+# that did not parse would otherwise go unnoticed) but the warnings that
+# NAME.err beside NAME.sql holds, or when the compiler fails.
 # Each input's module is compiled on its own: they all take the same name.
 set -euo pipefail
 shopt -s nullglob
@@ -28,11 +29,11 @@ generate() {
   if [ -d "$source" ]; then
     cp "$source/$language.out" generated
   else
-    "$tamzo" "$@" "$source" > generated 2> errors
-    if [ -s errors ]; then
-      cat errors
-      exit 1
-    fi
+    # Run beside the source, whose diagnostics then name it as NAME.err does.
+    (cd "$(dirname "$source")" && "$tamzo" "$@" "$(basename "$source")") > generated 2> errors
+    expected=${source%.sql}.err
+    [ -f "$expected" ] || expected=/dev/null
+    diff -u "$expected" errors
   fi
   awk '/DO NOT EDIT MANUALLY/ { n++ } { print > ("module." n) }' generated
 }
