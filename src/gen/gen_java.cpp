@@ -52,15 +52,6 @@ std::string output_schema_binder(gen::Printer& out, std::string_view name, const
   return cb;
 }
 
-// `head`, then `body` inside braces.
-template <class F>
-void output_block(gen::Printer& out, std::string_view head, F&& body) {
-  out.output(head);
-  brace::open_curly(out);
-  body();
-  brace::close_curly(out);
-}
-
 // The local that holds a query's prepared statement while its rows are read:
 // no name made from SQL holds a "$", so no argument hides it.
 constexpr std::string_view running = "pstmt$";
@@ -75,11 +66,11 @@ void output_query(gen::Printer& out, std::string_view name, std::string_view sql
   out.output("pstmt_%s = null;", name);
   out.output("if (null == %s)", running);
   out.output("  %s = db.prepareStatement(%s);", running, sql);
-  output_block(out, "try", [&] {
+  brace::block(out, "try", [&] {
     for (std::size_t i = 0; i < s.params.size(); ++i) set_param(out, running, i, s.params[i]);
-    output_block(out, format("try (ResultSet res = %s.executeQuery())", running), [&] {
+    brace::block(out, format("try (ResultSet res = %s.executeQuery())", running), [&] {
       out.output("int count = 0;");
-      output_block(out, "while (res.next())", [&] {
+      brace::block(out, "while (res.next())", [&] {
         std::string getters;
         for (std::size_t i = 0; i < s.schema.size(); ++i) {
           if (i > 0) getters += ',';
@@ -91,7 +82,7 @@ void output_query(gen::Printer& out, std::string_view name, std::string_view sql
       out.output("return count;");
     });
   });
-  output_block(out, "finally", [&] {
+  brace::block(out, "finally", [&] {
     out.output("if (null == pstmt_%s)", name);
     out.output("  pstmt_%s = %s;", name, running);
     out.output("else");
