@@ -175,6 +175,10 @@ class Backend : public brace::Backend {
           "%s: with it, class %s would need more than the %u constant-pool entries of a Java "
           "class file; split the statements over several modules",
           place, module, java_class::max_pool_entries));
+    if (java_class::longest_name(module, name, args) > java_class::ConstantLimit{}.bytes)
+      throw error::Failure(format(
+          "%s: its name takes a constant longer than the %u bytes of one in a Java class file",
+          place, java_class::ConstantLimit{}.bytes));
     std::string sql = java_text(pieces);
     out_.output("PreparedStatement pstmt_%s;", name);
     brace::empty_line(out_);

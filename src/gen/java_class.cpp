@@ -74,6 +74,14 @@ std::size_t method_slots(const gen::Values& values) {
   return slots;
 }
 
+std::size_t longest_name(std::string_view module, std::string_view name,
+                         const gen::Values& params) {
+  // "(", a descriptor per parameter ("Ljava/sql/Timestamp;" the longest),
+  // "L<module>$<name>_callback;" and ")I".
+  constexpr std::size_t longest_descriptor = 20;
+  return module.size() + name.size() + params.size() * longest_descriptor + 15;
+}
+
 Pool::Pool() : entries_(class_entries) {}
 
 std::size_t Pool::add(const gen::Values& params, const gen::Values& columns, std::size_t pieces) {

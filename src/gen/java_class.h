@@ -25,6 +25,14 @@ struct ConstantLimit {
 // character: `text` itself when it fits.
 std::vector<std::string_view> constant_pieces(std::string_view text, ConstantLimit limit = {});
 
+// The bytes of the longest constant that names the code of a statement
+// `name` of class `module` with the parameters `params`: at most the
+// method's descriptor, which for a query names the callback class
+// `module$name_callback`. Parameter and column names are constants only
+// with -g or -parameters, and not counted. Names are ASCII identifiers, the
+// module's name aside.
+std::size_t longest_name(std::string_view module, std::string_view name, const gen::Values& params);
+
 // The parameter slots a method has, `this` included.
 constexpr std::size_t max_method_slots = 255;
 

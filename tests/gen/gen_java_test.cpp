@@ -191,6 +191,28 @@ TEST(GenJava, MethodsPastTheParameterSlotsFailNamingTheLimit) {
   }
 }
 
+TEST(GenJava, StatementNamePastOneConstantFailsNamingTheLimit) {
+  // A query's method descriptor names its callback class, tamzo$q..._callback;
+  // parameter and column names are no constants without -g and -parameters.
+  // What the descriptor (Ljava/lang/String;Ltamzo$..._callback;)I leaves for the name.
+  const std::size_t room = 65535 - 18 - 15 - 5;
+  const std::string sql = "SELECT 1 WHERE @" + std::string(70000, 'p');
+  auto query = [&](const std::string& name) {
+    return statement(sql, stmt::Select{false}, {ra::attr(std::string(70000, 'c'), Type::Int)},
+                     slots(sql, {Type::Text}), name);
+  };
+  EXPECT_NO_THROW(body(gen_java::start, {query(std::string(room - 100, 'q'))}));
+  try {
+    body(gen_java::start, {query(std::string(room + 1, 'q'))});
+    ADD_FAILURE() << "no failure";
+  } catch (const error::Failure& e) {
+    EXPECT_NE(e.message().find(": its name takes a constant longer than the 65535 bytes of one in "
+                               "a Java class file"),
+              std::string::npos)
+        << e.message().substr(0, 200);
+  }
+}
+
 TEST(GenJava, ClassPastTheConstantPoolFailsNamingTheLimit) {
   auto deletes = [](std::size_t n) {
     std::vector<stmt::Statement> all;
