@@ -60,7 +60,7 @@ case $target in
     for module in module.*; do
       mkdir "$module.java"
       cp "$module" "$module.java/tamzo.java"
-      javac -Werror -d "$module.java/classes" "$module.java/tamzo.java"
+      javac -encoding UTF-8 -Xlint:all -Werror -d "$module.java/classes" "$module.java/tamzo.java"
     done
     ;;
   csharp)
