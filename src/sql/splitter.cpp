@@ -288,6 +288,11 @@ Splitter::Extent Splitter::statement_extent() {
     for (;;) {
       avail = filled_ - pos_;
       const unsigned char* p = reinterpret_cast<const unsigned char*>(buf_.data() + pos_);
+      // Eight characters a step while that many are left: an eighth of the
+      // bound checks and branches of the loop after it.
+      while (i + 8 <= avail && (plain[p[i]] & plain[p[i + 1]] & plain[p[i + 2]] & plain[p[i + 3]] &
+                                plain[p[i + 4]] & plain[p[i + 5]] & plain[p[i + 6]] & plain[p[i + 7]]))
+        i += 8;
       while (i < avail && plain[p[i]]) ++i;
       if (i < avail || !have(i + 1)) break;
     }

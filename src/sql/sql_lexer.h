@@ -47,8 +47,10 @@ class Lexer {
 
   // Starts over on `text`, which must outlive the lexing: offset 0, line 1.
   // The texts of identifier, string and blob tokens view `text` or the
-  // lexer's own store, and stay valid until the next reset.
-  void reset(std::string_view text);
+  // lexer's own store, and stay valid until the next reset. A string, for
+  // the NUL after its end, which stops the scans of blanks and names.
+  void reset(const std::string& text);
+  void reset(std::string&&) = delete;  // the tokens would view a dead text
 
   // The next token (ruleMain). Fails with ParseError on malformed input and
   // with Failure("lexing: empty token") on an unclosed bracketed comment.
