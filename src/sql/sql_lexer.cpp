@@ -349,8 +349,11 @@ void Lexer::error(std::string_view message) {
 Token Lexer::rule_main(Value& value) {
   for (;;) {
     // Spaces, the most common characters between tokens, in one run; the
-    // token after them starts its own lexeme. The NUL at end_ ends the run.
-    while (*cur_ == ' ') ++cur_;
+    // token after them starts its own lexeme. The NUL at end_ ends the run;
+    // a local cursor, as the text's characters could alias cur_ itself.
+    const char* blank = cur_;
+    while (*blank == ' ') ++blank;
+    cur_ = blank;
     if (at_end()) {
       match(0);
       return TOK_EOF;
@@ -367,9 +370,7 @@ Token Lexer::rule_main(Value& value) {
         continue;
       case '(':
         match(1);
-        if (++paren_depth_ > max_paren_depth)
-          throw error::Failure("parentheses nested more than " + std::to_string(max_paren_depth) +
-                               " levels deep");
+        if (++paren_depth_ > max_paren_depth) nested_too_deep();
         return TOK_LPAREN;
       case ')':
         match(1);
@@ -519,10 +520,19 @@ Token Lexer::identifier_or_keyword(Value& value) {
     value.text = std::string_view(lexeme_, n);
     return TOK_IDENT;
   }
-  std::string name(lexeme_, n);
-  for (char& ch : name) ch = to_lower(ch);
-  value.text = keep(std::move(name));
+  value.text = keep_lower(std::string_view(lexeme_, n));
   return TOK_IDENT;
+}
+
+std::string_view Lexer::keep_lower(std::string_view name) {
+  std::string lower(name);
+  for (char& ch : lower) ch = to_lower(ch);
+  return keep(std::move(lower));
+}
+
+void Lexer::nested_too_deep() {
+  throw error::Failure("parentheses nested more than " + std::to_string(max_paren_depth) +
+                       " levels deep");
 }
 
 Token Lexer::number(Value& value) {

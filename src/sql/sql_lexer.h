@@ -99,7 +99,7 @@ class Lexer {
   [[noreturn]] void error(std::string_view message);
 
   // Inline into rule_main, once per word: defined, and used, in sql_lexer.cpp.
-  inline Token identifier_or_keyword(Value& value);
+  [[gnu::always_inline]] inline Token identifier_or_keyword(Value& value);
   Token number(Value& value);
   Token placeholder(Value& value);
   Token numbered_placeholder(Value& value);
@@ -130,6 +130,10 @@ class Lexer {
   std::string_view quoted(char close, bool doubled, std::string_view what);
   // `s` copied into the store of rewritten texts, which never moves them.
   std::string_view keep(std::string s);
+  // `name` in lower case, kept. Out of line, like nested_too_deep(), so that
+  // rule_main's common paths save and restore fewer registers.
+  std::string_view keep_lower(std::string_view name);
+  [[noreturn]] static void nested_too_deep();
   // `p` kept until the next reset, for the grammar's value of its token.
   sql_parser::PlaceholderRef keep(parser_actions::Placeholder p);
   void line_comment();
