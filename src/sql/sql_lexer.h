@@ -78,6 +78,8 @@ class Lexer {
     before_previous_ = previous_;
     previous_ = t;
     if (before == TOK_EOF) first_ = t;
+    // Most tokens are none of the ones below, nor a word context_keyword may change.
+    if (!context_word_ && t != TOK_BY && t != TOK_SELECT && t != TOK_VALUES) return t;
     if (t == TOK_BY && before == TOK_ORDER) after_order_by_ = true;
     if (t == TOK_SELECT) after_select_ = true;
     if (t == TOK_VALUES && values_calls_) return previous_ = TOK_VALUES_CALL;
