@@ -298,6 +298,9 @@ const KeywordTable& keyword_table() {
   return table;
 }
 
+// Whether `c` before a quote makes a blob (x'..') or a text (n'..').
+bool quote_prefix(char c) { return c == 'x' || c == 'X' || c == 'n' || c == 'N'; }
+
 }  // namespace
 
 std::vector<std::string_view> keyword_words() {
@@ -359,6 +362,10 @@ Token Lexer::rule_main(Value& value) {
       return TOK_EOF;
     }
     char c = *cur_;
+    // Words, the most common tokens, before the switch; x'..' and n'..' are
+    // left to it. cur_[1] is at most the NUL at end_.
+    if ((is_letter(c) || c == '_') && !(cur_[1] == '\'' && quote_prefix(c)))
+      return identifier_or_keyword(value);
     switch (c) {
       case '\t':
       case '\r':
@@ -488,7 +495,6 @@ Token Lexer::rule_main(Value& value) {
           value.text = quoted('\'', true, "single quote");
           return TOK_TEXT;
         }
-        if (is_letter(c) || c == '_') return identifier_or_keyword(value);
         if (is_digit(c)) return number(value);
         match(1);
         error("ruleMain");
