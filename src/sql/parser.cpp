@@ -28,6 +28,8 @@ ParseResult Parser::parse(const std::string& text, const Env& env) {
     sql_parser_parse(s.ctx);
   } catch (const error::Exception& e) {
     s.ctx.values.clear();
+    // Debug output that failed to go out fails the run, not the statement.
+    if (dynamic_cast<const error::OutputFailure*>(&e)) throw;
     throw parser_utils::Error(std::current_exception(), e.description(), s.lexer.position());
   }
   s.ctx.values.clear();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <stdexcept>
 
 #include "backend_test_util.h"
@@ -133,7 +132,13 @@ TEST(Printer, HandsTheTextOverInOrder) {
 }
 
 TEST(Time, StampIsUtcToTheMinute) {
-  EXPECT_TRUE(std::regex_match(gen::time_string(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\dZ)")));
+  const std::pair<std::time_t, std::string> cases[] = {
+      {0, "1970-01-01T00:00Z"},
+      {1243859699, "2009-06-01T12:34Z"},  // the seconds are dropped, not rounded
+      {951782400, "2000-02-29T00:00Z"},
+      {253402300799, "9999-12-31T23:59Z"},
+  };
+  for (const auto& [t, text] : cases) EXPECT_EQ(gen::time_string(t), text) << t;
 }
 
 }  // namespace
