@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
+#include <unordered_set>
 
 #include "base/config.h"
 
@@ -178,9 +180,16 @@ Values Translate::param_values(const sql::Params& p) const {
 Values Translate::unique_param_values(const sql::Params& p) const {
   Values out;
   out.reserve(p.size());
+  // The values kept so far, as places in `out`, so that a statement of many
+  // placeholders costs no search through all of them.
+  auto hash = [&out](std::size_t i) {
+    return std::hash<std::string_view>{}(out[i].name) * 31 + std::hash<std::string_view>{}(out[i].type);
+  };
+  auto equal = [&out](std::size_t i, std::size_t j) { return out[i] == out[j]; };
+  std::unordered_set<std::size_t, decltype(hash), decltype(equal)> kept(p.size(), hash, equal);
   for (std::size_t i = 0; i < p.size(); ++i) {
-    Value v{param_name_to_string(p[i].id, i), lang_(p[i].type)};
-    if (std::find(out.begin(), out.end(), v) == out.end()) out.push_back(std::move(v));
+    out.push_back({param_name_to_string(p[i].id, i), lang_(p[i].type)});
+    if (!kept.insert(out.size() - 1).second) out.pop_back();
   }
   return out;
 }

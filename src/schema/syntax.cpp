@@ -27,17 +27,31 @@ void check_depth(int depth) {
 // The columns of the first source named `name`; Failure("no such table NAME")
 // when there is none.
 const ra::Schema& source_schema(const Sources& sources, std::string_view name) {
-  for (const SourceTable& t : sources)
-    if (names::equal(t.name, name)) return t.schema();
+  if (const SourceTable* t = sources.named(name)) return t->schema();
   throw error::Failure("no such table " + std::string(name));
 }
 
+// Up to this many sources, a scan for a name beats keeping an index.
+constexpr std::size_t few_sources = 16;
+
+}  // namespace
+
+const SourceTable* Sources::named(std::string_view name) const {
+  if (size() <= few_sources) {
+    for (const SourceTable& t : *this)
+      if (names::equal(t.name, name)) return &t;
+    return nullptr;
+  }
+  for (; indexed_ < size(); ++indexed_) first_.try_emplace((*this)[indexed_].name, indexed_);
+  auto found = first_.find(name);
+  return found == first_.end() ? nullptr : &(*this)[found->second];
+}
+
+namespace {
+
 // ---- Column resolution: one function per node kind -------------------------
 
-bool has_source(const Sources& sources, std::string_view name) {
-  return std::any_of(sources.begin(), sources.end(),
-                     [&](const SourceTable& t) { return names::equal(t.name, name); });
-}
+bool has_source(const Sources& sources, std::string_view name) { return sources.named(name); }
 
 bool has_column(const ra::Schema& s, std::string_view name) {
   return std::any_of(s.begin(), s.end(), [&](const ra::Attr& a) { return names::equal(a.name, name); });
@@ -503,15 +517,19 @@ Joined join(Source first, std::vector<Join> joins, const Trace* trace) {
   for (Join& next : joins) {
     const ra::Schema& left = j.schema();
     const ra::Schema& right = next.source.table.schema();
-    ra::Schema schema = std::visit(
+    std::visit(
         Overload{
-            [&](const Natural&) { return ra::schema::natural(left, right); },
-            [&](const Using& u) { return ra::schema::join_using(u.names, left, right); },
-            [&](const auto&) { return ra::schema::cross(left, right); },
+            [&](const Natural&) { j.combined = ra::schema::natural(left, right); },
+            [&](const Using& u) { j.combined = ra::schema::join_using(u.names, left, right); },
+            // The columns of `right` after those so far: appended in place, since a
+            // copy per join would make a long chain quadratic.
+            [&](const auto&) {
+              if (&left != &j.combined) j.combined = left;
+              j.combined.insert(j.combined.end(), right.begin(), right.end());
+            },
         },
         next.cond);
     j.sources.push_back(std::move(next.source.table));
-    j.combined = std::move(schema);
     sql::append(j.params, std::move(next.source.params));
     if (const auto* s = std::get_if<Search>(&next.cond)) get_params(j.sources, j.schema(), s->on, j.params, trace);
   }

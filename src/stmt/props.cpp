@@ -1,5 +1,7 @@
 #include "stmt/props.h"
 
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace props {
@@ -23,6 +25,18 @@ Props set(Props p, std::string key, std::string value) {
   out.emplace_back(std::move(key), std::move(value));
   for (auto& kv : p)
     if (kv.first != out.front().first) out.push_back(std::move(kv));
+  return out;
+}
+
+Props of_pairs(Props pairs) {
+  Props out;
+  out.reserve(pairs.size() + 1);
+  // The last pair of each key wins and the newest comes first: keep the
+  // first of each key from the back. The keys seen view `pairs`, which keeps
+  // its keys while the values move.
+  std::unordered_set<std::string_view> seen;
+  for (auto it = pairs.rbegin(); it != pairs.rend(); ++it)
+    if (seen.insert(it->first).second) out.emplace_back(it->first, std::move(it->second));
   return out;
 }
 
