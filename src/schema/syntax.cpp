@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <span>
+#include <unordered_map>
 
 #include "base/names.h"
 #include "schema/render.h"
@@ -510,25 +511,72 @@ bool test_singlerow(const std::vector<ResultColumn>& columns) {
   });
 }
 
+namespace {
+
+// The joined schema of a FROM clause as its joins fold into it. Joins that
+// only add columns add them in place, and a natural join finds the columns
+// in common through an index of names once there are many: a new schema per
+// join, or a scan of all columns, would make a long chain quadratic.
+class Folded {
+ public:
+  explicit Folded(ra::Schema& columns) : columns_(columns) {}
+
+  void set(ra::Schema columns) {
+    columns_ = std::move(columns);
+    at_.clear();
+    indexed_ = 0;
+  }
+  void cross(const ra::Schema& right) { columns_.insert(columns_.end(), right.begin(), right.end()); }
+  // As ra::schema::natural makes it: in place where the columns in common are
+  // the first ones, as in a chain of tables that share a key.
+  void natural(const ra::Schema& right) {
+    std::vector<std::size_t> common;  // where the columns that `right` has stand
+    std::vector<bool> shared(right.size());
+    if (columns_.size() > few_columns) {
+      for (; indexed_ < columns_.size(); ++indexed_) at_.emplace(columns_[indexed_].name, indexed_);
+      for (std::size_t i = 0; i < right.size(); ++i) {
+        auto [from, to] = at_.equal_range(right[i].name);
+        for (auto at = from; at != to; ++at)
+          if (columns_[at->second].domain == right[i].domain) {
+            common.push_back(at->second);
+            shared[i] = true;
+          }
+      }
+      std::sort(common.begin(), common.end());
+      common.erase(std::unique(common.begin(), common.end()), common.end());
+    }
+    if (common.empty() || common.back() != common.size() - 1)
+      return set(ra::schema::natural(columns_, right));
+    for (std::size_t i = 0; i < right.size(); ++i)
+      if (!shared[i]) columns_.push_back(right[i]);
+  }
+
+ private:
+  // Up to this many columns, a natural join scans them all.
+  static constexpr std::size_t few_columns = 32;
+
+  ra::Schema& columns_;
+  // Where each name stands among the first `indexed_` columns.
+  std::unordered_multimap<std::string, std::size_t, names::Hash, names::Equal> at_;
+  std::size_t indexed_ = 0;
+};
+
+}  // namespace
+
 Joined join(Source first, std::vector<Join> joins, const Trace* trace) {
   Joined j{{}, std::move(first.params), {}};
   j.sources.reserve(joins.size() + 1);
   j.sources.push_back(std::move(first.table));
+  Folded folded(j.combined);
   for (Join& next : joins) {
-    const ra::Schema& left = j.schema();
+    if (j.sources.size() == 1) folded.set(j.sources.front().schema());
     const ra::Schema& right = next.source.table.schema();
-    std::visit(
-        Overload{
-            [&](const Natural&) { j.combined = ra::schema::natural(left, right); },
-            [&](const Using& u) { j.combined = ra::schema::join_using(u.names, left, right); },
-            // The columns of `right` after those so far: appended in place, since a
-            // copy per join would make a long chain quadratic.
-            [&](const auto&) {
-              if (&left != &j.combined) j.combined = left;
-              j.combined.insert(j.combined.end(), right.begin(), right.end());
-            },
-        },
-        next.cond);
+    std::visit(Overload{
+                   [&](const Natural&) { folded.natural(right); },
+                   [&](const Using& u) { folded.set(ra::schema::join_using(u.names, j.combined, right)); },
+                   [&](const auto&) { folded.cross(right); },
+               },
+               next.cond);
     j.sources.push_back(std::move(next.source.table));
     sql::append(j.params, std::move(next.source.params));
     if (const auto* s = std::get_if<Search>(&next.cond)) get_params(j.sources, j.schema(), s->on, j.params, trace);
