@@ -514,9 +514,10 @@ bool test_singlerow(const std::vector<ResultColumn>& columns) {
 namespace {
 
 // The joined schema of a FROM clause as its joins fold into it. Joins that
-// only add columns add them in place, and a natural join finds the columns
-// in common through an index of names once there are many: a new schema per
-// join, or a scan of all columns, would make a long chain quadratic.
+// only add columns add them in place, and natural and USING joins find the
+// columns in common through an index of names once there are many: a new
+// schema per join, or a scan of all columns, would make a long chain
+// quadratic.
 class Folded {
  public:
   explicit Folded(ra::Schema& columns) : columns_(columns) {}
@@ -533,7 +534,7 @@ class Folded {
     std::vector<std::size_t> common;  // where the columns that `right` has stand
     std::vector<bool> shared(right.size());
     if (columns_.size() > few_columns) {
-      for (; indexed_ < columns_.size(); ++indexed_) at_.emplace(columns_[indexed_].name, indexed_);
+      catch_up();
       for (std::size_t i = 0; i < right.size(); ++i) {
         auto [from, to] = at_.equal_range(right[i].name);
         for (auto at = from; at != to; ++at)
@@ -550,8 +551,26 @@ class Folded {
     for (std::size_t i = 0; i < right.size(); ++i)
       if (!shared[i]) columns_.push_back(right[i]);
   }
+  // As ra::schema::join_using makes it: in place where the named columns are
+  // the first ones, in that order, and no other column has their names.
+  void join_using(const std::vector<std::string>& names, const ra::Schema& right) {
+    bool in_front = columns_.size() > few_columns;
+    if (in_front) catch_up();
+    for (std::size_t i = 0; in_front && i < names.size(); ++i) {
+      auto [from, to] = at_.equal_range(names[i]);
+      in_front = from != to && std::next(from) == to && from->second == i;
+    }
+    if (!in_front) return set(ra::schema::join_using(names, columns_, right));
+    const ra::Schema common(columns_.begin(), columns_.begin() + names.size());
+    for (const ra::Attr& c : common) ra::schema::check_contains(right, c);
+    cross(ra::schema::sub(right, common));
+  }
 
  private:
+  void catch_up() {
+    for (; indexed_ < columns_.size(); ++indexed_) at_.emplace(columns_[indexed_].name, indexed_);
+  }
+
   // Up to this many columns, a natural join scans them all.
   static constexpr std::size_t few_columns = 32;
 
@@ -573,7 +592,7 @@ Joined join(Source first, std::vector<Join> joins, const Trace* trace) {
     const ra::Schema& right = next.source.table.schema();
     std::visit(Overload{
                    [&](const Natural&) { folded.natural(right); },
-                   [&](const Using& u) { folded.set(ra::schema::join_using(u.names, j.combined, right)); },
+                   [&](const Using& u) { folded.join_using(u.names, right); },
                    [&](const auto&) { folded.cross(right); },
                },
                next.cond);

@@ -72,6 +72,68 @@ TEST(Join, LongChainsGiveTheFoldOfTheSchemaAlgebra) {
   }
 }
 
+// What a join gives: its schema, or the failure's description.
+template <class F>
+std::string outcome(F&& f) {
+  try {
+    return ra::schema::to_string(f());
+  } catch (const ra::schema::Error& e) {
+    return e.description();
+  }
+}
+
+// Over more columns than natural and USING joins scan, each gives what the
+// schema algebra gives, whether or not the columns in common come first,
+// with namesakes of other types or in another case, and fails as it fails.
+TEST(Join, NaturalAndUsingOverManyColumnsAgreeWithTheAlgebra) {
+  std::vector<std::string> own;
+  for (int i = 0; i < 40; ++i) own.push_back("w" + std::to_string(i));
+  // 40 columns, with `extra` put at their places.
+  auto wide = [&](std::vector<std::pair<std::size_t, ra::Attr>> extra) {
+    ra::Schema s;
+    for (const std::string& n : own) s.push_back({n, Type::Int});
+    for (auto& [at, a] : extra) s.insert(s.begin() + static_cast<std::ptrdiff_t>(at), a);
+    return s;
+  };
+  const ra::Attr id{"id", Type::Int}, ID{"ID", Type::Int}, id_text{"id", Type::Text}, x{"x", Type::Text};
+  const std::vector<std::string> by_id = {"id"}, by_id_w0 = {"id", "w0"}, by_w0_id = {"w0", "id"};
+  struct Case {
+    ra::Schema left, right;
+    const std::vector<std::string>* using_names;  // null: a natural join
+  };
+  const Case cases[] = {
+      {wide({{0, id}}), {ID, x}, nullptr},
+      {wide({{20, id}}), {x, id}, nullptr},
+      {wide({{0, id}, {41, id_text}}), {id, x}, nullptr},
+      {wide({{0, id}, {1, id}}), {id, x}, nullptr},
+      {wide({{0, id}}), {{"w0", Type::Int}, id}, nullptr},
+      {wide({}), {x}, nullptr},
+      // Two columns of `right` match one of `left`.
+      {wide({{0, id}, {2, {"a", Type::Int}}}), {id, ID, {"a", Type::Int}}, nullptr},
+      {wide({{0, id}}), {x, ID}, &by_id},
+      {wide({{20, id}}), {id, x}, &by_id},
+      {wide({{0, id}, {41, ID}}), {id}, &by_id},
+      {wide({{0, id}}), {id_text}, &by_id},
+      {wide({{0, id}}), {x}, &by_id},
+      {wide({{0, id}}), {{"W0", Type::Int}, id, x}, &by_id_w0},
+      {wide({{0, id}}), {{"w0", Type::Int}, id}, &by_w0_id},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    syntax::JoinCond cond = c.using_names ? syntax::JoinCond(syntax::Using{*c.using_names})
+                                          : syntax::JoinCond(syntax::Natural{});
+    std::vector<syntax::Join> joins;
+    joins.push_back({source("r", c.right), std::move(cond)});
+    std::string expected = outcome([&] {
+      return c.using_names ? ra::schema::join_using(*c.using_names, c.left, c.right)
+                           : ra::schema::natural(c.left, c.right);
+    });
+    EXPECT_EQ(outcome([&] { return syntax::join(source("l", c.left), std::move(joins), nullptr).schema(); }),
+              expected)
+        << i;
+  }
+}
+
 // A chain of tables that share a key: each natural join keeps the key in
 // front and adds the table's own column.
 TEST(Join, NaturalChainOverASharedKey) {
