@@ -180,16 +180,21 @@ Values Translate::param_values(const sql::Params& p) const {
 Values Translate::unique_param_values(const sql::Params& p) const {
   Values out;
   out.reserve(p.size());
-  // The values kept so far, as places in `out`, so that a statement of many
-  // placeholders costs no search through all of them.
+  // Past a few placeholders, the values kept are found through a hash set
+  // of their places in `out`, so that many placeholders cost no search
+  // through all of them.
+  constexpr std::size_t few_params = 16;
   auto hash = [&out](std::size_t i) {
     return std::hash<std::string_view>{}(out[i].name) * 31 + std::hash<std::string_view>{}(out[i].type);
   };
   auto equal = [&out](std::size_t i, std::size_t j) { return out[i] == out[j]; };
-  std::unordered_set<std::size_t, decltype(hash), decltype(equal)> kept(p.size(), hash, equal);
+  std::unordered_set<std::size_t, decltype(hash), decltype(equal)> kept(0, hash, equal);
   for (std::size_t i = 0; i < p.size(); ++i) {
     out.push_back({param_name_to_string(p[i].id, i), lang_(p[i].type)});
-    if (!kept.insert(out.size() - 1).second) out.pop_back();
+    const bool repeat = p.size() <= few_params
+                            ? std::find(out.begin(), out.end() - 1, out.back()) != out.end() - 1
+                            : !kept.insert(out.size() - 1).second;
+    if (repeat) out.pop_back();
   }
   return out;
 }

@@ -32,17 +32,9 @@ const ra::Schema& source_schema(const Sources& sources, std::string_view name) {
   throw error::Failure("no such table " + std::string(name));
 }
 
-// Up to this many sources, a scan for a name beats keeping an index.
-constexpr std::size_t few_sources = 16;
-
 }  // namespace
 
-const SourceTable* Sources::named(std::string_view name) const {
-  if (size() <= few_sources) {
-    for (const SourceTable& t : *this)
-      if (names::equal(t.name, name)) return &t;
-    return nullptr;
-  }
+const SourceTable* Sources::indexed(std::string_view name) const {
   for (; indexed_ < size(); ++indexed_) first_.try_emplace((*this)[indexed_].name, indexed_);
   auto found = first_.find(name);
   return found == first_.end() ? nullptr : &(*this)[found->second];
@@ -586,9 +578,14 @@ Joined join(Source first, std::vector<Join> joins, const Trace* trace) {
   Joined j{{}, std::move(first.params), {}};
   j.sources.reserve(joins.size() + 1);
   j.sources.push_back(std::move(first.table));
+  if (!joins.empty()) {
+    // The first source's columns, with room for the next one's.
+    const ra::Schema& s = j.sources.front().schema();
+    j.combined.reserve(s.size() + joins.front().source.table.schema().size());
+    j.combined.assign(s.begin(), s.end());
+  }
   Folded folded(j.combined);
   for (Join& next : joins) {
-    if (j.sources.size() == 1) folded.set(j.sources.front().schema());
     const ra::Schema& right = next.source.table.schema();
     std::visit(Overload{
                    [&](const Natural&) { folded.natural(right); },

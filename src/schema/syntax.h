@@ -154,9 +154,18 @@ struct Sources : std::vector<SourceTable> {
   const Outer* outer = nullptr;
 
   // The first source named `name`, or null.
-  const SourceTable* named(std::string_view name) const;
+  const SourceTable* named(std::string_view name) const {
+    if (size() > few_sources) return indexed(name);
+    for (const SourceTable& t : *this)
+      if (names::equal(t.name, name)) return &t;
+    return nullptr;
+  }
 
  private:
+  // Up to this many sources, a scan for a name beats keeping an index.
+  static constexpr std::size_t few_sources = 16;
+  const SourceTable* indexed(std::string_view name) const;
+
   // Past a few sources, where each name is first, for the sources up to
   // `indexed_`: a long chain of joins names the sources before it.
   mutable std::unordered_map<std::string_view, std::size_t, names::Hash, names::Equal> first_;

@@ -357,6 +357,8 @@ void Splitter::skip_line_comment(std::size_t prefix, props::Props& p, Rows& rows
   // line, where a key annotation's value keeps it.
   if (at(end) == '\r' && have(end + 2) && at(end + 1) == '\n') ++end;
   std::string_view rest = view(prefix, end - prefix);
+  // Room for an annotation and the statement's text, which follows it.
+  if (p.capacity() == 0) p.reserve(2);
   if (!key_annotation(rest, p) && !name_annotation(rest, p)) tool_annotation(rest, p, rows);
   consume(end + 1);
 }

@@ -28,6 +28,13 @@ TEST(Props, OfPairsIsSetOfEachPairInTurn) {
   EXPECT_EQ(made, (props::Props{{"B", "6"}, {"b", "5"}, {"c", "4"}, {"a", "3"}}));
   EXPECT_GT(made.capacity(), made.size());
   EXPECT_EQ(props::of_pairs({}), props::Props{});
+  // Many annotations, past the few searched without an index.
+  props::Props many, set_one_by_one;
+  for (int i = 0; i < 60; ++i) {
+    many.emplace_back("k" + std::to_string(i % 9), "v" + std::to_string(i));
+    set_one_by_one = props::set(set_one_by_one, many.back().first, many.back().second);
+  }
+  EXPECT_EQ(props::of_pairs(many), set_one_by_one);
 }
 
 TEST(Driver, NoparseStatementsBecomeOtherRecordsWithTheirText) {

@@ -70,6 +70,14 @@ TEST(Translate, UniqueParamValuesDropRepeatedPairs) {
             (gen::Values{{"id", "Int"}, {"_1", "Int"}, {"id", "Text"}, {"_4", "Int"}}));
   EXPECT_EQ(t.schema_values({{"a", sql::Type::Blob}, {"", sql::Type::Any}}),
             (gen::Values{{"a", "Blob"}, {"_1", "Any"}}));
+  // Many slots, past the few searched without an index: names p0..p6 and two
+  // types, whose 14 pairs first occur in the first 14 slots.
+  sql::Params many;
+  for (std::size_t i = 0; i < 60; ++i)
+    many.push_back(slot("p" + std::to_string(i % 7), 3 * i, 3 * i + 2,
+                        i % 2 ? sql::Type::Text : sql::Type::Int));
+  gen::Values all = t.param_values(many);
+  EXPECT_EQ(t.unique_param_values(many), gen::Values(all.begin(), all.begin() + 14));
 }
 
 TEST(Text, FormatAndReplaceAll) {
