@@ -233,7 +233,7 @@ std::unique_ptr<stmt::Statements> Session::statements(std::string_view text, std
   return statements(
       [text](char* into, std::size_t n) mutable {
         std::size_t got = std::min(n, text.size());
-        std::memcpy(into, text.data(), got);
+        std::copy_n(text.data(), got, into);
         text.remove_prefix(got);
         return got;
       },

@@ -105,7 +105,7 @@ void generate_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt:
   if (is_callback(s)) args += " callback";
   out.output("let %s db %s =", name, args);
   out.indented([&] {
-    std::string sql = code::c_string(gen::get_sql(s, subst));
+    std::string sql = code::caml_string(gen::get_sql(s, subst));
     ResultBinder result = output_schema_binder(out, s.schema, s.kind);
     std::string params = output_params_binder(out, s.params);
     out.output("T.%s db %s %s %s", result.function, sql, params, result.binder);

@@ -13,7 +13,8 @@ using gen::format;
 using gen::Values;
 
 // By sql::Type: Int, Text, Blob, Float, Bool, Datetime, Any. Each text is the
-// C# type, the DbType member and the stem of the reader's getter at once.
+// C# type, the DbType member and (but for Any) the stem of the reader's
+// getter at once.
 constexpr const char* type_names[] = {"Int64",   "String",   "String", "Double",
                                       "Boolean", "DateTime", "String"};
 
@@ -21,8 +22,27 @@ std::string_view type_name(sql::Type t) { return type_names[static_cast<int>(t)]
 
 const gen::Translate translate(type_name, type_name);
 
+// How a column of type Any is read: its value as text, whatever SQL type it
+// holds (GetString throws on a number).
+constexpr const char* any_getter =
+    "Convert.ToString(reader.GetValue(%u), System.Globalization.CultureInfo.InvariantCulture)";
+
+// A NULL reads as the type's default (null, 0, 0.0, false, DateTime.MinValue):
+// the reader's getters throw on it.
 std::string get_column(const ra::Attr& a, std::size_t index) {
-  return format("reader.Get%s(%u)", type_name(a.domain), index);
+  std::string_view t = type_name(a.domain);
+  std::string out = format("reader.IsDBNull(%u) ? default(%s) : ", index, t);
+  if (a.domain == sql::Type::Any) return out + format(any_getter, index);
+  return out + format("reader.Get%s(%u)", t, index);
+}
+
+// The line `head`, then `body` inside braces.
+template <class F>
+void block(gen::Printer& out, std::string_view head, F&& body) {
+  out.output(head);
+  brace::open_curly(out);
+  body();
+  brace::close_curly(out);
 }
 
 // A "/** ... */" comment; no line of it can close the comment early.
@@ -59,10 +79,8 @@ void output_params_binder(gen::Printer& out, const Values& args) {
 // The loop over the rows of execute_reader(args), with `body` inside it.
 template <class F>
 void foreach_reader(gen::Printer& out, const Values& args, F&& body) {
-  out.output("foreach (var reader in execute_reader(%s))", brace::values::inline_(args));
-  brace::open_curly(out);
-  body();
-  brace::close_curly(out);
+  block(out, format("foreach (var reader in execute_reader(%s))", brace::values::inline_(args)),
+        body);
 }
 
 void output_rows(gen::Printer& out, const ra::Schema& schema, const Values& args) {
@@ -90,13 +108,21 @@ void output_rows(gen::Printer& out, const ra::Schema& schema, const Values& args
 
 // The body of execute_reader for a query, of execute otherwise: the command
 // made and prepared at the first call, the arguments set, the command run.
+// A query's reader is disposed however the enumeration ends (read to the
+// end, left early, a callback's exception), and a run started while it is
+// open is refused before it changes the command's parameters. The refusal
+// names the class at run time, so that all classes share one literal: the
+// literals of an assembly share a heap of 16 MiB.
 void execute_body(gen::Printer& out, const Values& args, bool is_query) {
-  out.output("if (null == _cmd)");
-  brace::open_curly(out);
-  out.output("_cmd = _conn.CreateCommand();");
-  out.output("_cmd.CommandText = sql;");
-  output_params_binder(out, args);
-  brace::close_curly(out);
+  if (is_query)
+    out.output(
+        "if (null != _reader) throw new InvalidOperationException(GetType().FullName + "
+        "\" is still reading rows: it cannot run again until they are read or disposed\");");
+  block(out, "if (null == _cmd)", [&] {
+    out.output("_cmd = _conn.CreateCommand();");
+    out.output("_cmd.CommandText = sql;");
+    output_params_binder(out, args);
+  });
   out.output("if (null != CommandTimeout) _cmd.CommandTimeout = CommandTimeout.Value;");
   for (std::size_t i = 0; i < args.size(); ++i)
     out.output("((IDbDataParameter)_cmd.Parameters[%u]).Value = %s;", i, args[i].name);
@@ -104,12 +130,13 @@ void execute_body(gen::Printer& out, const Values& args, bool is_query) {
     out.output("return _cmd.ExecuteNonQuery();");
     return;
   }
-  out.output("IDataReader reader = _cmd.ExecuteReader();");
-  out.output("while (reader.Read())");
-  brace::open_curly(out);
-  out.output("yield return reader;");
-  brace::close_curly(out);
-  out.output("reader.Close();");
+  // The field is cleared even when Dispose throws.
+  block(out, "try", [&] {
+    block(out, "using (_reader = _cmd.ExecuteReader())", [&] {
+      block(out, "while (_reader.Read())", [&] { out.output("yield return _reader;"); });
+    });
+  });
+  block(out, "finally", [&] { out.output("_reader = null;"); });
 }
 
 void func_execute(gen::Printer& out, const stmt::Statement& s) {
@@ -149,10 +176,11 @@ std::string generate_code(gen::Printer& out, gen::Subst subst, std::size_t index
                           stmt::Statement& s) {
   code::use_identifiers(s);
   std::string name = code::statement_name(s, index);
-  std::string sql = code::java_string(gen::get_sql(s, subst));
+  std::string sql = code::csharp_string(gen::get_sql(s, subst));
   brace::open_block(out, "public class", name);
   out.output("IDbCommand _cmd;");
   out.output("IDbConnection _conn;");
+  if (!s.schema.empty()) out.output("IDataReader _reader;");
   out.output("public int? CommandTimeout;");
   out.output("static string sql = %s;", sql);
   brace::empty_line(out);

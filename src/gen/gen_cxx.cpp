@@ -75,6 +75,8 @@ const Values get_args{{"row", "typename Traits::row"}, {"result", "T"}};
 const Values bind_args{{"row", "typename Traits::row"}};
 const Values stmt_member{{"stmt", "typename Traits::statement"}};
 const Values connection_arg{{"db", "typename Traits::connection"}};
+// A module without statements does not use its connection.
+const Values unused_connection_arg{{"", "typename Traits::connection"}};
 
 // get(row, result) reads every column and hands them to result; bind(row)
 // attaches every column.
@@ -132,7 +134,7 @@ std::string make_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, st
   std::string init;
   init.reserve(sql.size() + 32);  // the literal and the text around it, in one allocation
   init += ": stmt(db,TAMZO_STR(";
-  code::append_c_string(init, sql);
+  code::append_cxx_string(init, sql);
   init += "))";
   struct_params(out, name, stmt_member, [&] {
     brace::func(out, "", name, connection_arg, init, [] {});
@@ -155,7 +157,7 @@ std::string make_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, st
 }
 
 void make_all(gen::Printer& out, std::string_view name, const std::vector<std::string>& stmts) {
-  std::string tail;  // ": a(db), b(db)", or "" for no statements
+  std::string tail;  // ": a(db), b(db)"
   std::size_t size = 0;
   for (const std::string& s : stmts) size += s.size() + 6;
   tail.reserve(size);  // grown once: it holds every statement's name
@@ -166,7 +168,10 @@ void make_all(gen::Printer& out, std::string_view name, const std::vector<std::s
     tail += "(db)";
   }
   brace::empty_line(out);
-  brace::func(out, "", name, connection_arg, tail, [] {});
+  if (stmts.empty())
+    brace::func(out, "", name, unused_connection_arg, std::nullopt, [] {});
+  else
+    brace::func(out, "", name, connection_arg, tail, [] {});
 }
 
 class Backend : public brace::Backend {

@@ -154,4 +154,22 @@ TEST(Driver, DiagnosticsKeepTheirPlaceAmongTheCode) {
   EXPECT_NE(last, std::string::npos);
 }
 
+// A name of a megabyte, quoted and bare, is a name like any other, in every
+// back end.
+TEST(Driver, MegabyteNamesParseAndGenerate) {
+  const std::string name(1 << 20, 'n');
+  const std::string sql = "CREATE TABLE t (\"" + name + "\" INT, b INT);\nSELECT " + name +
+                          " FROM t WHERE b = ?;\n";
+  for (tamzo::Language language : {tamzo::Language::Cxx, tamzo::Language::Caml, tamzo::Language::Xml,
+                                   tamzo::Language::Java, tamzo::Language::Csharp}) {
+    std::string code, diagnostics;
+    tamzo::Session session({.output = [&](std::string_view t) { code += t; },
+                            .diagnostics = [&](std::string_view t) { diagnostics += t; }});
+    session.generate(language, "M", session.parse(sql));
+    EXPECT_EQ(diagnostics, "");
+    EXPECT_FALSE(session.failed());
+    EXPECT_GT(code.size(), 2 * name.size());
+  }
+}
+
 }  // namespace
