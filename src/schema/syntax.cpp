@@ -35,6 +35,11 @@ const ra::Schema& source_schema(const Sources& sources, std::string_view name) {
 }  // namespace
 
 const SourceTable* Sources::indexed(std::string_view name) const {
+  if (indexed_at_ != data()) {
+    first_.clear();
+    indexed_ = 0;
+    indexed_at_ = data();
+  }
   for (; indexed_ < size(); ++indexed_) first_.try_emplace((*this)[indexed_].name, indexed_);
   auto found = first_.find(name);
   return found == first_.end() ? nullptr : &(*this)[found->second];

@@ -176,9 +176,11 @@ struct Sources : std::vector<SourceTable> {
   const SourceTable* indexed(std::string_view name) const;
 
   // Past a few sources, where each name is first, for the sources up to
-  // `indexed_`: a long chain of joins names the sources before it.
+  // `indexed_` as they stood at `indexed_at_` (a move or a new buffer starts
+  // it afresh): a long chain of joins names the sources before it.
   mutable std::unordered_map<std::string_view, std::size_t, names::Hash, names::Equal> first_;
   mutable std::size_t indexed_ = 0;
+  mutable const SourceTable* indexed_at_ = nullptr;
 };
 
 // One FROM item: its table and the parameters of its own text.

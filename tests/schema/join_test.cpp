@@ -160,9 +160,15 @@ TEST(Join, SourcesAreFoundByNameTheFirstOfEachName) {
   EXPECT_EQ(sources.named("S5")->schema().front().name, "s5");
   EXPECT_EQ(sources.named("s39"), &sources[39]);
   EXPECT_EQ(sources.named("nosuch"), nullptr);
-  // Sources added after a lookup are found too.
+  // Sources added after a lookup are found too; a move takes the sources
+  // along, and the ones moved from can be filled again.
   sources.emplace_back("late", ra::Schema{});
   EXPECT_EQ(sources.named("LATE"), &sources.back());
+  syntax::Sources moved = std::move(sources);
+  EXPECT_EQ(moved.named("late"), &moved.back());
+  sources.clear();
+  for (const std::string& n : names) sources.emplace_back(n, ra::Schema{});
+  EXPECT_EQ(sources.named("s30"), &sources[30]);
 }
 
 }  // namespace
