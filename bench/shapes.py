@@ -10,6 +10,9 @@ The shapes, each of SIZE items:
              by a column a join
   join-on    ... JOIN t AS t1 ON t1.id = t0.id ...: SIZE joins, each ON
              naming the source before it
+  on-bare    SELECT c0 FROM t0 JOIN t1 ON id1 = id0 ...: SIZE joins over SIZE + 1
+             tables t0 (id0, c0), ..., each ON naming columns without a
+             qualifier
   using      ... JOIN t AS t1 USING (id) ...: SIZE joins
   comma      SELECT t0.a FROM t AS t0, t AS t1, ...: SIZE joined sources
   keys       SIZE key annotations (-- [tamzo] kN = vN) before one SELECT
@@ -51,6 +54,11 @@ def join_on(n):
         f" JOIN t AS t{i} ON t{i}.id = t{i - 1}.id" for i in range(1, n + 1)) + ";\n"
 
 
+def on_bare(n):
+    return "".join(f"CREATE TABLE t{i} (id{i} INTEGER, c{i} TEXT);\n" for i in range(n + 1)) + \
+        "SELECT c0 FROM t0" + "".join(f" JOIN t{i} ON id{i} = id{i - 1}" for i in range(1, n + 1)) + ";\n"
+
+
 def using(n):
     return TABLE + "SELECT t0.a FROM t AS t0" + "".join(
         f" JOIN t AS t{i} USING (id)" for i in range(1, n + 1)) + ";\n"
@@ -65,8 +73,8 @@ def keys(n):
     return TABLE + "".join(f"-- [tamzo] k{i} = v{i}\n" for i in range(n)) + "SELECT a FROM t;\n"
 
 
-SHAPES = {"in-list": in_list, "natural": natural, "join-on": join_on, "using": using,
-          "comma": comma, "keys": keys}
+SHAPES = {"in-list": in_list, "natural": natural, "join-on": join_on, "on-bare": on_bare,
+          "using": using, "comma": comma, "keys": keys}
 BACKENDS = ["xml", "cxx", "java", "csharp", "caml"]
 
 

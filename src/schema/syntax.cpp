@@ -530,6 +530,15 @@ bool test_singlerow(const std::vector<ResultColumn>& columns) {
 
 namespace {
 
+// The names `e` gives columns without a qualifier, appended to `out`.
+void unqualified_names(const Expr& e, std::vector<std::string_view>& out) {
+  if (const auto* c = std::get_if<Column>(&e.node->kind)) {
+    if (!c->qualifier) out.push_back(c->name);
+  } else if (const auto* f = std::get_if<Func>(&e.node->kind)) {
+    for (const Expr& a : f->args) unqualified_names(a, out);
+  }
+}
+
 // The joined schema of a FROM clause as its joins fold into it. Joins that
 // only add columns add them in place, and natural and USING joins find the
 // columns in common through an index of names once there are many: a new
@@ -582,6 +591,25 @@ class Folded {
     for (const ra::Attr& c : common) ra::schema::check_contains(right, c);
     cross(ra::schema::sub(right, common));
   }
+  // What an ON condition `on` resolves its unqualified names in: all the
+  // columns, or past a few, only those of the names it uses, in their order,
+  // kept in `storage`; a lookup through all columns per condition would make
+  // a long chain quadratic.
+  const ra::Schema& visible_to(const Expr& on, ra::Schema& storage) {
+    if (columns_.size() <= few_columns) return columns_;
+    std::vector<std::string_view> names;
+    unqualified_names(on, names);
+    catch_up();
+    std::vector<std::size_t> places;
+    for (std::string_view n : names) {
+      auto [from, to] = at_.equal_range(std::string(n));
+      for (auto at = from; at != to; ++at) places.push_back(at->second);
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    for (std::size_t at : places) storage.push_back(columns_[at]);
+    return storage;
+  }
 
  private:
   void catch_up() {
@@ -620,7 +648,10 @@ Joined join(Source first, std::vector<Join> joins, const Trace* trace) {
                next.cond);
     j.sources.push_back(std::move(next.source.table));
     sql::append(j.params, std::move(next.source.params));
-    if (const auto* s = std::get_if<Search>(&next.cond)) get_params(j.sources, j.schema(), s->on, j.params, trace);
+    if (const auto* s = std::get_if<Search>(&next.cond)) {
+      ra::Schema storage;
+      get_params(j.sources, folded.visible_to(s->on, storage), s->on, j.params, trace);
+    }
   }
   return j;
 }
