@@ -16,11 +16,6 @@ namespace code {
 // in front of a result that would start with a digit or be empty.
 std::string identifier(std::string_view name);
 
-// Makes the column and parameter names of `s` identifiers, so that value
-// lists, binding code and substituted SQL agree on them. Unnamed columns stay
-// unnamed.
-void use_identifiers(stmt::Statement& s);
-
 // The name a code back end gives a statement: `choose_name` as an identifier.
 std::string statement_name(const stmt::Statement& s, std::size_t index);
 

@@ -1,6 +1,7 @@
 #include "gen/gen_caml.h"
 
 #include "gen/code.h"
+#include "gen/naming.h"
 #include "base/chars.h"
 
 namespace gen_caml {
@@ -92,10 +93,12 @@ std::string output_params_binder(gen::Printer& out, const sql::Params& params) {
   return "set_params";
 }
 
-// Writes the code of one statement, its SQL substituted by `subst`.
-void generate_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement s) {
-  code::use_identifiers(s);
-  std::string name = with_first_case(code::statement_name(s, index), false);
+// Writes the code of one statement, its SQL substituted by `subst`, under the
+// name `names` gives.
+void generate_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement s,
+                   naming::StatementNames& names) {
+  naming::use_names(s, naming::Target::Caml, translate);
+  std::string name = names.take(with_first_case(code::statement_name(s, index), false), s);
   std::string args;
   for (const gen::Value& v : translate.unique_param_values(s.params)) {
     if (!args.empty()) args += ' ';
@@ -121,9 +124,13 @@ class Backend : public gen::Backend {
     out_.output("module %s (T : Tamzo_traits.M) = struct", module);
     out_.write("\n");
     // Each statement is written before the next one is read.
+    naming::StatementNames names(naming::Target::Caml, statements);
+    std::size_t count = 0;
     out_.indented([&] {
-      for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i)
-        generate_stmt(out_, settings_.subst, i, std::move(*s));
+      for (; std::optional<stmt::Statement> s = statements.next(); ++count)
+        generate_stmt(out_, settings_.subst, count, std::move(*s), names);
+      // Otherwise T would go unused, which OCaml warns of.
+      if (count == 0) out_.output("let _ = (module T : Tamzo_traits.M)");
     });
     out_.output("end (* module %s *)", module);
   }

@@ -1,9 +1,11 @@
 #include "gen/gen_csharp.h"
 
+#include <charconv>
 #include <vector>
 
 #include "gen/brace.h"
 #include "gen/code.h"
+#include "gen/naming.h"
 
 namespace gen_csharp {
 
@@ -36,15 +38,6 @@ std::string get_column(const ra::Attr& a, std::size_t index) {
   return out + format("reader.Get%s(%u)", t, index);
 }
 
-// The line `head`, then `body` inside braces.
-template <class F>
-void block(gen::Printer& out, std::string_view head, F&& body) {
-  out.output(head);
-  brace::open_curly(out);
-  body();
-  brace::close_curly(out);
-}
-
 // A "/** ... */" comment; no line of it can close the comment early.
 void comment_doc(gen::Printer& out, const std::vector<std::string>& lines) {
   out.output("/**");
@@ -63,6 +56,18 @@ void comment_xml(gen::Printer& out, std::string_view text, const std::vector<gen
   comment_doc(out, lines);
 }
 
+// Whether `name` is one of the locals param_0, param_1, ... that set_param
+// declares for `count` arguments.
+bool is_param_local(std::string_view name, std::size_t count) {
+  constexpr std::string_view prefix = "param_";
+  if (!name.starts_with(prefix)) return false;
+  std::string_view digits = name.substr(prefix.size());
+  std::size_t k = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
+  return error == std::errc() && end == digits.data() + digits.size() && k < count &&
+         name == gen::default_name("param", k);
+}
+
 void set_param(gen::Printer& out, std::size_t index, const gen::Value& v) {
   std::string p = gen::default_name("param", index);
   out.output("IDbDataParameter %s = _cmd.CreateParameter();", p);
@@ -79,8 +84,9 @@ void output_params_binder(gen::Printer& out, const Values& args) {
 // The loop over the rows of execute_reader(args), with `body` inside it.
 template <class F>
 void foreach_reader(gen::Printer& out, const Values& args, F&& body) {
-  block(out, format("foreach (var reader in execute_reader(%s))", brace::values::inline_(args)),
-        body);
+  brace::block(out,
+               format("foreach (var reader in execute_reader(%s))", brace::values::inline_(args)),
+               body);
 }
 
 void output_rows(gen::Printer& out, const ra::Schema& schema, const Values& args) {
@@ -118,7 +124,7 @@ void execute_body(gen::Printer& out, const Values& args, bool is_query) {
     out.output(
         "if (null != _reader) throw new InvalidOperationException(GetType().FullName + "
         "\" is still reading rows: it cannot run again until they are read or disposed\");");
-  block(out, "if (null == _cmd)", [&] {
+  brace::block(out, "if (null == _cmd)", [&] {
     out.output("_cmd = _conn.CreateCommand();");
     out.output("_cmd.CommandText = sql;");
     output_params_binder(out, args);
@@ -131,12 +137,12 @@ void execute_body(gen::Printer& out, const Values& args, bool is_query) {
     return;
   }
   // The field is cleared even when Dispose throws.
-  block(out, "try", [&] {
-    block(out, "using (_reader = _cmd.ExecuteReader())", [&] {
-      block(out, "while (_reader.Read())", [&] { out.output("yield return _reader;"); });
+  brace::block(out, "try", [&] {
+    brace::block(out, "using (_reader = _cmd.ExecuteReader())", [&] {
+      brace::block(out, "while (_reader.Read())", [&] { out.output("yield return _reader;"); });
     });
   });
-  block(out, "finally", [&] { out.output("_reader = null;"); });
+  brace::block(out, "finally", [&] { out.output("_reader = null;"); });
 }
 
 void func_execute(gen::Printer& out, const stmt::Statement& s) {
@@ -171,11 +177,13 @@ void func_execute(gen::Printer& out, const stmt::Statement& s) {
 }
 
 // Writes the class of one statement, its SQL substituted by `subst`; returns
-// its name.
+// its name, which `names` gives.
 std::string generate_code(gen::Printer& out, gen::Subst subst, std::size_t index,
-                          stmt::Statement& s) {
-  code::use_identifiers(s);
-  std::string name = code::statement_name(s, index);
+                          stmt::Statement& s, naming::StatementNames& names) {
+  const std::size_t slots = s.params.size();  // at least one per argument
+  naming::use_names(s, naming::Target::Csharp, translate,
+                    [slots](std::string_view n) { return is_param_local(n, slots); });
+  std::string name = names.take(code::statement_name(s, index), s);
   std::string sql = code::csharp_string(gen::get_sql(s, subst));
   brace::open_block(out, "public class", name);
   out.output("IDbCommand _cmd;");
@@ -216,9 +224,10 @@ class Backend : public brace::Backend {
     brace::empty_line(out_);
     brace::open_block(out_, "namespace", name);
     gen::ReadAllFirst input(statements, settings_.debug > 0);
+    naming::StatementNames given(naming::Target::Csharp, input);
     std::vector<std::string> names;  // all the class "all" needs of the statements
     for (std::size_t i = 0; std::optional<stmt::Statement> s = input.next(); ++i)
-      names.push_back(generate_code(out_, settings_.subst, i, *s));
+      names.push_back(generate_code(out_, settings_.subst, i, *s, given));
     generate_all(out_, names);
     brace::close_block(out_, "namespace", name);
   }

@@ -4,6 +4,7 @@
 
 #include "gen/brace.h"
 #include "gen/code.h"
+#include "gen/naming.h"
 
 namespace gen_cxx {
 
@@ -126,10 +127,11 @@ std::string_view output_params_binder(gen::Printer& out, const sql::Params& para
 }
 
 // Writes the struct of one statement, its SQL substituted by `subst`; returns
-// its name.
-std::string make_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement& s) {
-  code::use_identifiers(s);
-  std::string name = code::statement_name(s, index);
+// its name, which `names` gives.
+std::string make_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement& s,
+                      naming::StatementNames& names) {
+  naming::use_names(s, naming::Target::Cxx, translate);
+  std::string name = names.take(code::statement_name(s, index), s);
   std::string sql = gen::get_sql(s, subst);
   std::string init;
   init.reserve(sql.size() + 32);  // the literal and the text around it, in one allocation
@@ -184,9 +186,12 @@ class Backend : public brace::Backend {
     out_.output("template <class Traits>");
     brace::start_struct(out_, name);
     gen::ReadAllFirst input(statements, settings_.debug > 0);
+    // A member of the module's struct cannot take the struct's name.
+    naming::StatementNames given(naming::Target::Cxx, input,
+                                 [&name](std::string_view n) { return n == name; });
     std::vector<std::string> names;  // all the module's constructor needs of the statements
     for (std::size_t i = 0; std::optional<stmt::Statement> s = input.next(); ++i)
-      names.push_back(make_stmt(out_, settings_.subst, i, *s));
+      names.push_back(make_stmt(out_, settings_.subst, i, *s, given));
     make_all(out_, name, names);
     brace::end_struct(out_, name);
   }

@@ -172,4 +172,24 @@ TEST(Driver, MegabyteNamesParseAndGenerate) {
   }
 }
 
+// A statement name used twice is renamed with a warning naming both lines,
+// from an input read in sequence as from the records of one; nothing fails.
+TEST(Driver, RepeatedStatementNameWarns) {
+  const std::string_view text = "-- @q\nSELECT 1;\n-- @q\n  SELECT 2;\n";
+  const std::string warning =
+      "in.sql:4:3: warning: in q: statement name q is taken by the statement at line 2; this one "
+      "is named q_2\n";
+  std::string code, diagnostics;
+  tamzo::Session session({.output = [&](std::string_view t) { code += t; },
+                          .diagnostics = [&](std::string_view t) { diagnostics += t; }});
+  std::unique_ptr<stmt::Statements> input = session.statements(text, "in.sql");
+  session.generate(tamzo::Language::Cxx, "M", *input);
+  EXPECT_EQ(diagnostics, warning);
+  EXPECT_NE(code.find("struct q_2"), std::string::npos);
+  diagnostics.clear();
+  session.generate(tamzo::Language::Caml, "M", session.parse(text, "in.sql"), "in.sql");
+  EXPECT_EQ(diagnostics, warning);
+  EXPECT_FALSE(session.failed());
+}
+
 }  // namespace

@@ -9,7 +9,8 @@
 # run-clang++ (C++ from tamzo without options, the default), or cxx11-g++ and
 # cxx11-clang++ (C++11 with trigraphs on, the module instantiated only). The run fails
 # when tamzo reports anything on standard error (a statement of the input
-# that did not parse would otherwise go unnoticed) or the compiler fails.
+# that did not parse would otherwise go unnoticed) but the warnings that
+# NAME.err beside NAME.sql holds, or when the compiler fails.
 # Each input's module is compiled on its own: they all take the same name.
 set -euo pipefail
 shopt -s nullglob
@@ -28,11 +29,11 @@ generate() {
   if [ -d "$source" ]; then
     cp "$source/$language.out" generated
   else
-    "$tamzo" "$@" "$source" > generated 2> errors
-    if [ -s errors ]; then
-      cat errors
-      exit 1
-    fi
+    # Run beside the source, whose diagnostics then name it as NAME.err does.
+    (cd "$(dirname "$source")" && "$tamzo" "$@" "$(basename "$source")") > generated 2> errors
+    expected=${source%.sql}.err
+    [ -f "$expected" ] || expected=/dev/null
+    diff -u "$expected" errors
   fi
   awk '/DO NOT EDIT MANUALLY/ { n++ } { print > ("module." n) }' generated
 }
@@ -59,7 +60,7 @@ case $target in
     for module in module.*; do
       mkdir "$module.java"
       cp "$module" "$module.java/tamzo.java"
-      javac -Werror -d "$module.java/classes" "$module.java/tamzo.java"
+      javac -encoding UTF-8 -Xlint:all -Werror -d "$module.java/classes" "$module.java/tamzo.java"
     done
     ;;
   csharp)
@@ -71,10 +72,14 @@ case $target in
     ;;
   caml)
     generate caml -gen caml
-    cp "$here/tamzo_traits.ml" .
-    for module in module.*; do
-      cp "$module" generated.ml
-      ocamlfind ocamlc -w +a-70 -warn-error +a -c tamzo_traits.ml generated.ml
+    # The same code serves both flavours of the shipped signature, plain
+    # values and options, since it never names a value type.
+    for traits in "$here"/../../../runtime/ocaml/{,nullable/}tamzo_traits.ml; do
+      cp "$traits" .
+      for module in module.*; do
+        cp "$module" generated.ml
+        ocamlfind ocamlc -w +a-70 -warn-error +a -c tamzo_traits.ml generated.ml
+      done
     done
     ;;
   *)
