@@ -44,29 +44,36 @@ def in_list(n):
     return TABLE + "SELECT a FROM t WHERE id IN (" + ", ".join(["?"] * n) + ");\n"
 
 
+def chain(tables, head, link, n):
+    """`tables`, then one SELECT: `head` and link(i) for i from 1 to n."""
+    return tables + head + "".join(link(i) for i in range(1, n + 1)) + ";\n"
+
+
+def numbered_tables(n, columns):
+    """CREATE TABLE t0 to tn, with columns(i) as the columns of ti."""
+    return "".join(f"CREATE TABLE t{i} ({columns(i)});\n" for i in range(n + 1))
+
+
 def natural(n):
-    return "".join(f"CREATE TABLE t{i} (id INTEGER, c{i} TEXT);\n" for i in range(n + 1)) + \
-        "SELECT * FROM t0" + "".join(f" NATURAL JOIN t{i}" for i in range(1, n + 1)) + ";\n"
+    return chain(numbered_tables(n, lambda i: f"id INTEGER, c{i} TEXT"), "SELECT * FROM t0",
+                 lambda i: f" NATURAL JOIN t{i}", n)
 
 
 def join_on(n):
-    return TABLE + "SELECT t0.a FROM t AS t0" + "".join(
-        f" JOIN t AS t{i} ON t{i}.id = t{i - 1}.id" for i in range(1, n + 1)) + ";\n"
+    return chain(TABLE, "SELECT t0.a FROM t AS t0", lambda i: f" JOIN t AS t{i} ON t{i}.id = t{i - 1}.id", n)
 
 
 def on_bare(n):
-    return "".join(f"CREATE TABLE t{i} (id{i} INTEGER, c{i} TEXT);\n" for i in range(n + 1)) + \
-        "SELECT c0 FROM t0" + "".join(f" JOIN t{i} ON id{i} = id{i - 1}" for i in range(1, n + 1)) + ";\n"
+    return chain(numbered_tables(n, lambda i: f"id{i} INTEGER, c{i} TEXT"), "SELECT c0 FROM t0",
+                 lambda i: f" JOIN t{i} ON id{i} = id{i - 1}", n)
 
 
 def using(n):
-    return TABLE + "SELECT t0.a FROM t AS t0" + "".join(
-        f" JOIN t AS t{i} USING (id)" for i in range(1, n + 1)) + ";\n"
+    return chain(TABLE, "SELECT t0.a FROM t AS t0", lambda i: f" JOIN t AS t{i} USING (id)", n)
 
 
 def comma(n):
-    return TABLE + "SELECT t0.a FROM t AS t0" + "".join(
-        f", t AS t{i}" for i in range(1, n)) + ";\n"
+    return chain(TABLE, "SELECT t0.a FROM t AS t0", lambda i: f", t AS t{i}", n - 1)
 
 
 def keys(n):
