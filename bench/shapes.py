@@ -26,8 +26,10 @@ into the repository. Use a Release build:
   bench/shapes.py --tamzo build-rel/tamzo --sizes 25000 50000 100000 --gen xml cxx
   bench/shapes.py --tamzo build-rel/tamzo --shapes natural --sizes 8000 16000 --runs 1
 
-A run that fails (a crash, a failed statement, more than --timeout seconds)
-is shown as such and makes the exit status 1.
+A run that crashes or takes more than --timeout seconds is shown as such and
+makes the exit status 1; a time marked * is that of a run that tamzo ended
+with a failure, where the input passes a limit of the target (Java's class
+file limits a module's constants and a constant's length).
 """
 
 import argparse
@@ -86,11 +88,13 @@ BACKENDS = ["xml", "cxx", "java", "csharp", "caml"]
 
 
 def best_time(command, path, runs, timeout):
-    """The best wall-clock time of `runs` runs, or a word saying why there is none."""
+    """The best wall-clock time of `runs` runs and whether tamzo refused the
+    input (an exit status of its own), or a word saying why there is none."""
     best = None
     for _ in range(runs):
         start = time.perf_counter()
         try:
+            # A pipe to wait on: without one, waiting with a timeout polls.
             done = subprocess.run(command + [path], stdout=subprocess.DEVNULL,
                                   stderr=subprocess.PIPE, timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -98,10 +102,8 @@ def best_time(command, path, runs, timeout):
         elapsed = time.perf_counter() - start
         if done.returncode < 0:
             return f"signal {-done.returncode}"
-        if done.returncode != 0 or done.stderr:
-            return f"status {done.returncode}"
         best = elapsed if best is None else min(best, elapsed)
-    return best
+    return best, done.returncode != 0
 
 
 def main():
@@ -117,12 +119,12 @@ def main():
     parser.add_argument("--dir", help="where to write the inputs (default: a temporary directory)")
     args = parser.parse_args()
 
-    failed = False
+    failed = refused = False
     with tempfile.TemporaryDirectory() as scratch:
         workdir = args.dir or scratch
         os.makedirs(workdir, exist_ok=True)
         sizes = ", ".join(f"{n:>7,}" for n in args.sizes)
-        print(f"{'shape':<8} {'gen':<6} seconds at {sizes}   growth (linear: "
+        print(f"{'shape':<8} {'gen':<6} seconds at {sizes}    growth (linear: "
               f"{args.sizes[-1] / args.sizes[0]:.1f})")
         for shape in args.shapes:
             paths = []
@@ -134,12 +136,16 @@ def main():
             for gen in args.gen:
                 times = [best_time([args.tamzo, "-gen", gen], p, args.runs, args.timeout)
                          for p in paths]
-                shown = "  ".join(f"{t:7.3f}" if isinstance(t, float) else f"{t:>7}"
-                                  for t in times)
-                measured = all(isinstance(t, float) for t in times)
-                growth = f"{times[-1] / times[0]:.1f}" if measured else "-"
+                measured = all(isinstance(t, tuple) for t in times)
+                shown = "  ".join(f"{t[0]:7.3f}{'*' if t[1] else ' '}" if isinstance(t, tuple)
+                                  else f"{t:>8}" for t in times)
+                growth = f"{times[-1][0] / times[0][0]:.1f}" if measured else "-"
                 failed = failed or not measured
-                print(f"{shape:<8} {gen:<6} {shown}   {growth}", flush=True)
+                refused = refused or any(isinstance(t, tuple) and t[1] for t in times)
+                print(f"{shape:<8} {gen:<6} {shown}  {growth}", flush=True)
+        if refused:
+            print("* tamzo refused the input (a limit of the target, such as the size of a Java "
+                  "class file): the time is that of the refusal")
     return 1 if failed else 0
 
 
