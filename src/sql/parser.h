@@ -1,6 +1,7 @@
 // Parsing one statement text with the SQL grammar.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -18,13 +19,34 @@ struct ParseResult {
   stmt::Kind kind;
 };
 
+// The scopes that a statement's actions know only once they are past them,
+// numbered in text order: the FROM clause of a SELECT list (read after the
+// list) and the table of an upsert's DO UPDATE (known where the INSERT
+// ends). Their subqueries cannot see them on the first parse; a parse that
+// looks ahead learns them, taking the names it cannot resolve there as
+// theirs, and a second one shows each its sources.
+struct LateScopes {
+  enum class Mode { Closed, Learn, Known };
+  Mode mode = Mode::Closed;
+  bool postponed = false;  // Learn: a name was left to a scope not known yet
+  std::deque<syntax::Sources> sources;
+  std::deque<std::string> names;  // the names that `sources` view
+};
+
 // What the actions of a parse work on and write to.
 struct Env {
   tables::Registry& tables;
   const syntax::Trace* trace;  // inference at a debug level; null otherwise
   const error::Log* debug;     // other debug lines; null below a debug level
   const syntax::Outer* outer = nullptr;  // the scope around a subquery or trigger body
+  // A parse that only looks ahead (see Parser::parse) changes no table: it
+  // ends with LookedAhead where its statement would change one.
+  bool looking_ahead = false;
+  LateScopes* learning = nullptr;  // where such a parse learns the late scopes
 };
+
+// How a parse that looks ahead ends once its statement is read whole.
+struct LookedAhead {};
 
 // The lexer and the grammar, kept for a whole run so that their buffers keep
 // their capacity from one statement to the next.

@@ -13,6 +13,13 @@ namespace {
 
 using sql::Type;
 
+// The registry, to change it. A parse that looks ahead ends here: its
+// statement is read whole before it changes a table.
+tables::Registry& changing(const Env& env) {
+  if (env.looking_ahead) throw parser::LookedAhead();
+  return env.tables;
+}
+
 Result no_rows(stmt::Kind kind, sql::Params params = {}) { return Result{{}, std::move(params), std::move(kind)}; }
 
 // The columns an INSERT fills: the listed ones, in list order, or all.
@@ -93,6 +100,15 @@ ra::Schema returning_columns(const Env& env, const syntax::Sources& sources,
   return syntax::infer_schema(returning, sources, all, env.trace);
 }
 
+}  // namespace
+
+void learn(parser::LateScopes& late, std::size_t n, const syntax::SourceTable& t) {
+  if (late.sources.size() <= n) late.sources.resize(n + 1);
+  late.sources[n].emplace_back(late.names.emplace_back(t.name), t.schema());
+}
+
+namespace {
+
 // The parameters of the upserts of an INSERT into `t`, appended to `params`.
 // The proposed row is `excluded`, found where `t` lacks a name.
 void upsert_params(const Env& env, const ra::Table& t, const std::vector<Upsert>& upserts, sql::Params& params) {
@@ -101,6 +117,10 @@ void upsert_params(const Env& env, const ra::Table& t, const std::vector<Upsert>
   proposed.emplace_back("excluded", t.schema);
   syntax::Outer around{nullptr, nullptr, &proposed, env.outer};
   for (const Upsert& u : upserts) {
+    if (u.scope && env.learning) {
+      learn(*env.learning, *u.scope, row.front());
+      if (u.excluded) learn(*env.learning, *u.scope, proposed.front());
+    }
     if (u.target) ra::schema::project(*u.target, t.schema);
     syntax::get_params_opt(row, t.schema, u.target_where, params, env.trace);
     row.outer = u.excluded ? &around : env.outer;
@@ -127,17 +147,17 @@ const syntax::Descriptor bool_op{Type::Bool, false};
 // ---- Statements ------------------------------------------------------------------
 
 Result create_table(const Env& env, std::string_view name, ra::Schema schema) {
-  env.tables.add({std::string(name), std::move(schema)});
+  changing(env).add({std::string(name), std::move(schema)});
   return no_rows(stmt::Create{std::string(name)});
 }
 
 Result create_table_if_not_exists(const Env& env, std::string_view name, ra::Schema schema) {
-  if (!env.tables.exists(name)) env.tables.add({std::string(name), std::move(schema)});
+  if (!env.tables.exists(name)) changing(env).add({std::string(name), std::move(schema)});
   return no_rows(stmt::Create{std::string(name)});
 }
 
 Result create_as(const Env& env, std::string_view name, Query query, bool if_not_exists) {
-  if (!if_not_exists || !env.tables.exists(name)) env.tables.add({std::string(name), std::move(query.schema)});
+  if (!if_not_exists || !env.tables.exists(name)) changing(env).add({std::string(name), std::move(query.schema)});
   return no_rows(stmt::Create{std::string(name)}, std::move(query.params));
 }
 
@@ -172,12 +192,12 @@ Result create_index(const Env& env, std::string_view index, std::string_view tab
 }
 
 Result drop_table(const Env& env, std::string_view name) {
-  env.tables.drop(name);
+  changing(env).drop(name);
   return no_rows(stmt::Drop{std::string(name)});
 }
 
 Result drop_table_if_exists(const Env& env, std::string_view name) {
-  if (env.tables.exists(name)) env.tables.drop(name);
+  if (env.tables.exists(name)) changing(env).drop(name);
   return no_rows(stmt::Drop{std::string(name)});
 }
 
@@ -186,17 +206,17 @@ Result alter_table(const Env& env, std::string_view name, const std::vector<Alte
   std::string_view now = name;
   for (const AlterAction& a : actions) {
     if (const auto* add = std::get_if<AddColumn>(&a)) {
-      env.tables.alter_add(now, add->attr, add->pos);
+      changing(env).alter_add(now, add->attr, add->pos);
     } else if (const auto* drop = std::get_if<DropColumn>(&a)) {
-      env.tables.alter_drop(now, drop->name);
+      changing(env).alter_drop(now, drop->name);
     } else if (const auto* column = std::get_if<RenameColumn>(&a)) {
-      env.tables.alter_rename(now, column->from, column->to);
+      changing(env).alter_rename(now, column->from, column->to);
     } else if (const auto* table = std::get_if<RenameTable>(&a); table && env.tables.exists(now)) {
       if (env.tables.exists(table->to))
         throw error::Failure("table " + std::string(table->to) + " already exists");
       ra::Schema schema = env.tables.get(now).schema;
-      env.tables.drop(now);
-      env.tables.add({std::string(table->to), std::move(schema)});
+      changing(env).drop(now);
+      changing(env).add({std::string(table->to), std::move(schema)});
       now = table->to;
     }
   }
@@ -443,6 +463,13 @@ Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset) {
   const auto* n = std::get_if<std::uint64_t>(&count);
   out.single_row = n && *n == 1;
   return out;
+}
+
+void learn_from(parser::LateScopes& late, std::size_t n, const syntax::Source& first,
+                const std::vector<syntax::Join>* joins) {
+  learn(late, n, first.table);
+  if (joins)
+    for (const syntax::Join& j : *joins) learn(late, n, j.source.table);
 }
 
 syntax::Source table_source(const Env& env, const CommonTables& ctes, std::string_view name) {

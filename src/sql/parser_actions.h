@@ -68,6 +68,7 @@ struct Upsert {
   std::vector<syntax::Assign> set;
   std::optional<Expr> where;
   bool excluded = true;  // whether the proposed row is there as `excluded`
+  std::optional<std::size_t> scope = std::nullopt;  // DO UPDATE's late scope
 };
 
 // What may follow an INSERT's values: upserts, then RETURNING's columns.
@@ -246,6 +247,12 @@ bool is_exclusion(std::string_view first, std::string_view second);
 bool is_no_effect_word(std::string_view word);
 
 // ---- Queries -------------------------------------------------------------------------
+
+// A source of the late scope `n`, learned: copied into `late`.
+void learn(parser::LateScopes& late, std::size_t n, const syntax::SourceTable& t);
+// The sources of a FROM clause, learned as those of the late scope `n`.
+void learn_from(parser::LateScopes& late, std::size_t n, const syntax::Source& first,
+                const std::vector<syntax::Join>* joins);
 
 Core select_core(const Env& env, const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
                  std::vector<syntax::Join> joins, const std::optional<Expr>& where,

@@ -223,6 +223,34 @@ struct ParseContext {
   }
   const parser::Env* base_env = nullptr;
 
+  // The late scopes (see parser::LateScopes), and how many were begun.
+  parser::LateScopes late;
+  std::size_t late_begun = 0;
+
+  // A late scope begins (a SELECT list, an upsert's DO UPDATE): entered
+  // when its sources are learned or known. Returns its number.
+  std::size_t open_late_scope() {
+    std::size_t n = late_begun++;
+    if (late.mode == parser::LateScopes::Mode::Learn) {
+      syntax::Outer open;
+      open.postponed = &late.postponed;
+      push_scope(open);
+    } else if (late.mode == parser::LateScopes::Mode::Known) {
+      push_scope({nullptr, nullptr, n < late.sources.size() ? &late.sources[n] : nullptr});
+    }
+    return n;
+  }
+  // It ends (a SELECT list at FROM or with its block): it is left.
+  void close_late_scope() {
+    if (late.mode != parser::LateScopes::Mode::Closed) pop_scope();
+  }
+  // The FROM clause of the SELECT list `list` is read: learned for the
+  // list, and the scope of the subqueries after it.
+  void enter_from(std::size_t list, const syntax::Source* first, const std::vector<syntax::Join>* joins) {
+    if (late.mode == parser::LateScopes::Mode::Learn) parser_actions::learn_from(late, list, *first, joins);
+    push_scope({first, joins});
+  }
+
   template <class T>
   T* keep(T value) { return values.make<T>(std::move(value)); }
   // A new list holding `first`.
@@ -334,7 +362,7 @@ class Error : public error::Exception {
 %type <joined> update_from
 %type <text> delete_head update_head
 %type <with> with_clause ctes cte
-%type <integer> cte_head
+%type <integer> cte_head select_kw upsert_scope
 %type <cores> compound_parts
 %type <schema> table_definition
 %type <column_defs> column_defs
@@ -535,17 +563,24 @@ upsert:
       { expect($3, "do"); expect($4, "nothing"); $$ = ctx.keep(pa::Upsert{}); }
   | ON CONFLICT LPAREN index_columns RPAREN where_opt IDENT IDENT
       { expect($7, "do"); expect($8, "nothing"); $$ = ctx.keep(pa::Upsert{take($4), take_opt($6), {}, {}}); }
-  | ON CONFLICT IDENT UPDATE SET set_columns where_opt
-      { expect($3, "do"); $$ = ctx.keep(pa::Upsert{std::nullopt, std::nullopt, take($6), take_opt($7)}); }
-  | ON CONFLICT LPAREN index_columns RPAREN where_opt IDENT UPDATE SET set_columns where_opt
-      { expect($7, "do"); $$ = ctx.keep(pa::Upsert{take($4), take_opt($6), take($10), take_opt($11)}); }
+  | ON CONFLICT IDENT UPDATE SET upsert_scope set_columns where_opt
+      { expect($3, "do"); ctx.close_late_scope();
+        $$ = ctx.keep(pa::Upsert{std::nullopt, std::nullopt, take($7), take_opt($8), true, $6}); }
+  | ON CONFLICT LPAREN index_columns RPAREN where_opt IDENT UPDATE SET upsert_scope set_columns where_opt
+      { expect($7, "do"); ctx.close_late_scope();
+        $$ = ctx.keep(pa::Upsert{take($4), take_opt($6), take($11), take_opt($12), true, $10}); }
   ;
 
 // MySQL: VALUES(c) there is the proposed value of c.
 dup_update:
-    ON IDENT KEY UPDATE { ctx.lexer->values_calls(true); } set_columns
-      { expect($2, "duplicate"); $$ = ctx.keep(pa::Upsert{std::nullopt, std::nullopt, take($6), std::nullopt, false}); }
+    ON IDENT KEY UPDATE { ctx.lexer->values_calls(true); } upsert_scope set_columns
+      { expect($2, "duplicate"); ctx.close_late_scope();
+        $$ = ctx.keep(pa::Upsert{std::nullopt, std::nullopt, take($7), std::nullopt, false, $6}); }
   ;
+
+// The subqueries of DO UPDATE may name the INSERT's table (and `excluded`),
+// which the actions hold only where the INSERT ends: a late scope.
+upsert_scope: %empty  { $$ = ctx.open_late_scope(); } ;
 
 returning: RETURNING columns  { $$ = $2; } ;
 
@@ -989,19 +1024,24 @@ compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
 // reduce per query. Once the FROM clause is read, the subqueries in WHERE,
 // GROUP BY and HAVING may name its columns.
 select_core:
-    SELECT columns FROM source join_sources { ctx.push_scope({$4, $5}); } where_opt grouping
+    select_kw columns from_kw source join_sources { ctx.enter_from($1, $4, $5); } where_opt grouping
       { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($4), take($5), take_opt($7), take($8))); }
-  | SELECT DISTINCT columns FROM source join_sources { ctx.push_scope({$5, $6}); } where_opt grouping
+  | select_kw DISTINCT columns from_kw source join_sources { ctx.enter_from($1, $5, $6); } where_opt grouping
       { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($8), take($9))); }
-  | SELECT ALL columns FROM source join_sources { ctx.push_scope({$5, $6}); } where_opt grouping
+  | select_kw ALL columns from_kw source join_sources { ctx.enter_from($1, $5, $6); } where_opt grouping
       { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($8), take($9))); }
-  | SELECT columns where_opt grouping
-      { $$ = ctx.keep(pa::select_no_from(*ctx.env, take($2), take_opt($3), take($4))); }
-  | SELECT DISTINCT columns where_opt grouping
-      { $$ = ctx.keep(pa::select_no_from(*ctx.env, take($3), take_opt($4), take($5))); }
-  | SELECT ALL columns where_opt grouping
-      { $$ = ctx.keep(pa::select_no_from(*ctx.env, take($3), take_opt($4), take($5))); }
+  | select_kw columns where_opt grouping
+      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($2), take_opt($3), take($4))); }
+  | select_kw DISTINCT columns where_opt grouping
+      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($3), take_opt($4), take($5))); }
+  | select_kw ALL columns where_opt grouping
+      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($3), take_opt($4), take($5))); }
   ;
+
+// A SELECT list is read before its FROM clause, which a parse that looks
+// ahead learns for the list's subqueries (parser::LateScopes).
+select_kw: SELECT  { $$ = ctx.open_late_scope(); } ;
+from_kw: FROM  { ctx.close_late_scope(); } ;
 
 // Each form of a result column, with its alias spelled out rather than
 // optional, is spelled out in the list: no rule of its own to reduce per

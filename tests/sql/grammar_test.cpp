@@ -420,6 +420,50 @@ TEST_F(Grammar, CorrelatedSubqueriesSeeTheEnclosingStatement) {
   });
 }
 
+// A SELECT list is read before its FROM clause, an upsert's DO UPDATE
+// before the INSERT's table is at hand; their subqueries see them all the
+// same, and each list only its own block's FROM clause.
+TEST_F(Grammar, CorrelatedSubqueriesSeeScopesReadAfterThem) {
+  const Case cases[] = {
+      {"SELECT id, (SELECT count(*) FROM t1 WHERE t1.i = test.id AND j = ?) AS n FROM test",
+       "id:Int n:Int | ?:Int@65 | Select false"},
+      // Unqualified, and the subquery's own sources first: t2's j, t1's i.
+      {"SELECT (SELECT max(k) FROM t2 WHERE j = i AND ? = i) FROM t1",
+       ":Int | ?:Int@46 | Select false"},
+      {"SELECT (SELECT str FROM test2 WHERE str = ? AND id = test.id) FROM test",
+       ":Text | ?:Text@42 | Select false"},
+      {"SELECT (SELECT (SELECT x.name)) AS n FROM test AS x", "n:Text |  | Select false"},
+      {"SELECT (SELECT count(*) FROM test WHERE test.id = a.i AND test.str = ?) FROM t1 a JOIN t2 b "
+       "ON a.j = b.j",
+       ":Int | ?:Text@69 | Select false"},
+      {"SELECT (SELECT test.str) FROM test UNION SELECT (SELECT test2.str) FROM test2",
+       ":Text |  | Select false"},
+      {"SELECT * FROM test WHERE EXISTS (SELECT (SELECT test.id + t1.i + ?) FROM t1)",
+       "id:Int str:Text name:Text | ?:Int@65 | Select false"},
+      // The view is registered once, with the subquery's column.
+      {"CREATE VIEW v AS SELECT (SELECT t1.i) AS x, (SELECT str FROM test WHERE id = t1.j) FROM t1",
+       " |  | Create \"v\""},
+      {"SELECT * FROM v", "x:Int :Text |  | Select false"},
+      {"INSERT INTO t1 (i, j) VALUES (?, ?) ON CONFLICT (i) DO UPDATE SET j = (SELECT max(k) FROM t2 "
+       "WHERE t2.j = excluded.j AND k <> t1.i + ?) WHERE (SELECT count(*) FROM test2 WHERE id = t1.j) > ?",
+       " | ?:Int@30 ?:Int@33 ?:Int@133 ?:Int@189 | Insert (None, \"t1\")"},
+      {"INSERT INTO t1 (i, j) VALUES (?, ?) ON DUPLICATE KEY UPDATE j = (SELECT max(k) FROM t2 WHERE "
+       "t2.j = t1.j AND ? < t1.i)",
+       " | ?:Int@30 ?:Int@33 ?:Int@109 | Insert (None, \"t1\")"},
+  };
+  check(cases);
+  check_failures({
+      // FROM's own subqueries, a compound's other parts and the names of
+      // none of them fail as they did.
+      {"SELECT * FROM test, (SELECT test.id) AS s", "Failure(\"no such table test\")"},
+      {"SELECT (SELECT test2.str) FROM test UNION SELECT str FROM test2", "Failure(\"no such table test2\")"},
+      {"SELECT (SELECT nope FROM t1) FROM test", "RA.Schema.Error(_, \"missing attribute : nope\")"},
+      {"SELECT (SELECT q.id) FROM test", "Failure(\"no such table q\")"},
+      // Past the subquery, the statement's own failure.
+      {"SELECT (SELECT test.id) FROM test WHERE nope = 1", "RA.Schema.Error(_, \"missing attribute : nope\")"},
+  });
+}
+
 TEST_F(Grammar, FunctionsAreTypedByTheirTable) {
   const Case cases[] = {
       // Placeholders take the argument types the table gives.
