@@ -18,7 +18,7 @@
 // (the ones precedence settles are named at their rules: text_options):
 //  - one shift/reduce: after "UPDATE t", SET is shifted, which selects the
 //    single-table form, rather than reducing t to the first of several
-//    sources (both read t as tbl_name, so a keyword table name meets the
+//    sources (both read t as table_name, so a keyword table name meets the
 //    same choice and no reduce/reduce one);
 //  - one shift/reduce: COLLATE after a text type is shifted as the type's
 //    collation, rather than ending the type so that COLLATE starts a column
@@ -407,31 +407,31 @@ statement:
       { ctx.result = take($1); }
   | with_clause data_change
       { pa::prepend(std::move($1->params), $2->params); ctx.result = take($2); }
-  | CREATE TABLE tbl_name table_definition
+  | CREATE TABLE table_name table_definition
       { ctx.result = pa::create_table(*ctx.env, $3, take($4)); }
-  | CREATE TABLE if_not_exists tbl_name table_definition
+  | CREATE TABLE if_not_exists table_name table_definition
       { ctx.result = pa::create_table_if_not_exists(*ctx.env, $4, take($5)); }
-  | CREATE temporary TABLE tbl_name table_definition
+  | CREATE temporary TABLE table_name table_definition
       { ctx.result = pa::create_table(*ctx.env, $4, take($5)); }
-  | CREATE temporary TABLE if_not_exists tbl_name table_definition
+  | CREATE temporary TABLE if_not_exists table_name table_definition
       { ctx.result = pa::create_table_if_not_exists(*ctx.env, $5, take($6)); }
-  | CREATE TABLE tbl_name AS select_stmt
+  | CREATE TABLE table_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $3, take($5), false); }
-  | CREATE TABLE if_not_exists tbl_name AS select_stmt
+  | CREATE TABLE if_not_exists table_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $4, take($6), true); }
-  | CREATE temporary TABLE tbl_name AS select_stmt
+  | CREATE temporary TABLE table_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $4, take($6), false); }
-  | CREATE temporary TABLE if_not_exists tbl_name AS select_stmt
+  | CREATE temporary TABLE if_not_exists table_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $5, take($7), true); }
-  | CREATE VIEW tbl_name AS select_stmt
+  | CREATE VIEW table_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $3, take($5), false); }
-  | CREATE VIEW if_not_exists tbl_name AS select_stmt
+  | CREATE VIEW if_not_exists table_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $4, take($6), true); }
-  | CREATE temporary VIEW tbl_name AS select_stmt
+  | CREATE temporary VIEW table_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $4, take($6), false); }
-  | CREATE temporary VIEW if_not_exists tbl_name AS select_stmt
+  | CREATE temporary VIEW if_not_exists table_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $5, take($7), true); }
-  | CREATE VIRTUAL TABLE if_not_exists_opt tbl_name USING IDENT LPAREN module_args RPAREN
+  | CREATE VIRTUAL TABLE if_not_exists_opt table_name USING IDENT LPAREN module_args RPAREN
       { ctx.result = pa::create_virtual(*ctx.env, $5, take($9)); }
   // The columns are checked once the list is read, before a WHERE clause.
   | CREATE unique_opt INDEX if_not_exists_opt table_name ON table_name LPAREN index_columns RPAREN
@@ -464,34 +464,34 @@ statement:
 
 // The statements a trigger's body may hold too.
 data_change:
-    insert_cmd tbl_name VALUES
+    insert_cmd table_name VALUES
       { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, std::nullopt, std::nullopt)); }
   | insert_row
       { $$ = &$1->result; }
-  | insert_cmd tbl_name ident_sequence VALUES
+  | insert_cmd table_name ident_sequence VALUES
       { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, take_opt($3), std::nullopt)); }
-  | insert_cmd tbl_name insert_query
+  | insert_cmd table_name insert_query
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($3))); }
-  | insert_cmd tbl_name insert_query returning
+  | insert_cmd table_name insert_query returning
       { $$ = ctx.keep(pa::insert_select_returning(*ctx.env, $2, std::nullopt, take($3), take($4))); }
-  | insert_cmd tbl_name ident_sequence insert_query returning
+  | insert_cmd table_name ident_sequence insert_query returning
       { $$ = ctx.keep(pa::insert_select_returning(*ctx.env, $2, take_opt($3), take($4), take($5))); }
-  | insert_cmd tbl_name LPAREN select_stmt RPAREN
+  | insert_cmd table_name LPAREN select_stmt RPAREN
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($4))); }
-  | insert_cmd tbl_name ident_sequence insert_query
+  | insert_cmd table_name ident_sequence insert_query
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, take_opt($3), take($4))); }
-  | insert_cmd tbl_name ident_sequence LPAREN select_stmt RPAREN
+  | insert_cmd table_name ident_sequence LPAREN select_stmt RPAREN
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, take_opt($3), take($5))); }
-  | insert_cmd tbl_name SET set_columns
+  | insert_cmd table_name SET set_columns
       { $$ = ctx.keep(pa::insert_set(*ctx.env, $2, take($4))); }
   // Several rows, or one with an upsert or RETURNING after it.
   | insert_row more_rows insert_tail_opt
       { $$ = ctx.keep(pa::insert_more(*ctx.env, take($1), take($2), take($3))); }
   | insert_row insert_tail
       { $$ = ctx.keep(pa::insert_more(*ctx.env, take($1), {}, take($2))); }
-  | insert_cmd tbl_name DEFAULT VALUES insert_tail_opt
+  | insert_cmd table_name DEFAULT VALUES insert_tail_opt
       { $$ = ctx.keep(pa::insert_default(*ctx.env, $2, take($5))); }
-  | insert_cmd tbl_name SET set_columns dup_update
+  | insert_cmd table_name SET set_columns dup_update
       { $$ = ctx.keep(pa::insert_set_upsert(*ctx.env, $2, take($4), {pa::list_of<pa::Upsert>(take($5)), {}})); }
   | update_head set_columns where_opt order_opt update_limit_opt
       { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($4), take($5))); }
@@ -515,7 +515,7 @@ data_change:
 
 // The WHERE clause's subqueries may name the table's columns.
 delete_head:
-    DELETE FROM tbl_name
+    DELETE FROM table_name
       { ctx.push_scope({nullptr, nullptr, ctx.keep(pa::table_scope(*ctx.env, $3))}); $$ = $3; }
   ;
 
@@ -528,9 +528,9 @@ update_head:
 // The first row of INSERT ... VALUES, typed as soon as its ")" is read, as
 // it always was: a failure there points at the ")".
 insert_row:
-    insert_cmd tbl_name VALUES LPAREN exprs RPAREN
+    insert_cmd table_name VALUES LPAREN exprs RPAREN
       { $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, std::nullopt, take_opt($5)), $2, std::nullopt}); }
-  | insert_cmd tbl_name ident_sequence VALUES LPAREN exprs RPAREN
+  | insert_cmd table_name ident_sequence VALUES LPAREN exprs RPAREN
       { std::optional<std::vector<std::string>> columns = take_opt($3);
         $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, columns, take_opt($6)), $2, columns}); }
   ;
@@ -993,8 +993,8 @@ cte: cte_head cte_as LPAREN cte_body RPAREN
       { ctx.ctes.finish($4->schema); $$ = ctx.keep(pa::With{$1, std::move($4->params)}); } ;
 
 cte_head:
-    IDENT                 { $$ = ctx.ctes.begin($1, std::nullopt); }
-  | IDENT ident_sequence  { $$ = ctx.ctes.begin($1, take($2)); }
+    tbl_name                 { $$ = ctx.ctes.begin($1, std::nullopt); }
+  | tbl_name ident_sequence  { $$ = ctx.ctes.begin($1, take($2)); }
   ;
 
 cte_as: AS | AS IDENT { expect($2, "materialized"); } | AS NOT IDENT { expect($3, "materialized"); } ;
@@ -1299,7 +1299,7 @@ expr:
   | expr like_op expr ESCAPE expr %prec EQUAL         { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
   | expr in_op LPAREN exprs RPAREN                    { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
   | expr in_op LPAREN select_stmt RPAREN              { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
-  | expr IN IDENT                                     { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
+  | expr IN tbl_name                                  { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
   | expr TEST_NULL                                    { $$ = $1; }
   | expr IS expr                                      { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
   | expr IS DISTINCT FROM expr %prec IS               { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($5))); }
@@ -1343,7 +1343,7 @@ between_low:
       { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
   | between_low in_op LPAREN exprs RPAREN                  { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
   | between_low in_op LPAREN select_stmt RPAREN            { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
-  | between_low IN IDENT                                   { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
+  | between_low IN tbl_name                                { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
   | between_low TEST_NULL                                  { $$ = $1; }
   ;
 

@@ -298,6 +298,30 @@ TEST_F(Grammar, KeywordsAsTableNames) {
   });
 }
 
+// A table's name may take a schema (main, temp, an attached one), which
+// tamzo drops; CTEs and the table after IN may be named by keywords too.
+TEST_F(Grammar, QualifiedAndKeywordNamedTablesEverywhere) {
+  const Case cases[] = {
+      {"CREATE TABLE main.key (id INT, value TEXT)", " |  | Create \"key\""},
+      {"CREATE TEMP TABLE temp.count (n INT)", " |  | Create \"count\""},
+      {"CREATE TABLE IF NOT EXISTS main.text AS SELECT value FROM key", " |  | Create \"text\""},
+      {"SELECT key.id FROM key WHERE id IN count AND value IN text", "id:Int |  | Select false"},
+      {"INSERT INTO main.key VALUES (?, ?)", " | ?:Int@29 ?:Text@32 | Insert (None, \"key\")"},
+      {"DELETE FROM temp.count WHERE count.n = ?", " | ?:Int@39 | Delete \"count\""},
+      {"WITH key AS (SELECT 1 AS n), value (v) AS (SELECT n FROM key) SELECT v FROM value WHERE v IN key",
+       "v:Int |  | Select false"},
+      {"CREATE VIEW main.v AS SELECT id FROM key", " |  | Create \"v\""},
+      {"DROP INDEX main.ix", " |  | Drop \"ix\""},
+  };
+  check(cases);
+  check_failures({
+      // FROM, JOIN, UPDATE and DROP TABLE take no schema: the name is
+      // looked up before the "." is read, as it always was.
+      {"SELECT * FROM main.key", "Failure(\"no such table main\")"},
+      {"WITH main.c AS (SELECT 1) SELECT * FROM c", "Sql_parser.Error"},
+  });
+}
+
 TEST_F(Grammar, SchemaChangesOfSqliteAndMysql) {
   const Case cases[] = {
       // A trigger's body is resolved with the rows NEW and OLD of its table.
