@@ -296,9 +296,9 @@ Result delete_rows(const Env& env, std::string_view table, const std::optional<E
   syntax::Sources sources = single(env, t);
   sql::Params params = room_for_params();
   syntax::get_params_opt(sources, t.schema, where, params, env.trace);
+  ra::Schema returned = returning_columns(env, sources, returning, params);
   syntax::params_of_order(order, {}, sources, params, env.trace);
   sql::append(params, std::move(limit));
-  ra::Schema returned = returning_columns(env, sources, returning, params);
   return Result{std::move(returned), std::move(params), stmt::Delete{std::string(table)}};
 }
 
@@ -322,13 +322,14 @@ Result insert_set(const Env& env, std::string_view table, std::vector<syntax::As
 
 Result update_table(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
                     const std::optional<Expr>& where, const std::vector<Expr>& order,
-                    sql::Params limit) {
+                    sql::Params limit, const std::vector<syntax::ResultColumn>& returning) {
   syntax::Sources sources = single(env, env.tables.get(table));
   sql::Params params = room_for_params();
   params_of_set_where(env, sources, assigns, where, params);
+  ra::Schema returned = returning_columns(env, sources, returning, params);
   syntax::params_of_order(order, {}, sources, params, env.trace);
   sql::append(params, std::move(limit));
-  return no_rows(stmt::Update{std::string(table)}, std::move(params));
+  return Result{std::move(returned), std::move(params), stmt::Update{std::string(table)}};
 }
 
 Result update_sources(const Env& env, std::vector<syntax::Source> items, std::vector<syntax::Assign> assigns,

@@ -214,7 +214,7 @@ Result insert_set_upsert(const Env& env, std::string_view table, std::vector<syn
 Result update_from(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
                    std::optional<syntax::Joined> from, const std::optional<Expr>& where,
                    const std::vector<syntax::ResultColumn>& returning);
-// DELETE FROM t [WHERE e] [ORDER BY ...] [LIMIT ...] [RETURNING ...].
+// DELETE FROM t [WHERE e] [RETURNING ...] [ORDER BY ...] [LIMIT ...].
 Result delete_rows(const Env& env, std::string_view table, const std::optional<Expr>& where,
                    const std::vector<Expr>& order, sql::Params limit,
                    const std::vector<syntax::ResultColumn>& returning);
@@ -226,9 +226,10 @@ Result insert_select_returning(const Env& env, std::string_view table,
 Result insert_select(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      Query query);
 Result insert_set(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns);
+// UPDATE t SET ... [WHERE e] [RETURNING ...] [ORDER BY ...] [LIMIT ...].
 Result update_table(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
                     const std::optional<Expr>& where, const std::vector<Expr>& order,
-                    sql::Params limit);
+                    sql::Params limit, const std::vector<syntax::ResultColumn>& returning);
 Result update_sources(const Env& env, std::vector<syntax::Source> sources, std::vector<syntax::Assign> assigns,
                       const std::optional<Expr>& where);
 // SET target = value; `target` is a column reference.

@@ -494,11 +494,16 @@ data_change:
   | insert_cmd table_name SET set_columns dup_update
       { $$ = ctx.keep(pa::insert_set_upsert(*ctx.env, $2, take($4), {pa::list_of<pa::Upsert>(take($5)), {}})); }
   | update_head set_columns where_opt order_opt update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($4), take($5))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($4), take($5), {})); }
   | update_cmd update_sources SET set_columns where_opt
       { $$ = ctx.keep(pa::update_sources(*ctx.env, take($2), take($4), take_opt($5))); }
   | update_head set_columns where_opt returning
       { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), std::nullopt, take_opt($3), take($4))); }
+  // RETURNING comes before ORDER BY and LIMIT, as in SQLite.
+  | update_head set_columns where_opt returning ORDER BY order_items update_limit_opt
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($7), take($8), take($4))); }
+  | update_head set_columns where_opt returning limit_t
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($5->params), take($4))); }
   | update_head set_columns update_from where_opt
       { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), take_opt($3), take_opt($4), {})); }
   | update_head set_columns update_from where_opt returning
@@ -511,6 +516,10 @@ data_change:
       { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), take($5), take($6), {})); }
   | delete_head where_opt limit_t
       { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($3->params), {})); }
+  | delete_head where_opt returning ORDER BY order_items update_limit_opt
+      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), take($6), take($7), take($3))); }
+  | delete_head where_opt returning limit_t
+      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($4->params), take($3))); }
   ;
 
 // The WHERE clause's subqueries may name the table's columns.

@@ -592,6 +592,13 @@ TEST_F(Grammar, DataChangesOfSqliteAndMysql) {
       {"DELETE FROM test WHERE id > ? ORDER BY str LIMIT ? OFFSET ?",
        " | ?:Int@28 @limit:Int@49 @offset:Int@58 | Delete \"test\""},
       {"DELETE FROM test LIMIT 10", " |  | Delete \"test\""},
+      // RETURNING before ORDER BY and LIMIT; placeholders in text order.
+      {"DELETE FROM test WHERE id = ? RETURNING str || ? AS s ORDER BY name || ? LIMIT ?",
+       "s:Text | ?:Int@28 ?:Text@47 ?:Text@71 @limit:Int@79 | Delete \"test\""},
+      {"DELETE FROM test RETURNING id LIMIT ?", "id:Int | @limit:Int@36 | Delete \"test\""},
+      {"UPDATE test SET str = ? WHERE id = ? RETURNING id * ? AS k ORDER BY name LIMIT ? OFFSET ?",
+       "k:Int | ?:Text@22 ?:Int@35 ?:Int@52 @limit:Int@79 @offset:Int@88 | Update Some \"test\""},
+      {"UPDATE test SET str = 'x' RETURNING * LIMIT 1", "id:Int str:Text name:Text |  | Update Some \"test\""},
       {"UPDATE test SET str = 'x' FROM test2 returning test.id", "id:Int |  | Update Some \"test\""},
       {"INSERT INTO test2 SELECT id, str FROM test WHERE id > ? RETURNING id", "id:Int | ?:Int@54 | Insert (None, \"test2\")"},
       // "returning" stays a name where it was one.
@@ -611,6 +618,8 @@ TEST_F(Grammar, DataChangesOfSqliteAndMysql) {
       {"UPDATE test SET str = t2.str FROM test2 AS t2 WHERE id = 1", "RA.Schema.Error(_, \"duplicate attribute : id\")"},
       {"UPDATE test SET nope = 1 FROM test2", "RA.Schema.Error(_, \"missing attribute : nope\")"},
       {"DELETE FROM test RETURNING nope", "RA.Schema.Error(_, \"missing attribute : nope\")"},
+      // As in SQLite, RETURNING does not follow ORDER BY or LIMIT.
+      {"DELETE FROM test ORDER BY id LIMIT 1 RETURNING id", "Sql_parser.Error"},
   });
 }
 
