@@ -185,6 +185,12 @@ Result create_trigger(std::string_view name) { return no_rows(stmt::Create{std::
 
 Result drop_other(std::string_view name) { return no_rows(stmt::Drop{std::string(name)}); }
 
+std::string_view index_call(std::string_view name, const std::vector<Expr>* args) {
+  bool prefix = args && args->size() == 1 && std::holds_alternative<syntax::Value>(args->front().node->kind) &&
+                std::get<syntax::Value>(args->front().node->kind).type == Type::Int;
+  return prefix ? name : std::string_view();
+}
+
 Result create_index(const Env& env, std::string_view index, std::string_view table,
                     const std::vector<std::string>& columns) {
   ra::schema::project(columns, env.tables.get(table).schema);

@@ -181,6 +181,9 @@ Result create_trigger(std::string_view name);
 syntax::Sources table_scope(const Env& env, std::string_view table);
 // DROP INDEX or DROP TRIGGER: nothing tamzo keeps.
 Result drop_other(std::string_view name);
+// An index column written as a call: the column `name` when it is a MySQL
+// key prefix `name(n)`, else "" (an expression, not checked).
+std::string_view index_call(std::string_view name, const std::vector<Expr>* args);
 // Checks that the columns are in the table, exactly once each.
 Result create_index(const Env& env, std::string_view index, std::string_view table,
                     const std::vector<std::string>& columns);

@@ -681,13 +681,16 @@ index_columns:
       { $$ = $3.empty() ? $1 : ctx.append<std::string>($1, std::string($3)); }
   ;
 
-// A column, checked against the table, or an expression, which is not.
+// A column, checked against the table, or an expression, which is not: a
+// call (a MySQL key prefix `col(n)` reads as one), a CAST or one in
+// parentheses.
 index_column:
-    IDENT collate_opt order_type_opt                            { $$ = $1; }
-  | IDENT LPAREN INTEGER RPAREN collate_opt order_type_opt      { $$ = $1; }
-  | kw_column collate_opt order_type_opt                        { $$ = $1; }
-  | kw_column LPAREN INTEGER RPAREN collate_opt order_type_opt  { $$ = $1; }
-  | LPAREN expr RPAREN collate_opt order_type_opt               { $$ = {}; }
+    IDENT collate_opt order_type_opt                                 { $$ = $1; }
+  | IDENT LPAREN func_params RPAREN collate_opt order_type_opt       { $$ = pa::index_call($1, $3); }
+  | kw_column collate_opt order_type_opt                             { $$ = $1; }
+  | kw_column LPAREN func_params RPAREN collate_opt order_type_opt   { $$ = pa::index_call($1, $3); }
+  | IDENT LPAREN expr AS cast_type RPAREN collate_opt order_type_opt { expect($1, "cast"); $$ = {}; }
+  | LPAREN expr RPAREN collate_opt order_type_opt                    { $$ = {}; }
   ;
 
 order_type_opt: %empty | ASC | DESC ;

@@ -352,6 +352,10 @@ TEST_F(Grammar, SchemaChangesOfSqliteAndMysql) {
       {"CREATE UNIQUE INDEX IF NOT EXISTS ix ON test (name COLLATE nocase DESC, (id + 1), str(10)) "
        "WHERE id > 0",
        " |  | CreateIndex \"ix\""},
+      // Calls and CASTs are expressions, not checked; name(n) is a key prefix.
+      {"CREATE INDEX ie ON test (lower(name), abs(id) DESC, json_extract(str, '$.k') COLLATE nocase, "
+       "CAST(str AS INT), date(name), coalesce(id, 0), zzz(), str(10))",
+       " |  | CreateIndex \"ie\""},
       {"DROP INDEX IF EXISTS main.ix", " |  | Drop \"ix\""},
       {"DROP INDEX ix", " |  | Drop \"ix\""},
       // ALTER TABLE, where renaming moves the table under its new name.
@@ -784,6 +788,7 @@ TEST_F(Grammar, FailuresOfTheRulesAndOfInference) {
       {"CREATE TABLE u LIKE nosuch", "Failure(\"no such table nosuch\")"},
       {"DROP TABLE nosuch", "Failure(\"no such table nosuch\")"},
       {"CREATE INDEX i ON test (nope)", "RA.Schema.Error(_, \"missing attribute : nope\")"},
+      {"CREATE INDEX i ON test (lower(name), nope(20))", "RA.Schema.Error(_, \"missing attribute : nope\")"},
       {"CREATE INDEX i ON nosuch (id)", "Failure(\"no such table nosuch\")"},
       {"ALTER TABLE test ADD id INT", "RA.Schema.Error(_, \"Already has column id\")"},
       {"ALTER TABLE test ADD c INT AFTER x",
