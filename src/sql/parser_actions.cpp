@@ -314,12 +314,16 @@ Result insert_select(const Env& env, std::string_view table, const std::optional
   return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(query.params));
 }
 
-Result insert_select_returning(const Env& env, std::string_view table,
-                               const std::optional<std::vector<std::string>>& columns, Query query,
-                               std::vector<syntax::ResultColumn> returning) {
+Result insert_select_tail(const Env& env, std::string_view table,
+                          const std::optional<std::vector<std::string>>& columns, Query query,
+                          const InsertTail& tail) {
   const ra::Table& t = env.tables.get(table);
   ra::schema::compound(target_columns(t, columns), query.schema);
-  return finish_insert(env, t, table, std::move(query.params), {{}, std::move(returning)});
+  return finish_insert(env, t, table, std::move(query.params), tail);
+}
+
+void check_upsert_after(const Query* query) {
+  if (query->ends_with_table) throw error::Failure("an upsert after a FROM clause needs a WHERE clause before it");
 }
 
 Result insert_set(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns) {
@@ -414,8 +418,15 @@ Core finish_core(const Env& env, const std::vector<syntax::ResultColumn>& column
 Core select_core(const Env& env, const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
                  std::vector<syntax::Join> joins, const std::optional<Expr>& where,
                  const Grouping& grouping) {
+  // Whether ON after the clause would be the last table's join condition.
+  bool condition_open = joins.empty() || std::holds_alternative<syntax::Default>(joins.back().cond) ||
+                        std::holds_alternative<syntax::Cross>(joins.back().cond) ||
+                        std::holds_alternative<syntax::Natural>(joins.back().cond);
   syntax::Joined j = syntax::join(std::move(first), std::move(joins), env.trace);
-  return finish_core(env, columns, j, where, grouping);
+  Core core = finish_core(env, columns, j, where, grouping);
+  core.ends_with_table =
+      condition_open && !where && grouping.group.empty() && !grouping.having && grouping.windows.empty();
+  return core;
 }
 
 Core select_no_from(const Env& env, const std::vector<syntax::ResultColumn>& columns,
@@ -452,7 +463,8 @@ Query select_stmt(const Env& env, Core first, std::vector<Core> parts, Ordering 
   for (Core& part : parts) sql::append(params, std::move(part.params));
   sql::append(params, std::move(order_params));
   if (limit) sql::append(params, std::move(limit->params));
-  return Query{std::move(first.schema), std::move(params), single_row};
+  bool ends_with_table = first.ends_with_table && parts.empty() && ordering.order.empty() && !limit;
+  return Query{std::move(first.schema), std::move(params), single_row, ends_with_table};
 }
 
 Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset) {

@@ -30,6 +30,7 @@ struct Query {
   ra::Schema schema;
   sql::Params params;
   bool single_row = false;
+  bool ends_with_table = false;  // the last clause is FROM's, its last table without ON or USING
 };
 
 // One SELECT ... FROM ... block.
@@ -38,6 +39,7 @@ struct Core {
   sql::Params params;
   syntax::Sources sources;
   bool single_row = false;
+  bool ends_with_table = false;  // as a Query's
 };
 
 // LIMIT's placeholders, and whether its count is the literal 1, which makes
@@ -223,9 +225,14 @@ Result delete_rows(const Env& env, std::string_view table, const std::optional<E
                    const std::vector<syntax::ResultColumn>& returning);
 // The FROM clause of an UPDATE.
 syntax::Joined from_clause(const Env& env, syntax::Source first, std::vector<syntax::Join> joins);
-Result insert_select_returning(const Env& env, std::string_view table,
-                               const std::optional<std::vector<std::string>>& columns, Query query,
-                               std::vector<syntax::ResultColumn> returning);
+// INSERT ... SELECT with upserts or RETURNING after it.
+Result insert_select_tail(const Env& env, std::string_view table,
+                          const std::optional<std::vector<std::string>>& columns, Query query,
+                          const InsertTail& tail);
+// As in SQLite, an upsert may not follow the last table of a query's FROM
+// clause unless that table has its join condition: ON there starts the
+// condition (WHERE true ends the clause).
+void check_upsert_after(const Query* query);
 Result insert_select(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      Query query);
 Result insert_set(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns);

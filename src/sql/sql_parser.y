@@ -15,7 +15,8 @@
 %define api.token.raw
 
 // Conflicts that precedence does not express, each resolved on purpose
-// (the ones precedence settles are named at their rules: text_options):
+// (the ones precedence settles are named at their rules: text_options,
+// join_cond):
 //  - one shift/reduce: after "UPDATE t", SET is shifted, which selects the
 //    single-table form, rather than reducing t to the first of several
 //    sources (both read t as table_name, so a keyword table name meets the
@@ -334,6 +335,9 @@ class Error : public error::Exception {
 //  - a unary +, -, ~ or ! applies to the one operand after it;
 //  - IS binds looser than = and tighter than AND; IS NOT is IS of a NOT;
 //  - COLLATE applies to the one operand before it.
+// Not operators: see join_cond.
+%precedence JOIN_WITHOUT_CONDITION
+%precedence ON
 %left OR AND TEST_NULL
 %left IS
 %nonassoc EQUAL NUM_EQ_OP
@@ -354,7 +358,7 @@ class Error : public error::Exception {
 %type <core> select_core values_core
 %type <query> insert_query cte_body
 %type <rows> value_rows more_rows
-%type <insert_tail> insert_tail insert_tail_opt
+%type <insert_tail> insert_tail insert_tail_opt query_upserts
 %type <insert_row> insert_row
 %type <upserts> upserts
 %type <upsert> upsert dup_update
@@ -473,9 +477,13 @@ data_change:
   | insert_cmd table_name insert_query
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($3))); }
   | insert_cmd table_name insert_query returning
-      { $$ = ctx.keep(pa::insert_select_returning(*ctx.env, $2, std::nullopt, take($3), take($4))); }
+      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, std::nullopt, take($3), {{}, take($4)})); }
   | insert_cmd table_name ident_sequence insert_query returning
-      { $$ = ctx.keep(pa::insert_select_returning(*ctx.env, $2, take_opt($3), take($4), take($5))); }
+      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, take_opt($3), take($4), {{}, take($5)})); }
+  | insert_cmd table_name insert_query { pa::check_upsert_after($3); } query_upserts
+      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, std::nullopt, take($3), take($5))); }
+  | insert_cmd table_name ident_sequence insert_query { pa::check_upsert_after($4); } query_upserts
+      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, take_opt($3), take($4), take($6))); }
   | insert_cmd table_name LPAREN select_stmt RPAREN
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($4))); }
   | insert_cmd table_name ident_sequence insert_query
@@ -547,6 +555,13 @@ insert_row:
 more_rows:
     COMMA LPAREN exprs RPAREN            { $$ = ctx.list_of<std::vector<Expr>>(take($3)); }
   | more_rows COMMA LPAREN exprs RPAREN  { $$ = ctx.append($1, take($4)); }
+  ;
+
+// The upserts after an INSERT's query, and RETURNING after them.
+query_upserts:
+    upserts            { $$ = ctx.keep(pa::InsertTail{take($1), {}}); }
+  | upserts returning  { $$ = ctx.keep(pa::InsertTail{take($1), take($2)}); }
+  | dup_update         { $$ = ctx.keep(pa::InsertTail{pa::list_of<pa::Upsert>(take($1)), {}}); }
   ;
 
 insert_tail_opt:
@@ -1120,8 +1135,10 @@ qualified_join: COMMA | JOIN | JOIN_TYPE1 JOIN | JOIN_TYPE2 JOIN | JOIN_TYPE1 JO
 join_type1_opt: %empty | JOIN_TYPE1 ;
 join_type2_opt: %empty | JOIN_TYPE2 ;
 
+// ON after a joined table is its condition, never an upsert's ON CONFLICT
+// (as in SQLite): %prec makes the shift of ON win over the empty condition.
 join_cond:
-    %empty                        { $$ = ctx.keep<syntax::JoinCond>(syntax::Default{}); }
+    %empty %prec JOIN_WITHOUT_CONDITION  { $$ = ctx.keep<syntax::JoinCond>(syntax::Default{}); }
   | ON expr                       { $$ = ctx.keep<syntax::JoinCond>(syntax::Search{take($2)}); }
   | USING LPAREN idents RPAREN    { $$ = ctx.keep<syntax::JoinCond>(syntax::Using{take($3)}); }
   ;

@@ -605,6 +605,18 @@ TEST_F(Grammar, DataChangesOfSqliteAndMysql) {
       {"UPDATE test SET str = 'x' RETURNING * LIMIT 1", "id:Int str:Text name:Text |  | Update Some \"test\""},
       {"UPDATE test SET str = 'x' FROM test2 returning test.id", "id:Int |  | Update Some \"test\""},
       {"INSERT INTO test2 SELECT id, str FROM test WHERE id > ? RETURNING id", "id:Int | ?:Int@54 | Insert (None, \"test2\")"},
+      // Upserts after a query: not right after FROM's last table, as in SQLite.
+      {"INSERT INTO test2 SELECT id, str FROM test WHERE true ON CONFLICT (id) DO UPDATE SET str = "
+       "excluded.str || ? RETURNING id",
+       "id:Int | ?:Text@107 | Insert (None, \"test2\")"},
+      {"INSERT INTO test2 (id, str) SELECT 1, 'a' UNION SELECT id, str FROM test ORDER BY 1 LIMIT ? "
+       "ON CONFLICT DO NOTHING",
+       " | @limit:Int@90 | Insert (None, \"test2\")"},
+      {"INSERT INTO test2 SELECT test.id, test.str FROM test JOIN test2 USING (id) ON CONFLICT DO NOTHING",
+       " |  | Insert (None, \"test2\")"},
+      {"WITH w AS (SELECT id, str FROM test) INSERT INTO test2 SELECT * FROM w GROUP BY id ON DUPLICATE "
+       "KEY UPDATE str = ?",
+       " | ?:Text@113 | Insert (None, \"test2\")"},
       // "returning" stays a name where it was one.
       {"CREATE TABLE r (returning INT, x INT)", " |  | Create \"r\""},
       {"UPDATE r returning SET x = returning WHERE returning IS NULL", " |  | Update None"},
@@ -622,6 +634,9 @@ TEST_F(Grammar, DataChangesOfSqliteAndMysql) {
       {"UPDATE test SET str = t2.str FROM test2 AS t2 WHERE id = 1", "RA.Schema.Error(_, \"duplicate attribute : id\")"},
       {"UPDATE test SET nope = 1 FROM test2", "RA.Schema.Error(_, \"missing attribute : nope\")"},
       {"DELETE FROM test RETURNING nope", "RA.Schema.Error(_, \"missing attribute : nope\")"},
+      {"INSERT INTO test2 SELECT id, str FROM test ON CONFLICT DO NOTHING",
+       "Failure(\"an upsert after a FROM clause needs a WHERE clause before it\")"},
+      {"INSERT INTO test2 SELECT test.id, test.str FROM test JOIN t1 ON CONFLICT DO NOTHING", "Sql_parser.Error"},
       // As in SQLite, RETURNING does not follow ORDER BY or LIMIT.
       {"DELETE FROM test ORDER BY id LIMIT 1 RETURNING id", "Sql_parser.Error"},
   });
