@@ -1175,6 +1175,13 @@ window:
   | window_parts        { $$ = $1; }
   | frame               { $$ = $1; }
   | window_parts frame  { $$ = $1; if ($2) for (Expr& e : *$2) $1->push_back(std::move(e)); }
+  // A base window's name first, which the window adds ORDER BY and a frame
+  // to (as in SQLite, not PARTITION BY). A frame right after the name is
+  // not taken: "w ROWS CURRENT ROW" and "ROWS CURRENT ROW EXCLUDE ..." part
+  // only at their fourth word.
+  | IDENT                                { $$ = nullptr; }
+  | IDENT ORDER BY order_items           { $$ = $4; }
+  | IDENT ORDER BY order_items frame     { $$ = $4; if ($5) for (Expr& e : *$5) $4->push_back(std::move(e)); }
   ;
 
 window_parts:

@@ -676,12 +676,18 @@ TEST_F(Grammar, FiltersAndWindows) {
       {"SELECT lag(str, ?) OVER w AS prev, id FROM test WHERE id > ? WINDOW w AS (ORDER BY id + ? "
        "GROUPS UNBOUNDED PRECEDING EXCLUDE GROUP)",
        "prev:Any id:Int | ?:Int@16 ?:Int@59 ?:Int@88 | Select false"},
+      // A base window, alone or with ORDER BY and a frame.
+      {"SELECT sum(id) OVER (w), rank() OVER (w ORDER BY str || ? ROWS BETWEEN ? PRECEDING AND CURRENT "
+       "ROW) FROM test WINDOW w AS (PARTITION BY name)",
+       ":Int :Int | ?:Text@56 ?:Int@71 | Select false"},
       // "window" stays an alias.
       {"SELECT id FROM test window WHERE window.id = 1", "id:Int |  | Select false"},
   };
   check(cases);
   check_failures({
       {"SELECT (id) FILTER (WHERE id > 1) FROM test", "Failure(\"FILTER and OVER follow a function call\")"},
+      // As in SQLite, a base window's partition stays.
+      {"SELECT rank() OVER (w PARTITION BY id) FROM test WINDOW w AS (ORDER BY id)", "Sql_parser.Error"},
       {"SELECT rank() OVER (ORDER BY id SIDEWAYS 2 PRECEDING) FROM test", "Sql_parser.Error"},
   });
 }
