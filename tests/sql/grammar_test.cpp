@@ -730,6 +730,9 @@ TEST_F(Grammar, OperatorsGroupAsTheirPlaceholdersShow) {
       {"SELECT id FROM test WHERE id < 1 < 2", "id:Int |  | Select false"},
       {"SELECT id FROM test WHERE id = ? ISNULL", "id:Int | ?:Int@31 | Select false"},
       {"SELECT id FROM test WHERE str ISNULL AND id = -?", "id:Int | ?:Int@47 | Select false"},
+      // IS NOT e is IS of NOT e, unlike SQLite's (a IS NOT NULL) = ?: kept as
+      // it was accepted.
+      {"SELECT id FROM test WHERE id IS NOT NULL = ?", "id:Int | ?:Any@43 | Select false"},
       // IN takes only the operand before it.
       {"SELECT id FROM test WHERE id IN (1, 2, ?)", "id:Int | ?:Int@39 | Select false"},
       {"SELECT id FROM test WHERE ? = id IN (1, 2)", "id:Int | ?:Int@26 | Select false"},
