@@ -55,13 +55,15 @@ std::size_t failure_offset(const std::string& text, const parser_utils::Position
   return shows_position(text, pos) ? text.size() - pos.tail.size() - pos.token.size() : 0;
 }
 
-// The first line of a failure report, in the form compilers use. A name
-// keeps no blanks around it there (a key annotation's value ends with the
-// carriage return of a CR LF line end).
+// The first line of a failure report (`severity` "error") or a warning, in
+// the form compilers use. A name keeps no blanks around it there (a key
+// annotation's value ends with the carriage return of a CR LF line end).
 std::string report_line(std::string_view input_name, splitter::Place at, const props::Props& p,
-                        std::string_view message) {
+                        std::string_view message, std::string_view severity = "error") {
   std::string line(input_name);
-  line += ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": error: ";
+  line += ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": ";
+  line += severity;
+  line += ": ";
   if (const std::string* name = props::get(p, "name")) {
     constexpr std::string_view blanks = " \t\r";
     std::string_view n = *name;
@@ -80,6 +82,12 @@ void mark_rows(stmt::Kind& kind, splitter::Rows rows) {
   if (select && rows != splitter::Rows::Unmarked) select->single_row = rows == splitter::Rows::One;
 }
 
+void warn_about(const error::Log& log, std::string_view input_name, const stmt::Statement& about,
+                std::string_view message) {
+  log(report_line(input_name, {about.start.line, about.start.column}, about.props, message,
+                  "warning"));
+}
+
 // Reads, parses and reports one statement at a time; what fails sets `failed`.
 class Sequence : public stmt::Statements {
  public:
@@ -94,6 +102,10 @@ class Sequence : public stmt::Statements {
       if (std::optional<stmt::Statement> record = record_of(piece_)) return record;
     if (splitter_.ignored_rest()) failed_ = true;
     return std::nullopt;
+  }
+  // A warning leaves the exit status as it is.
+  void warn(const stmt::Statement& about, std::string_view message) override {
+    warn_about(session_.log(), input_name_, about, message);
   }
 
  private:
@@ -111,6 +123,7 @@ class Sequence : public stmt::Statements {
         session_.parse_one(std::move(piece.text), std::move(piece.props), input_name_, piece.start);
     if (!record) return record;
     mark_rows(record->kind, piece.rows);
+    record->start = {piece.start.line, piece.start.column};
     if (!ra::schema::is_unique(record->schema))
       session_.log()("Error: this SQL statement will produce rowset with duplicate column names:\n" +
                      *props::get(record->props, "sql") + "\n");
@@ -124,17 +137,23 @@ class Sequence : public stmt::Statements {
   bool& failed_;
 };
 
-// A sequence over records already made.
+// A sequence over records already made from the input `input_name`.
 class Records : public stmt::Statements {
  public:
-  explicit Records(std::vector<stmt::Statement> records) : records_(std::move(records)) {}
+  Records(std::vector<stmt::Statement> records, const error::Log& log, std::string input_name)
+      : records_(std::move(records)), log_(log), input_name_(std::move(input_name)) {}
   std::optional<stmt::Statement> next() override {
     if (next_ == records_.size()) return std::nullopt;
     return std::move(records_[next_++]);
   }
+  void warn(const stmt::Statement& about, std::string_view message) override {
+    warn_about(log_, input_name_, about, message);
+  }
 
  private:
   std::vector<stmt::Statement> records_;
+  const error::Log& log_;
+  std::string input_name_;
   std::size_t next_ = 0;
 };
 
@@ -226,7 +245,7 @@ std::unique_ptr<stmt::Statements> Session::statements(std::string_view text, std
   return statements(
       [text](char* into, std::size_t n) mutable {
         std::size_t got = std::min(n, text.size());
-        std::memcpy(into, text.data(), got);
+        std::copy_n(text.data(), got, into);
         text.remove_prefix(got);
         return got;
       },
@@ -246,8 +265,8 @@ void Session::generate(Language language, const std::string& name, stmt::Stateme
 }
 
 void Session::generate(Language language, const std::string& name,
-                       std::vector<stmt::Statement> records) {
-  Records all(std::move(records));
+                       std::vector<stmt::Statement> records, std::string input_name) {
+  Records all(std::move(records), log_, std::move(input_name));
   generate(language, name, all);
 }
 

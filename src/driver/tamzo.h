@@ -76,7 +76,10 @@ class Session {
 
   // Writes the module `name` in `language` from `statements` to the output.
   void generate(Language language, const std::string& name, stmt::Statements& statements);
-  void generate(Language language, const std::string& name, std::vector<stmt::Statement> records);
+  // The same from the records that parse() made of the input `input_name`,
+  // which names that input in warnings.
+  void generate(Language language, const std::string& name, std::vector<stmt::Statement> records,
+                std::string input_name = "<string>");
 
   // The record of one statement text, or nothing when it fails to parse; the
   // failure is reported ("==> text", then "Exception ..."). Failures other

@@ -65,6 +65,7 @@ void func_line(gen::Printer& out, std::string_view ret, std::string_view name,
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (i > 0) out.write(", ");
     out.write(args[i].type);
+    if (args[i].name.empty()) continue;
     out.write(" ");
     out.write(args[i].name);
   }

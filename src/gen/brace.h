@@ -33,8 +33,8 @@ void out_public(gen::Printer& out);
 void out_private(gen::Printer& out);
 
 // The first line of a function definition: "ret name(type arg, ...)", with
-// no blank after an empty `ret`, and with a `tail` a blank and the tail (also
-// when the tail is empty).
+// no blank after an empty `ret`, an argument without a name as its type
+// alone, and with a `tail` a blank and the tail (also when the tail is empty).
 void func_line(gen::Printer& out, std::string_view ret, std::string_view name,
                const gen::Values& args, std::optional<std::string_view> tail);
 

@@ -1,5 +1,9 @@
 #include "gen/code.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "gen/gen.h"
 #include "base/chars.h"
 
@@ -43,6 +47,70 @@ void append_quoted(std::string& out, std::string_view text, std::string_view lin
   out += '"';
 }
 
+// The lead bytes of well-formed UTF-8 sequences longer than one byte: their
+// length and the range of the byte after the lead (the rest are 80..BF).
+struct Utf8Lead {
+  unsigned char first, last;
+  std::size_t length;
+  unsigned char low, high;
+};
+constexpr Utf8Lead utf8_leads[] = {
+    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
+bool in_range(std::string_view text, std::size_t i, unsigned char low, unsigned char high) {
+  if (i >= text.size()) return false;
+  auto c = static_cast<unsigned char>(text[i]);
+  return c >= low && c <= high;
+}
+
+// The length of the well-formed UTF-8 sequence of more than one byte that
+// starts at text[i]; 0 when none does.
+std::size_t utf8_length(std::string_view text, std::size_t i) {
+  auto lead = static_cast<unsigned char>(text[i]);
+  for (const Utf8Lead& l : utf8_leads) {
+    if (lead < l.first || lead > l.last) continue;
+    if (!in_range(text, i + 1, l.low, l.high)) return 0;
+    for (std::size_t k = 2; k < l.length; ++k)
+      if (!in_range(text, i + k, 0x80, 0xBF)) return 0;
+    return l.length;
+  }
+  return 0;
+}
+
+void append_octal(std::string& out, unsigned char c) {
+  out += '\\';
+  out += static_cast<char>('0' + (c >> 6));
+  out += static_cast<char>('0' + ((c >> 3) & 7));
+  out += static_cast<char>('0' + (c & 7));
+}
+
+// Copies the C literal `quoted` to `out` with the escapes C++ needs on top.
+// None of them can meet an escape of `quoted`: those are ASCII and hold no "?".
+void append_cxx_escaped(std::string& out, std::string_view quoted) {
+  out.reserve(out.size() + quoted.size());
+  std::size_t run = 0;  // start of the characters written as they are
+  for (std::size_t i = 0; i < quoted.size();) {
+    auto c = static_cast<unsigned char>(quoted[i]);
+    bool trigraph = c == '?' && i > 0 && quoted[i - 1] == '?';
+    // how many bytes from here stand as they are: none, one, or a UTF-8 sequence
+    std::size_t kept = c == '\0' || trigraph ? 0 : c < 0x80 ? 1 : utf8_length(quoted, i);
+    if (kept > 0) {
+      i += kept;
+      continue;
+    }
+    out.append(quoted.substr(run, i - run));
+    if (trigraph)
+      out += "\\?";
+    else
+      append_octal(out, c);
+    run = ++i;
+  }
+  out.append(quoted.substr(run));
+}
+
 std::string quote(std::string_view text, std::string_view line_feed) {
   std::string out;
   append_quoted(out, text, line_feed);
@@ -66,13 +134,6 @@ std::string identifier(std::string_view name) {
   return out;
 }
 
-void use_identifiers(stmt::Statement& s) {
-  for (ra::Attr& a : s.schema)
-    if (!a.name.empty() && !is_identifier(a.name)) a.name = identifier(a.name);
-  for (sql::Param& p : s.params)
-    if (p.id.name && !is_identifier(*p.id.name)) p.id.name = identifier(*p.id.name);
-}
-
 std::string statement_name(const stmt::Statement& s, std::size_t index) {
   return identifier(gen::choose_name(s.props, s.kind, index));
 }
@@ -81,10 +142,52 @@ constexpr std::string_view c_line_feed = "\\n\\\n";
 
 std::string c_string(std::string_view text) { return quote(text, c_line_feed); }
 
-void append_c_string(std::string& out, std::string_view text) {
-  append_quoted(out, text, c_line_feed);
+void append_cxx_string(std::string& out, std::string_view text) {
+  append_cxx_escaped(out, c_string(text));
 }
 
-std::string java_string(std::string_view text) { return quote(text, "\\n\" +\n\""); }
+std::string caml_string(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  const std::string quoted = c_string(text);
+  // OCaml skips the blanks that start a continued line: such a blank is
+  // written as an escape, which is not skipped.
+  for (std::size_t i = 0; i < quoted.size(); ++i) {
+    out += quoted[i];
+    if (quoted[i] != '\n' || i + 1 == quoted.size()) continue;
+    if (quoted[i + 1] == ' ') out += '\\';
+    if (quoted[i + 1] == '\t') {
+      out += "\\t";
+      ++i;
+    }
+  }
+  return out;
+}
+
+constexpr std::string_view plus_line_feed = "\\n\" +\n\"";
+
+std::string java_string(std::string_view text) { return quote(text, plus_line_feed); }
+
+// C# ends a line at U+0085, U+2028 and U+2029 too, inside a literal as well.
+constexpr std::pair<std::string_view, std::string_view> csharp_line_ends[] = {
+    {"\xC2\x85", "\\u0085"}, {"\xE2\x80\xA8", "\\u2028"}, {"\xE2\x80\xA9", "\\u2029"}};
+
+std::string csharp_string(std::string_view text) {
+  std::string quoted = quote(text, plus_line_feed);
+  std::string out;
+  out.reserve(quoted.size());
+  for (std::string_view rest = quoted; !rest.empty();) {
+    auto match = std::find_if(std::begin(csharp_line_ends), std::end(csharp_line_ends),
+                              [&](const auto& e) { return rest.starts_with(e.first); });
+    if (match == std::end(csharp_line_ends)) {
+      out += rest.front();
+      rest.remove_prefix(1);
+    } else {
+      out += match->second;
+      rest.remove_prefix(match->first.size());
+    }
+  }
+  return out;
+}
 
 }  // namespace code

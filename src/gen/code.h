@@ -16,25 +16,32 @@ namespace code {
 // in front of a result that would start with a digit or be empty.
 std::string identifier(std::string_view name);
 
-// Makes the column and parameter names of `s` identifiers, so that value
-// lists, binding code and substituted SQL agree on them. Unnamed columns stay
-// unnamed.
-void use_identifiers(stmt::Statement& s);
-
 // The name a code back end gives a statement: `choose_name` as an identifier.
 std::string statement_name(const stmt::Statement& s, std::size_t index);
 
-// A C++ (and OCaml) string literal of `text`: a line feed continues the
-// literal on the next output line ("\n" and a backslash before the line
-// feed), a carriage return is dropped, a double quote and a backslash are
-// preceded by a backslash.
+// The string literal of `text` that the C++ and OCaml literals build on: a
+// line feed continues the literal on the next output line ("\n" and a
+// backslash before the line feed), a carriage return is dropped, a double
+// quote and a backslash are preceded by a backslash.
 std::string c_string(std::string_view text);
-// Appends c_string(text) to `out`, for a literal inside a longer text.
-void append_c_string(std::string& out, std::string_view text);
+// Appends the C++ string literal of `text` to `out`, for a literal inside a
+// longer text: c_string(text), with "\?" for every "?" that directly follows
+// a "?" in it (no trigraph can form), and octal escapes for a NUL byte and
+// for every byte outside a well-formed UTF-8 sequence (compilers warn about
+// both); the escapes change the spelling only, not the bytes of the literal.
+void append_cxx_string(std::string& out, std::string_view text);
 
-// A Java (and C#) string literal of `text`: a line feed closes the literal
+// An OCaml string literal of `text`: c_string's, with a blank or tab that
+// starts a continued line escaped ("\ ", "\t"), since OCaml would skip it.
+std::string caml_string(std::string_view text);
+
+// A Java string literal of `text`: a line feed closes the literal
 // after "\n" and continues it with " +" on the next output line; carriage
 // returns, double quotes and backslashes as in c_string.
 std::string java_string(std::string_view text);
+
+// A C# string literal of `text`: java_string's, with U+0085, U+2028 and
+// U+2029 written as "\u0085", "\u2028" and "\u2029".
+std::string csharp_string(std::string_view text);
 
 }  // namespace code

@@ -2,6 +2,7 @@
 // (any text) and %u (a non-negative number; %02u and %04u pad with zeros).
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstring>
 #include <initializer_list>
@@ -29,8 +30,8 @@ Arg arg(N n) { return Arg{{}, static_cast<unsigned long long>(n)}; }
 
 // Copies `text` to `out`, which has room for it; returns the end of the copy.
 inline char* copy(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
+  // std::copy, unlike memcpy, takes the null data of an empty view.
+  return std::copy(text.begin(), text.end(), out);
 }
 
 // The most characters a %u conversion writes: the digits of the largest

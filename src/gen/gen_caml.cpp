@@ -1,6 +1,7 @@
 #include "gen/gen_caml.h"
 
 #include "gen/code.h"
+#include "gen/naming.h"
 #include "base/chars.h"
 
 namespace gen_caml {
@@ -92,10 +93,12 @@ std::string output_params_binder(gen::Printer& out, const sql::Params& params) {
   return "set_params";
 }
 
-// Writes the code of one statement, its SQL substituted by `subst`.
-void generate_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement s) {
-  code::use_identifiers(s);
-  std::string name = with_first_case(code::statement_name(s, index), false);
+// Writes the code of one statement, its SQL substituted by `subst`, under the
+// name `names` gives.
+void generate_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement s,
+                   naming::StatementNames& names) {
+  naming::use_names(s, naming::Target::Caml, translate);
+  std::string name = names.take(with_first_case(code::statement_name(s, index), false), s);
   std::string args;
   for (const gen::Value& v : translate.unique_param_values(s.params)) {
     if (!args.empty()) args += ' ';
@@ -105,7 +108,7 @@ void generate_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt:
   if (is_callback(s)) args += " callback";
   out.output("let %s db %s =", name, args);
   out.indented([&] {
-    std::string sql = code::c_string(gen::get_sql(s, subst));
+    std::string sql = code::caml_string(gen::get_sql(s, subst));
     ResultBinder result = output_schema_binder(out, s.schema, s.kind);
     std::string params = output_params_binder(out, s.params);
     out.output("T.%s db %s %s %s", result.function, sql, params, result.binder);
@@ -121,9 +124,10 @@ class Backend : public gen::Backend {
     out_.output("module %s (T : Tamzo_traits.M) = struct", module);
     out_.write("\n");
     // Each statement is written before the next one is read.
+    naming::StatementNames names(naming::Target::Caml, statements);
     out_.indented([&] {
       for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i)
-        generate_stmt(out_, settings_.subst, i, std::move(*s));
+        generate_stmt(out_, settings_.subst, i, std::move(*s), names);
     });
     out_.output("end (* module %s *)", module);
   }

@@ -1,9 +1,11 @@
 #include "gen/gen_csharp.h"
 
+#include <charconv>
 #include <vector>
 
 #include "gen/brace.h"
 #include "gen/code.h"
+#include "gen/naming.h"
 
 namespace gen_csharp {
 
@@ -13,7 +15,8 @@ using gen::format;
 using gen::Values;
 
 // By sql::Type: Int, Text, Blob, Float, Bool, Datetime, Any. Each text is the
-// C# type, the DbType member and the stem of the reader's getter at once.
+// C# type, the DbType member and (but for Any) the stem of the reader's
+// getter at once.
 constexpr const char* type_names[] = {"Int64",   "String",   "String", "Double",
                                       "Boolean", "DateTime", "String"};
 
@@ -21,8 +24,27 @@ std::string_view type_name(sql::Type t) { return type_names[static_cast<int>(t)]
 
 const gen::Translate translate(type_name, type_name);
 
+// How a column of type Any is read: its value as text, whatever SQL type it
+// holds (GetString throws on a number).
+constexpr const char* any_getter =
+    "Convert.ToString(reader.GetValue(%u), System.Globalization.CultureInfo.InvariantCulture)";
+
+// A NULL reads as the type's default (null, 0, 0.0, false, DateTime.MinValue):
+// the reader's getters throw on it.
 std::string get_column(const ra::Attr& a, std::size_t index) {
-  return format("reader.Get%s(%u)", type_name(a.domain), index);
+  std::string_view t = type_name(a.domain);
+  std::string out = format("reader.IsDBNull(%u) ? default(%s) : ", index, t);
+  if (a.domain == sql::Type::Any) return out + format(any_getter, index);
+  return out + format("reader.Get%s(%u)", t, index);
+}
+
+// The line `head`, then `body` inside braces.
+template <class F>
+void block(gen::Printer& out, std::string_view head, F&& body) {
+  out.output(head);
+  brace::open_curly(out);
+  body();
+  brace::close_curly(out);
 }
 
 // A "/** ... */" comment; no line of it can close the comment early.
@@ -43,6 +65,18 @@ void comment_xml(gen::Printer& out, std::string_view text, const std::vector<gen
   comment_doc(out, lines);
 }
 
+// Whether `name` is one of the locals param_0, param_1, ... that set_param
+// declares for `count` arguments.
+bool is_param_local(std::string_view name, std::size_t count) {
+  constexpr std::string_view prefix = "param_";
+  if (!name.starts_with(prefix)) return false;
+  std::string_view digits = name.substr(prefix.size());
+  std::size_t k = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
+  return error == std::errc() && end == digits.data() + digits.size() && k < count &&
+         name == gen::default_name("param", k);
+}
+
 void set_param(gen::Printer& out, std::size_t index, const gen::Value& v) {
   std::string p = gen::default_name("param", index);
   out.output("IDbDataParameter %s = _cmd.CreateParameter();", p);
@@ -59,10 +93,8 @@ void output_params_binder(gen::Printer& out, const Values& args) {
 // The loop over the rows of execute_reader(args), with `body` inside it.
 template <class F>
 void foreach_reader(gen::Printer& out, const Values& args, F&& body) {
-  out.output("foreach (var reader in execute_reader(%s))", brace::values::inline_(args));
-  brace::open_curly(out);
-  body();
-  brace::close_curly(out);
+  block(out, format("foreach (var reader in execute_reader(%s))", brace::values::inline_(args)),
+        body);
 }
 
 void output_rows(gen::Printer& out, const ra::Schema& schema, const Values& args) {
@@ -90,13 +122,21 @@ void output_rows(gen::Printer& out, const ra::Schema& schema, const Values& args
 
 // The body of execute_reader for a query, of execute otherwise: the command
 // made and prepared at the first call, the arguments set, the command run.
+// A query's reader is disposed however the enumeration ends (read to the
+// end, left early, a callback's exception), and a run started while it is
+// open is refused before it changes the command's parameters. The refusal
+// names the class at run time, so that all classes share one literal: the
+// literals of an assembly share a heap of 16 MiB.
 void execute_body(gen::Printer& out, const Values& args, bool is_query) {
-  out.output("if (null == _cmd)");
-  brace::open_curly(out);
-  out.output("_cmd = _conn.CreateCommand();");
-  out.output("_cmd.CommandText = sql;");
-  output_params_binder(out, args);
-  brace::close_curly(out);
+  if (is_query)
+    out.output(
+        "if (null != _reader) throw new InvalidOperationException(GetType().FullName + "
+        "\" is still reading rows: it cannot run again until they are read or disposed\");");
+  block(out, "if (null == _cmd)", [&] {
+    out.output("_cmd = _conn.CreateCommand();");
+    out.output("_cmd.CommandText = sql;");
+    output_params_binder(out, args);
+  });
   out.output("if (null != CommandTimeout) _cmd.CommandTimeout = CommandTimeout.Value;");
   for (std::size_t i = 0; i < args.size(); ++i)
     out.output("((IDbDataParameter)_cmd.Parameters[%u]).Value = %s;", i, args[i].name);
@@ -104,12 +144,13 @@ void execute_body(gen::Printer& out, const Values& args, bool is_query) {
     out.output("return _cmd.ExecuteNonQuery();");
     return;
   }
-  out.output("IDataReader reader = _cmd.ExecuteReader();");
-  out.output("while (reader.Read())");
-  brace::open_curly(out);
-  out.output("yield return reader;");
-  brace::close_curly(out);
-  out.output("reader.Close();");
+  // The field is cleared even when Dispose throws.
+  block(out, "try", [&] {
+    block(out, "using (_reader = _cmd.ExecuteReader())", [&] {
+      block(out, "while (_reader.Read())", [&] { out.output("yield return _reader;"); });
+    });
+  });
+  block(out, "finally", [&] { out.output("_reader = null;"); });
 }
 
 void func_execute(gen::Printer& out, const stmt::Statement& s) {
@@ -144,15 +185,18 @@ void func_execute(gen::Printer& out, const stmt::Statement& s) {
 }
 
 // Writes the class of one statement, its SQL substituted by `subst`; returns
-// its name.
+// its name, which `names` gives.
 std::string generate_code(gen::Printer& out, gen::Subst subst, std::size_t index,
-                          stmt::Statement& s) {
-  code::use_identifiers(s);
-  std::string name = code::statement_name(s, index);
-  std::string sql = code::java_string(gen::get_sql(s, subst));
+                          stmt::Statement& s, naming::StatementNames& names) {
+  const std::size_t slots = s.params.size();  // at least one per argument
+  naming::use_names(s, naming::Target::Csharp, translate,
+                    [slots](std::string_view n) { return is_param_local(n, slots); });
+  std::string name = names.take(code::statement_name(s, index), s);
+  std::string sql = code::csharp_string(gen::get_sql(s, subst));
   brace::open_block(out, "public class", name);
   out.output("IDbCommand _cmd;");
   out.output("IDbConnection _conn;");
+  if (!s.schema.empty()) out.output("IDataReader _reader;");
   out.output("public int? CommandTimeout;");
   out.output("static string sql = %s;", sql);
   brace::empty_line(out);
@@ -188,9 +232,10 @@ class Backend : public brace::Backend {
     brace::empty_line(out_);
     brace::open_block(out_, "namespace", name);
     gen::ReadAllFirst input(statements, settings_.debug > 0);
+    naming::StatementNames given(naming::Target::Csharp, input);
     std::vector<std::string> names;  // all the class "all" needs of the statements
     for (std::size_t i = 0; std::optional<stmt::Statement> s = input.next(); ++i)
-      names.push_back(generate_code(out_, settings_.subst, i, *s));
+      names.push_back(generate_code(out_, settings_.subst, i, *s, given));
     generate_all(out_, names);
     brace::close_block(out_, "namespace", name);
   }

@@ -4,6 +4,7 @@
 
 #include "gen/brace.h"
 #include "gen/code.h"
+#include "gen/naming.h"
 
 namespace gen_cxx {
 
@@ -75,6 +76,8 @@ const Values get_args{{"row", "typename Traits::row"}, {"result", "T"}};
 const Values bind_args{{"row", "typename Traits::row"}};
 const Values stmt_member{{"stmt", "typename Traits::statement"}};
 const Values connection_arg{{"db", "typename Traits::connection"}};
+// A module without statements does not use its connection.
+const Values unused_connection_arg{{"", "typename Traits::connection"}};
 
 // get(row, result) reads every column and hands them to result; bind(row)
 // attaches every column.
@@ -124,15 +127,16 @@ std::string_view output_params_binder(gen::Printer& out, const sql::Params& para
 }
 
 // Writes the struct of one statement, its SQL substituted by `subst`; returns
-// its name.
-std::string make_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement& s) {
-  code::use_identifiers(s);
-  std::string name = code::statement_name(s, index);
+// its name, which `names` gives.
+std::string make_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement& s,
+                      naming::StatementNames& names) {
+  naming::use_names(s, naming::Target::Cxx, translate);
+  std::string name = names.take(code::statement_name(s, index), s);
   std::string sql = gen::get_sql(s, subst);
   std::string init;
   init.reserve(sql.size() + 32);  // the literal and the text around it, in one allocation
   init += ": stmt(db,TAMZO_STR(";
-  code::append_c_string(init, sql);
+  code::append_cxx_string(init, sql);
   init += "))";
   struct_params(out, name, stmt_member, [&] {
     brace::func(out, "", name, connection_arg, init, [] {});
@@ -155,7 +159,7 @@ std::string make_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, st
 }
 
 void make_all(gen::Printer& out, std::string_view name, const std::vector<std::string>& stmts) {
-  std::string tail;  // ": a(db), b(db)", or "" for no statements
+  std::string tail;  // ": a(db), b(db)"
   std::size_t size = 0;
   for (const std::string& s : stmts) size += s.size() + 6;
   tail.reserve(size);  // grown once: it holds every statement's name
@@ -166,7 +170,10 @@ void make_all(gen::Printer& out, std::string_view name, const std::vector<std::s
     tail += "(db)";
   }
   brace::empty_line(out);
-  brace::func(out, "", name, connection_arg, tail, [] {});
+  if (stmts.empty())
+    brace::func(out, "", name, unused_connection_arg, std::nullopt, [] {});
+  else
+    brace::func(out, "", name, connection_arg, tail, [] {});
 }
 
 class Backend : public brace::Backend {
@@ -179,9 +186,12 @@ class Backend : public brace::Backend {
     out_.output("template <class Traits>");
     brace::start_struct(out_, name);
     gen::ReadAllFirst input(statements, settings_.debug > 0);
+    // A member of the module's struct cannot take the struct's name.
+    naming::StatementNames given(naming::Target::Cxx, input,
+                                 [&name](std::string_view n) { return n == name; });
     std::vector<std::string> names;  // all the module's constructor needs of the statements
     for (std::size_t i = 0; std::optional<stmt::Statement> s = input.next(); ++i)
-      names.push_back(make_stmt(out_, settings_.subst, i, *s));
+      names.push_back(make_stmt(out_, settings_.subst, i, *s, given));
     make_all(out_, name, names);
     brace::end_struct(out_, name);
   }

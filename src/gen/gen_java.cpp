@@ -4,6 +4,7 @@
 
 #include "gen/brace.h"
 #include "gen/code.h"
+#include "gen/naming.h"
 
 namespace gen_java {
 
@@ -48,10 +49,15 @@ std::string output_schema_binder(gen::Printer& out, std::string_view name,
   return cb;
 }
 
-// Writes the code of one statement, its SQL substituted by `subst`.
-void generate_code(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement s) {
-  code::use_identifiers(s);
-  std::string name = code::statement_name(s, index);
+// Writes the code of one statement, its SQL substituted by `subst`, under the
+// name `names` gives.
+void generate_code(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement s,
+                   naming::StatementNames& names) {
+  std::string name = names.take(code::statement_name(s, index), s);
+  // The method's arguments would hide its statement's field.
+  std::string field = "pstmt_" + name;
+  naming::use_names(s, naming::Target::Java, translate,
+                    [&field](std::string_view n) { return n == field; });
   std::string sql = code::java_string(gen::get_sql(s, subst));
   Values args = translate.unique_param_values(s.params);
   out.output("PreparedStatement pstmt_%s;", name);
@@ -101,8 +107,9 @@ class Backend : public brace::Backend {
                 [&] { out_.output("db = aDb;"); });
     brace::empty_line(out_);
     // Each statement is written before the next one is read.
+    naming::StatementNames names(naming::Target::Java, statements);
     for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i)
-      generate_code(out_, settings_.subst, i, std::move(*s));
+      generate_code(out_, settings_.subst, i, std::move(*s), names);
     brace::close_block(out_, "public class", name);
   }
 

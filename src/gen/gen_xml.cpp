@@ -14,6 +14,7 @@ namespace {
 constexpr auto entities = [] {
   std::array<const char*, 256> e{};
   e['\n'] = "&#x0A;";
+  e['\t'] = "&#x09;";
   e['\r'] = "";
   e['"'] = "&quot;";
   e['&'] = "&amp;";

@@ -112,7 +112,11 @@ Schema cross(const Schema& a, const Schema& b) {
   return out;
 }
 
-bool same(const Attr& x, const Attr& y) { return x.domain == y.domain && by_name(x.name, y); }
+bool same(const Attr& x, const Attr& y) {
+  const bool typed_alike =
+      x.domain == y.domain || x.domain == sql::Type::Any || y.domain == sql::Type::Any;
+  return typed_alike && by_name(x.name, y);
+}
 
 bool contains(const Schema& s, const Attr& a) { return same(find(s, a.name), a); }
 
@@ -142,10 +146,15 @@ Schema join_using(const std::vector<std::string>& using_names, const Schema& a, 
 }
 
 Schema compound(const Schema& a, const Schema& b) {
-  bool same = a.size() == b.size();
-  for (std::size_t i = 0; same && i < a.size(); ++i) same = a[i].domain == b[i].domain;
-  if (!same) throw Error(a, to_string(a) + " not equal to " + to_string(b));
-  return a;
+  Schema out = a;
+  bool shared = a.size() == b.size();
+  for (std::size_t i = 0; shared && i < a.size(); ++i) {
+    std::optional<sql::Type> t = sql::shared_type(a[i].domain, b[i].domain);
+    if (t) out[i].domain = *t;
+    shared = t.has_value();
+  }
+  if (!shared) throw Error(a, to_string(a) + " not equal to " + to_string(b));
+  return out;
 }
 
 Schema add(const Schema& s, const Attr& a, const Position& pos) {

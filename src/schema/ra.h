@@ -73,7 +73,8 @@ Schema project(const std::vector<std::string>& names, const Schema& s);
 Schema rename(const Schema& s, std::string_view from, std::string_view to);
 // The attributes of `a`, then those of `b`.
 Schema cross(const Schema& a, const Schema& b);
-// Whether `x` and `y` are one column: namesakes of the same type.
+// Whether `x` and `y` are one column: namesakes of the same type, or of
+// which one is Any.
 bool same(const Attr& x, const Attr& y);
 // Whether find(s, a.name) is the same as `a`; fails as find does.
 bool contains(const Schema& s, const Attr& a);
@@ -112,7 +113,8 @@ Schema natural(const Schema& a, const Schema& b);
 // The named attributes of `a`, then the rest of `a`, then the rest of `b`;
 // each name must be in `b` with the same type.
 Schema join_using(const std::vector<std::string>& names, const Schema& a, const Schema& b);
-// `a` when both have the same list of types; otherwise "<a> not equal to <b>".
+// `a`, each type made the shared type of both columns at its place, when
+// every pair shares one (sql::shared_type); otherwise "<a> not equal to <b>".
 Schema compound(const Schema& a, const Schema& b);
 // `s` with `a` put where `pos` says; "Already has column NAME" when the name
 // is taken, "Can't insert column NAME after non-existing column ANCHOR".

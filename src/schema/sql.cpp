@@ -10,6 +10,14 @@ std::string_view to_string(Type t) {
   return names[static_cast<int>(t)];
 }
 
+std::optional<Type> shared_type(Type a, Type b) {
+  if (a == b) return a;
+  if (a == Type::Any || b == Type::Any) return Type::Any;
+  auto numeric = [](Type t) { return t == Type::Int || t == Type::Float; };
+  if (numeric(a) && numeric(b)) return Type::Float;
+  return std::nullopt;
+}
+
 std::string_view to_string(ConflictAlgo a) {
   static constexpr std::string_view names[] = {"Ignore", "Replace", "Abort", "Fail",
                                                "Rollback"};

@@ -17,6 +17,12 @@ enum class Type { Int, Text, Blob, Float, Bool, Datetime, Any };
 // "Int", "Text", "Blob", "Float", "Bool", "Datetime" or "Any".
 std::string_view to_string(Type t);
 
+// The type of one column that holds values of `a` and of `b` (a compound
+// query's, an INSERT ... SELECT's target): the type itself when they agree,
+// Any when either is Any, Float for Int and Float; nothing when they cannot
+// share a column.
+std::optional<Type> shared_type(Type a, Type b);
+
 enum class ConflictAlgo { Ignore, Replace, Abort, Fail, Rollback };
 std::string_view to_string(ConflictAlgo a);
 

@@ -152,17 +152,23 @@ using Met = std::vector<sql::Type>;
 sql::Type walk(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out,
                Met* met);
 
+// What walk_args learns of the arguments' types.
+struct ArgTypes {
+  sql::Type common = sql::Type::Any;  // Any when they disagree or none is known
+  bool has_float = false;
+};
+
 // The common type of `lead` and the arguments' types (Any when they
 // disagree), which the placeholders standing directly among the arguments
 // take; an Any `lead` takes no part.
-sql::Type walk_args(const Sources& sources, const ra::Schema& joined, sql::Type lead,
-                    std::span<const Expr> args, sql::Params& out, Met* met) {
+ArgTypes walk_args(const Sources& sources, const ra::Schema& joined, sql::Type lead,
+                   std::span<const Expr> args, sql::Params& out, Met* met) {
   // Where the arguments that are placeholders themselves land in `out`.
   constexpr std::size_t few = 4;
   std::size_t direct[few];
   std::vector<std::size_t> more;
   std::size_t n_direct = 0;
-  sql::Type common = lead;
+  ArgTypes types{lead};
   bool agree = true;
   for (const Expr& a : args) {
     if (std::holds_alternative<Param>(a.node->kind)) {
@@ -170,14 +176,26 @@ sql::Type walk_args(const Sources& sources, const ra::Schema& joined, sql::Type 
       else more.push_back(out.size());
       ++n_direct;
     }
-    agree = agrees(common, walk(sources, joined, a, out, met)) && agree;
+    sql::Type t = walk(sources, joined, a, out, met);
+    types.has_float = types.has_float || t == sql::Type::Float;
+    agree = agrees(types.common, t) && agree;
   }
-  if (!agree) common = sql::Type::Any;
+  if (!agree) types.common = sql::Type::Any;
   for (std::size_t i = 0; i < n_direct; ++i) {
     sql::Param& p = out[i < few ? direct[i] : more[i - few]];
-    if (p.type == sql::Type::Any) p.type = common;
+    if (p.type == sql::Type::Any) p.type = types.common;
   }
-  return common;
+  return types;
+}
+
+// The type of a call of `fn` whose shared arguments are of `args`.
+sql::Type call_type(const Descriptor& fn, ArgTypes args) {
+  switch (fn.typing) {
+    case Typing::Declared: return fn.result == sql::Type::Any ? args.common : fn.result;
+    case Typing::Common: return args.common == sql::Type::Any ? fn.result : args.common;
+    case Typing::Promoted: return args.has_float ? sql::Type::Float : fn.result;
+  }
+  return fn.result;
 }
 
 sql::Type param_type(char letter) {
@@ -194,12 +212,12 @@ sql::Type walk_func(const Sources& sources, const ra::Schema& joined, const Func
                     sql::Params& out, Met* met) {
   std::size_t slot = met ? met->size() : 0;
   if (met) met->push_back(sql::Type::Any);
-  sql::Type common = sql::Type::Any;
+  ArgTypes shared_types;
   if (f.fn.annotated) {
-    common = walk(sources, joined, f.args.front(), out, met);
+    shared_types.common = walk(sources, joined, f.args.front(), out, met);
     for (std::size_t i = 1; i < f.args.size(); ++i) walk(sources, joined, f.args[i], out, met);
   } else if (f.fn.common_from == 0) {
-    common = walk_args(sources, joined, sql::Type::Any, f.args, out, met);
+    shared_types = walk_args(sources, joined, sql::Type::Any, f.args, out, met);
   } else {
     // The leading arguments, typed by the table, then those sharing one type.
     std::size_t shared = f.fn.common_from < 0 ? f.args.size() : static_cast<std::size_t>(f.fn.common_from);
@@ -211,9 +229,9 @@ sql::Type walk_func(const Sources& sources, const ra::Schema& joined, const Func
         out[at].type = param_type(f.fn.params[std::min(i, f.fn.params.size() - 1)]);
     }
     if (shared < f.args.size())
-      common = walk_args(sources, joined, sql::Type::Any, std::span(f.args).subspan(shared), out, met);
+      shared_types = walk_args(sources, joined, sql::Type::Any, std::span(f.args).subspan(shared), out, met);
   }
-  sql::Type t = f.fn.result == sql::Type::Any ? common : f.fn.result;
+  sql::Type t = call_type(f.fn, shared_types);
   if (met) (*met)[slot] = t;
   return t;
 }
@@ -320,14 +338,16 @@ Descriptor function_type(std::string_view name) {
     std::string_view name;
     Descriptor fn;
   };
-  // The first eleven are typed as they always were: the common type of
-  // their arguments goes to the placeholders among them.
+  // In the first eleven, the common type of the arguments goes to the
+  // placeholders among them. Of the aggregates, min and max take the type
+  // of their arguments and sum a Float from a Float; each is Int where its
+  // arguments give no type (max(*), max(?)).
   static constexpr Entry table[] = {
-      {"max", {Type::Int, true}},
-      {"min", {Type::Int, true}},
+      {"max", {.result = Type::Int, .aggregate = true, .typing = Typing::Common}},
+      {"min", {.result = Type::Int, .aggregate = true, .typing = Typing::Common}},
       {"count", {Type::Int, true}},
-      {"sum", {Type::Int, true}},
-      {"avg", {Type::Int, true}},
+      {"sum", {.result = Type::Int, .aggregate = true, .typing = Typing::Promoted}},
+      {"avg", {Type::Float, true}},
       {"length", {Type::Int, false}},
       {"random", {Type::Int, false}},
       {"concat", {Type::Text, false}},
@@ -560,7 +580,7 @@ void walk_next_to(const Sources& sources, const ra::Schema& joined, sql::Type ta
   }
   Met met;
   std::size_t first = out.size();
-  sql::Type t = walk_args(sources, joined, target, values, out, &met);
+  sql::Type t = walk_args(sources, joined, target, values, out, &met).common;
   auto check = [&](sql::Type result, std::optional<const sql::Param*> typed) {
     return render_func_with(result, false, {"`Value " + std::string(sql::to_string(target)),
                                             Shown(met, typed).render(value)});

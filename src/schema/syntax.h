@@ -26,8 +26,16 @@ namespace syntax {
 // recursive walks below.
 constexpr int max_depth = 1000;
 
-// A function or operator: its result type (`Any`: the common type of its
-// arguments) and whether it aggregates.
+// How a call's type follows from its arguments' types (those sharing one
+// type, see `common_from`).
+enum class Typing {
+  Declared,  // `result`; Any: the common type of the arguments
+  Common,    // the common type of the arguments; `result` when they give none
+  Promoted,  // Float when an argument is Float, `result` otherwise
+};
+
+// A function or operator: its result type, how its type follows from its
+// arguments (`typing`) and whether it aggregates.
 //
 // How placeholders among the arguments are typed: the arguments from
 // `common_from` on share one type, which a placeholder there takes (0, the
@@ -42,6 +50,7 @@ struct Descriptor {
   // the type; the others (the filter, the window's expressions) are walked
   // each on its own.
   bool annotated = false;
+  Typing typing = Typing::Declared;
   bool operator==(const Descriptor&) const = default;
 };
 

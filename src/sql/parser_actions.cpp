@@ -141,7 +141,8 @@ Result finish_insert(const Env& env, const ra::Table& t, std::string_view table,
 }  // namespace
 
 const syntax::Descriptor text_op{Type::Text, false};
-const syntax::Descriptor numeric_op{Type::Int, false};
+const syntax::Descriptor numeric_op{.result = Type::Int, .typing = syntax::Typing::Promoted};
+const syntax::Descriptor bit_op{Type::Int, false};
 const syntax::Descriptor bool_op{Type::Bool, false};
 
 // ---- Statements ------------------------------------------------------------------
@@ -454,7 +455,7 @@ Query select_stmt(const Env& env, Core first, std::vector<Core> parts, Ordering 
   if (env.debug)
     (*env.debug)(std::string("singlerow=") + (first.single_row ? "true" : "false") +
                  " other=" + std::to_string(parts.size()));
-  for (const Core& part : parts) ra::schema::compound(first.schema, part.schema);
+  for (const Core& part : parts) first.schema = ra::schema::compound(first.schema, part.schema);
   bool single = first.single_row && parts.empty();
   sql::Params order_params;
   syntax::params_of_order(ordering.order, first.schema, first.sources, order_params, env.trace);
@@ -578,7 +579,8 @@ Expr between(Expr a, Expr low, Expr high) {
   args.push_back(std::move(a));
   args.push_back(std::move(low));
   args.push_back(std::move(high));
-  return syntax::func(numeric_op, std::move(args));
+  // A test: Int whatever its operands, unlike arithmetic.
+  return syntax::func({Type::Int, false}, std::move(args));
 }
 
 Expr like(Expr a, Expr pattern, std::optional<Expr> escape) {
@@ -664,6 +666,23 @@ ra::Schema finish_column_list(std::vector<std::optional<ra::Attr>> items) {
   for (std::optional<ra::Attr>& a : items)
     if (a) out.push_back(std::move(*a));
   return out;
+}
+
+TypeFlavor keyword_flavor(std::string_view word, sql::Type token_type) {
+  struct Entry {
+    std::string_view word;
+    bool scale_floats;
+  };
+  // The decimal types, and MySQL's YEAR, a number like 2024.
+  static constexpr Entry table[] = {{"numeric", true}, {"decimal", true}, {"dec", true},
+                                    {"fixed", true},   {"number", true},  {"year", false}};
+  for (const Entry& e : table)
+    if (e.word == word) return {Type::Int, e.scale_floats};
+  return token_type;
+}
+
+sql::Type scaled_type(TypeFlavor f, std::uint64_t scale) {
+  return f.scale_floats && scale > 0 ? Type::Float : f.type;
 }
 
 namespace {

@@ -318,13 +318,27 @@ Expr frame_param(const Placeholder& p);
 Expr cast(Expr e, sql::Type type);
 
 extern const syntax::Descriptor text_op;     // concatenation
-extern const syntax::Descriptor numeric_op;  // arithmetic
+extern const syntax::Descriptor numeric_op;  // arithmetic: Float over a Float operand, else Int
+extern const syntax::Descriptor bit_op;      // &, |, <<, >>: Int
 extern const syntax::Descriptor bool_op;     // AND, OR, comparisons
 
 // ---- Table definitions -----------------------------------------------------------------
 
 // The end of a column list: the columns, without the table constraints.
 ra::Schema finish_column_list(std::vector<std::optional<ra::Attr>> items);
+// A type keyword's type, and whether a scale above 0 makes it Float
+// (DECIMAL(10,2); DECIMAL(10) and DECIMAL(10,0) are Int). The grammar's
+// rules that give a type give it with no such scale.
+struct TypeFlavor {
+  TypeFlavor(sql::Type type, bool scale_floats = false) : type(type), scale_floats(scale_floats) {}
+  sql::Type type;
+  bool scale_floats;
+};
+// The flavor of the type keyword `word` (in lower case) whose token gives
+// `token_type`: the same unless the word is a decimal one or YEAR (Int).
+TypeFlavor keyword_flavor(std::string_view word, sql::Type token_type);
+// The type of `f` with that scale.
+sql::Type scaled_type(TypeFlavor f, std::uint64_t scale);
 // The type SQLite's affinity rules give a type name tamzo does not know:
 // containing INT, Int; CHAR, CLOB or TEXT, Text; BLOB, Blob; REAL, FLOA or
 // DOUB, Float; anything else, Any. MySQL's ENUM is Text.

@@ -235,10 +235,10 @@ Pairs keyword_list() {
   all(p, plain(TOK_AUTOINCREMENT), {"autoincrement", "auto_increment"});
   all(p, plain(TOK_T_INTEGER),
       {"integer", "int", "smallint", "bigint", "tinyint", "mediumint", "middleint", "serial",
-       "identity", "numeric", "decimal", "dec", "fixed", "number"});
+       "identity", "numeric", "decimal", "dec", "fixed", "number", "int1", "int2", "int3", "int4",
+       "int8"});
   all(p, plain(TOK_T_BOOLEAN), {"bool", "boolean"});
-  all(p, plain(TOK_T_FLOAT),
-      {"float", "real", "double", "float4", "float8", "int1", "int2", "int3", "int4", "int8"});
+  all(p, plain(TOK_T_FLOAT), {"float", "real", "double", "float4", "float8"});
   all(p, plain(TOK_T_BLOB), {"blob", "varbinary", "tinyblob", "mediumblob", "longblob"});
   all(p, plain(TOK_T_TEXT),
       {"text", "char", "varchar", "tinytext", "mediumtext", "longtext", "varchar2"});
@@ -276,6 +276,12 @@ const KeywordTable& keyword_table() {
 }
 
 }  // namespace
+
+std::vector<std::string_view> keyword_words() {
+  std::vector<std::string_view> words;
+  for (const auto& [lexeme, keyword] : keyword_list()) words.push_back(lexeme);
+  return words;
+}
 
 Lexer::Lexer(const error::Log& log) : log_(log), keywords_(keyword_table()) {}
 

@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/error.h"
 #include "sql/parser_utils.h"
@@ -32,6 +33,9 @@ class ParseError : public error::Exception {
  private:
   std::string message_;
 };
+
+// Every word the lexer reads as a keyword somewhere, in lower case.
+std::vector<std::string_view> keyword_words();
 
 // How deep parentheses may nest in one statement before it fails.
 constexpr int max_paren_depth = 1000;

@@ -89,6 +89,7 @@ union Value {
   std::string_view text;  // views the statement or the lexer's store
   PlaceholderRef param;
   sql::Type type;
+  parser_actions::TypeFlavor flavor;
   IntOrParamRef int_or_param;
   parser_actions::Query* query;
   parser_actions::Core* core;
@@ -371,7 +372,8 @@ class Error : public error::Exception {
 %type <schema> table_definition
 %type <column_defs> column_defs
 %type <attr> column_def
-%type <type> sql_type sql_type_flavor literal_value word_type type_words cast_type
+%type <flavor> sql_type_flavor
+%type <type> sql_type literal_value word_type type_words cast_type
 %type <text> table_name tbl_name index_column alias kw_name col_name kw_column
 %type <names> idents ident_sequence index_columns module_args
 %type <result> data_change
@@ -761,22 +763,23 @@ tbl_name: IDENT | kw_column ;
 // empty rules to reduce per column. A type named by words tamzo does not
 // know takes the words that follow it, so the constraints after it start
 // with a keyword; a column named KEY takes a keyword type, so that KEY and
-// a name still start a key.
+// a name still start a key. A column without a type is Any: SQLite gives it
+// no affinity, so it holds texts and numbers alike.
 column_def:
-    IDENT                             { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
-  | IDENT column_def_extras_kw        { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
+    IDENT                             { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
+  | IDENT column_def_extras_kw        { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
   | IDENT sql_type                    { $$ = ctx.keep(ra::attr($1, $2)); }
   | IDENT sql_type column_def_extras  { $$ = ctx.keep(ra::attr($1, $2)); }
   | IDENT word_type                   { $$ = ctx.keep(ra::attr($1, $2)); }
   | IDENT word_type column_def_extras_kw  { $$ = ctx.keep(ra::attr($1, $2)); }
-  | kw_name                           { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
-  | kw_name column_def_extras_kw      { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
+  | kw_name                           { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
+  | kw_name column_def_extras_kw      { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
   | kw_name sql_type                  { $$ = ctx.keep(ra::attr($1, $2)); }
   | kw_name sql_type column_def_extras  { $$ = ctx.keep(ra::attr($1, $2)); }
   | kw_name word_type                 { $$ = ctx.keep(ra::attr($1, $2)); }
   | kw_name word_type column_def_extras_kw  { $$ = ctx.keep(ra::attr($1, $2)); }
-  | KEY                               { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
-  | KEY column_def_extras_kw          { $$ = ctx.keep(ra::attr($1, sql::Type::Int)); }
+  | KEY                               { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
+  | KEY column_def_extras_kw          { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
   | KEY sql_type                      { $$ = ctx.keep(ra::attr($1, $2)); }
   | KEY sql_type column_def_extras    { $$ = ctx.keep(ra::attr($1, $2)); }
   ;
@@ -849,11 +852,11 @@ number: INTEGER | FLOAT ;
 // optional parts of a text type are taken together: fewer empty rules to
 // reduce per column.
 sql_type:
-    sql_type_flavor                                             { $$ = $1; }
-  | sql_type_flavor LPAREN INTEGER RPAREN                       { $$ = $1; }
-  | sql_type_flavor LPAREN INTEGER RPAREN UNSIGNED              { $$ = $1; }
-  | sql_type_flavor LPAREN INTEGER COMMA INTEGER RPAREN         { $$ = $1; }
-  | sql_type_flavor LPAREN INTEGER COMMA INTEGER RPAREN UNSIGNED  { $$ = $1; }
+    sql_type_flavor                                             { $$ = $1.type; }
+  | sql_type_flavor LPAREN INTEGER RPAREN                       { $$ = $1.type; }
+  | sql_type_flavor LPAREN INTEGER RPAREN UNSIGNED              { $$ = $1.type; }
+  | sql_type_flavor LPAREN INTEGER COMMA INTEGER RPAREN         { $$ = pa::scaled_type($1, $5); }
+  | sql_type_flavor LPAREN INTEGER COMMA INTEGER RPAREN UNSIGNED  { $$ = pa::scaled_type($1, $5); }
   | SET LPAREN texts RPAREN                                     { $$ = sql::Type::Text; }
   ;
 
@@ -876,16 +879,16 @@ type_size: INTEGER | PLUS INTEGER | MINUS INTEGER ;
 texts: TEXT | texts COMMA TEXT ;
 
 sql_type_flavor:
-    T_INTEGER                                                    { $$ = sql::Type::Int; }
-  | T_INTEGER UNSIGNED                                           { $$ = sql::Type::Int; }
-  | T_INTEGER ZEROFILL                                           { $$ = sql::Type::Int; }
-  | T_INTEGER UNSIGNED ZEROFILL                                  { $$ = sql::Type::Int; }
+    T_INTEGER                                                    { $$ = pa::keyword_flavor($1, sql::Type::Int); }
+  | T_INTEGER UNSIGNED                                           { $$ = pa::keyword_flavor($1, sql::Type::Int); }
+  | T_INTEGER ZEROFILL                                           { $$ = pa::keyword_flavor($1, sql::Type::Int); }
+  | T_INTEGER UNSIGNED ZEROFILL                                  { $$ = pa::keyword_flavor($1, sql::Type::Int); }
   | binary                                                       { $$ = sql::Type::Blob; }
   | text text_options collate_opt                                { $$ = sql::Type::Text; }
   | T_FLOAT precision_opt                                        { $$ = sql::Type::Float; }
   | T_FLOAT precision_opt UNSIGNED                               { $$ = sql::Type::Float; }
   | T_BOOLEAN                                                    { $$ = sql::Type::Bool; }
-  | T_DATETIME                                                   { $$ = sql::Type::Datetime; }
+  | T_DATETIME                                                   { $$ = pa::keyword_flavor($1, sql::Type::Datetime); }
   | DATE                                                         { $$ = sql::Type::Datetime; }
   | TIME                                                         { $$ = sql::Type::Datetime; }
   | TIMESTAMP                                                    { $$ = sql::Type::Datetime; }
@@ -1321,7 +1324,7 @@ expr:
   | expr MINUS expr %prec PLUS                    { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
   | expr ASTERISK expr %prec PLUS                 { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
   | expr NUM_DIV_OP expr %prec PLUS               { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
-  | expr NUM_BINARY_OP expr %prec PLUS            { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
+  | expr NUM_BINARY_OP expr %prec PLUS            { $$ = ctx.keep(pa::binary(pa::bit_op, take($1), take($3))); }
   | expr between_op between_low AND expr %prec AND    { $$ = ctx.keep(pa::between(take($1), take($3), take($5))); }
   | expr AND expr                                     { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
   | expr OR expr                                      { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
@@ -1364,7 +1367,7 @@ between_low:
   | between_low MINUS between_low %prec PLUS                 { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
   | between_low ASTERISK between_low %prec PLUS              { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
   | between_low NUM_DIV_OP between_low %prec PLUS            { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
-  | between_low NUM_BINARY_OP between_low %prec PLUS         { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
+  | between_low NUM_BINARY_OP between_low %prec PLUS         { $$ = ctx.keep(pa::binary(pa::bit_op, take($1), take($3))); }
   | between_low between_op between_low AND between_low %prec AND
       { $$ = ctx.keep(pa::between(take($1), take($3), take($5))); }
   | between_low OR between_low                             { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "stmt/stmt.h"
 
@@ -13,6 +14,9 @@ class Statements {
   virtual ~Statements() = default;
   // The next statement record, or nothing once the input is exhausted.
   virtual std::optional<Statement> next() = 0;
+  // Reports `message` as a warning about `about`, a record this sequence
+  // handed out, where the sequence reports its own diagnostics.
+  virtual void warn(const Statement& about, std::string_view message) = 0;
 };
 
 }  // namespace stmt

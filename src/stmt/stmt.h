@@ -53,11 +53,20 @@ struct Other {
 
 using Kind = std::variant<Select, Insert, Create, CreateIndex, Update, Delete, Alter, Drop, Other>;
 
+// Where a statement's text starts in its input: line and column (in bytes),
+// both counted from 1; both 0 for a record made without an input.
+struct Place {
+  unsigned line = 0;
+  unsigned column = 0;
+  bool operator==(const Place&) const = default;
+};
+
 struct Statement {
   ra::Schema schema;  // result columns; empty when no rows are returned
   sql::Params params;
   Kind kind;
   props::Props props;  // always holds "sql"
+  Place start = {};
   bool operator==(const Statement&) const = default;
 };
 

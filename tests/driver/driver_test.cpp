@@ -134,4 +134,42 @@ TEST(Driver, DiagnosticsKeepTheirPlaceAmongTheCode) {
   EXPECT_NE(last, std::string::npos);
 }
 
+// A name of a megabyte, quoted and bare, is a name like any other, in every
+// back end.
+TEST(Driver, MegabyteNamesParseAndGenerate) {
+  const std::string name(1 << 20, 'n');
+  const std::string sql = "CREATE TABLE t (\"" + name + "\" INT, b INT);\nSELECT " + name +
+                          " FROM t WHERE b = ?;\n";
+  for (tamzo::Language language : {tamzo::Language::Cxx, tamzo::Language::Caml, tamzo::Language::Xml,
+                                   tamzo::Language::Java, tamzo::Language::Csharp}) {
+    std::string code, diagnostics;
+    tamzo::Session session({.output = [&](std::string_view t) { code += t; },
+                            .diagnostics = [&](std::string_view t) { diagnostics += t; }});
+    session.generate(language, "M", session.parse(sql));
+    EXPECT_EQ(diagnostics, "");
+    EXPECT_FALSE(session.failed());
+    EXPECT_GT(code.size(), 2 * name.size());
+  }
+}
+
+// A statement name used twice is renamed with a warning naming both lines,
+// from an input read in sequence as from the records of one; nothing fails.
+TEST(Driver, RepeatedStatementNameWarns) {
+  const std::string_view text = "-- @q\nSELECT 1;\n-- @q\n  SELECT 2;\n";
+  const std::string warning =
+      "in.sql:4:3: warning: in q: statement name q is taken by the statement at line 2; this one "
+      "is named q_2\n";
+  std::string code, diagnostics;
+  tamzo::Session session({.output = [&](std::string_view t) { code += t; },
+                          .diagnostics = [&](std::string_view t) { diagnostics += t; }});
+  std::unique_ptr<stmt::Statements> input = session.statements(text, "in.sql");
+  session.generate(tamzo::Language::Cxx, "M", *input);
+  EXPECT_EQ(diagnostics, warning);
+  EXPECT_NE(code.find("struct q_2"), std::string::npos);
+  diagnostics.clear();
+  session.generate(tamzo::Language::Caml, "M", session.parse(text, "in.sql"), "in.sql");
+  EXPECT_EQ(diagnostics, warning);
+  EXPECT_FALSE(session.failed());
+}
+
 }  // namespace

@@ -42,3 +42,39 @@ SELECT id, email, name, visits FROM member ORDER BY id;
 
 -- @loans_of
 SELECT id, title, due FROM loan WHERE member_id = @member ORDER BY id;
+
+-- The C# checks of reading columns. A loan with its member's columns, NULL
+-- when no member has the loan's member_id.
+-- @loan_with_member
+SELECT l.title, l.due, m.id AS member, m.visits
+  FROM loan AS l LEFT JOIN member AS m ON m.id = l.member_id
+ WHERE l.id = @id;
+
+-- A field of a JSON text: a column of type Any, holding a number, a text or
+-- NULL.
+-- @json_field
+SELECT json_extract(@doc, @path) AS value;
+
+-- Result types: aggregates over REAL, TEXT and DATETIME columns, REAL
+-- arithmetic and a column declared without a type, which holds a text or a
+-- number alike.
+CREATE TABLE fine (
+  id INTEGER PRIMARY KEY,
+  amount REAL NOT NULL,
+  reason TEXT NOT NULL,
+  charged DATETIME NOT NULL,
+  note
+);
+
+-- @charge_three
+INSERT INTO fine (amount, reason, charged, note) VALUES
+  (1.25, 'damage', '2024-05-02 10:00:00', 'torn page'),
+  (2.5, 'late', '2024-06-01 12:30:00', @note),
+  (0.75, 'lost card', '2024-04-15 08:00:00', 42);
+
+-- @fine_stats
+SELECT avg(amount) AS mean, max(amount) AS highest, sum(amount) AS total,
+  max(reason) AS last_reason, max(charged) AS latest FROM fine;
+
+-- @fines_over
+SELECT id, amount * 1.5 AS with_fee, note FROM fine WHERE amount * 1.5 > @least ORDER BY id;

@@ -43,6 +43,7 @@ inline stmt::Statement statement(std::string sql, stmt::Kind kind, ra::Schema sc
   return stmt::Statement{std::move(schema), std::move(params), std::move(kind), std::move(p)};
 }
 
+// Hands out `all`; keeps each warning as "LINE: message".
 class List : public gen::Statements {
  public:
   explicit List(std::vector<stmt::Statement> all) : all_(std::move(all)) {}
@@ -50,6 +51,11 @@ class List : public gen::Statements {
     if (at_ == all_.size()) return std::nullopt;
     return all_[at_++];
   }
+  void warn(const stmt::Statement& about, std::string_view message) override {
+    warnings.push_back(std::to_string(about.start.line) + ": " + std::string(message));
+  }
+
+  std::vector<std::string> warnings;
 
  private:
   std::vector<stmt::Statement> all_;

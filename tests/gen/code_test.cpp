@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 TEST(Code, Identifier) {
@@ -24,6 +27,34 @@ TEST(Code, StringLiterals) {
   const std::string sql = "a \"b\" \\n\r\nc\\";
   EXPECT_EQ(code::c_string(sql), "\"a \\\"b\\\" \\\\n\\n\\\nc\\\\\"");
   EXPECT_EQ(code::java_string(sql), "\"a \\\"b\\\" \\\\n\\n\" +\n\"c\\\\\"");
+  // C++ escapes trigraphs; OCaml has no trigraphs and no "\?".
+  EXPECT_EQ(code::caml_string("?\?/"), "\"?\?/\"");  // "\?" in this file is "?"
+}
+
+// OCaml skips the blanks that start a continued line, so the first of them
+// is escaped; blanks elsewhere stay as they are.
+TEST(Code, CamlStringKeepsLeadingBlanks) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"a\n  b", "\"a\\n\\\n\\  b\""},
+      {"a\n\tb", "\"a\\n\\\n\\tb\""},
+      {"a\n\n b", "\"a\\n\\\n\\n\\\n\\ b\""},
+      {" a  b\n", "\" a  b\\n\\\n\""},
+  };
+  for (auto [text, expected] : cases) EXPECT_EQ(code::caml_string(text), expected) << text;
+}
+
+// C# ends a line at U+0085, U+2028 and U+2029 too; other characters, of
+// the same lead bytes included, stay as they are.
+TEST(Code, CsharpStringEscapesLineEnds) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\xE2\x80\xA8z", R"("a\u2028z")"},
+      {"\xE2\x80\xA9\xC2\x85", R"("\u2029\u0085")"},
+      {"\\\xE2\x80\xA8", R"("\\\u2028")"},
+      {"'\xC2\x85'\n--\xE2\x80\xA8", "\"'\\u0085'\\n\" +\n\"--\\u2028\""},
+      {"\xE2\x80\xA7 \xC2\x84 \xC3\xA9 \xE2\x82\xAC",
+       "\"\xE2\x80\xA7 \xC2\x84 \xC3\xA9 \xE2\x82\xAC\""},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(code::csharp_string(text), expected) << text;
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "backend_test_util.h"
 
 namespace {
@@ -59,6 +62,7 @@ namespace tamzo
   {
     IDbCommand _cmd;
     IDbConnection _conn;
+    IDataReader _reader;
     public int? CommandTimeout;
     static string sql = "SELECT str FROM test WHERE id=@_0";
 
@@ -78,6 +82,7 @@ namespace tamzo
     */
     public IEnumerable<IDataReader> execute_reader(Int64 _0)
     {
+      if (null != _reader) throw new InvalidOperationException(GetType().FullName + " is still reading rows: it cannot run again until they are read or disposed");
       if (null == _cmd)
       {
         _cmd = _conn.CreateCommand();
@@ -90,12 +95,20 @@ namespace tamzo
       }
       if (null != CommandTimeout) _cmd.CommandTimeout = CommandTimeout.Value;
       ((IDbDataParameter)_cmd.Parameters[0]).Value = _0;
-      IDataReader reader = _cmd.ExecuteReader();
-      while (reader.Read())
+      try
       {
-        yield return reader;
+        using (_reader = _cmd.ExecuteReader())
+        {
+          while (_reader.Read())
+          {
+            yield return _reader;
+          }
+        }
       }
-      reader.Close();
+      finally
+      {
+        _reader = null;
+      }
     }
 
     public int execute(Int64 _0, callback result)
@@ -103,7 +116,7 @@ namespace tamzo
       int count = 0;
       foreach (var reader in execute_reader(_0))
       {
-        result(reader.GetString(0));
+        result(reader.IsDBNull(0) ? default(String) : reader.GetString(0));
         count++;
       }
       return count;
@@ -113,7 +126,7 @@ namespace tamzo
     {
       foreach (var reader in execute_reader(_0))
       {
-        yield return reader.GetString(0);
+        yield return reader.IsDBNull(0) ? default(String) : reader.GetString(0);
       }
     }
   } // public class select_1
@@ -155,8 +168,9 @@ TEST(GenCsharp, RowClassAndParameterSetOnce) {
         _cmd.Parameters.Add(param_1);
         _cmd.Prepare();
 )",
-      "((IDbDataParameter)_cmd.Parameters[1]).Value = id;\n      IDataReader",
-      "result(reader.GetDouble(0), reader.GetDateTime(1));",
+      "((IDbDataParameter)_cmd.Parameters[1]).Value = id;\n      try\n",
+      ("result(reader.IsDBNull(0) ? default(Double) : reader.GetDouble(0), "
+       "reader.IsDBNull(1) ? default(DateTime) : reader.GetDateTime(1));"),
       R"(    public class row
     {
       public readonly Double f;
@@ -164,8 +178,8 @@ TEST(GenCsharp, RowClassAndParameterSetOnce) {
 
       public row(IDataReader reader)
       {
-        f = reader.GetDouble(0);
-        d = reader.GetDateTime(1);
+        f = reader.IsDBNull(0) ? default(Double) : reader.GetDouble(0);
+        d = reader.IsDBNull(1) ? default(DateTime) : reader.GetDateTime(1);
       }
     } // public class row
 
@@ -182,6 +196,30 @@ TEST(GenCsharp, RowClassAndParameterSetOnce) {
   for (const char* f : fragments) EXPECT_NE(out.find(f), std::string::npos) << f << "\n" << out;
   EXPECT_EQ(out.find("param_2"), std::string::npos);
   EXPECT_EQ(settings.subst, gen::Subst::Named);
+}
+
+// Each type's read of a column, a NULL giving the type's default.
+TEST(GenCsharp, ColumnReads) {
+  const std::pair<Type, std::string> cases[] = {
+      {Type::Int, "reader.IsDBNull(0) ? default(Int64) : reader.GetInt64(0)"},
+      {Type::Text, "reader.IsDBNull(1) ? default(String) : reader.GetString(1)"},
+      {Type::Blob, "reader.IsDBNull(2) ? default(String) : reader.GetString(2)"},
+      {Type::Float, "reader.IsDBNull(3) ? default(Double) : reader.GetDouble(3)"},
+      {Type::Bool, "reader.IsDBNull(4) ? default(Boolean) : reader.GetBoolean(4)"},
+      {Type::Datetime, "reader.IsDBNull(5) ? default(DateTime) : reader.GetDateTime(5)"},
+      {Type::Any,
+       "reader.IsDBNull(6) ? default(String) : Convert.ToString(reader.GetValue(6), "
+       "System.Globalization.CultureInfo.InvariantCulture)"},
+  };
+  ra::Schema columns;
+  for (const auto& c : cases)
+    columns.push_back(ra::attr(std::string(sql::to_string(c.first)), c.first));
+  std::string out =
+      body(gen_csharp::start, {statement("SELECT * FROM t", stmt::Select{}, columns)});
+  for (const auto& [type, read] : cases) {
+    std::string member = std::string(sql::to_string(type)) + " = " + read + ";";
+    EXPECT_NE(out.find(member), std::string::npos) << member << "\n" << out;
+  }
 }
 
 TEST(GenCsharp, NoStatements) {

@@ -111,12 +111,35 @@ template <class Traits>
 struct tamzo
 {
 
-  tamzo(typename Traits::connection db) 
+  tamzo(typename Traits::connection)
   {
   }
 }; // struct tamzo
 
 )--");
+}
+
+// The literal of each SQL text: "??/" would end it early where trigraphs
+// are on (C++14 and earlier), so no "?" follows a "?"; NUL bytes and bytes
+// outside well-formed UTF-8 make compilers warn.
+TEST(GenCxx, LiteralsCompilersReadAsWritten) {
+  // "?\?" in the SQL texts below is "??" (this file is C++ too).
+  const std::pair<std::string, std::string> cases[] = {
+      {"/* \"?\?/\" + (throw 42, 0))) // */", R"(/* \"?\?/\" + (throw 42, 0))) // */)"},
+      {"?\?\?/", R"(?\?\?/)"},
+      {"?\?=?\?(?\?)?\?<?\?>?\?'?\?!?\?-", R"(?\?=?\?(?\?)?\?<?\?>?\?'?\?!?\?-)"},
+      {"?\r?/", R"(?\?/)"},  // the carriage return is dropped, so the two meet
+      {"a = ? OR b = ? OR c = '?\"?'", R"(a = ? OR b = ? OR c = '?\"?')"},
+      {std::string("a\0b\0" "1", 5), R"(a\000b\0001)"},  // the second NUL before a digit
+      {"\x01 caf\xc3\xa9 \xf0\x9f\x98\x80", "\x01 caf\xc3\xa9 \xf0\x9f\x98\x80"},
+      {"caf\xe9", R"(caf\351)"},  // Latin-1
+      {"\xc0\xaf \xed\xa0\x80", R"(\300\257 \355\240\200)"},  // overlong, a surrogate
+      {"\xf4\x90\x80\x80 \xe2\x82", R"(\364\220\200\200 \342\202)"},  // past U+10FFFF, cut short
+  };
+  for (const auto& [sql, literal] : cases) {
+    std::string out = body(gen_cxx::start, {statement(sql, stmt::Other{})});
+    EXPECT_NE(out.find("TAMZO_STR(\"" + literal + "\"))"), std::string::npos) << sql << "\n" << out;
+  }
 }
 
 TEST(GenCxx, NamedParamsStillBindByPosition) {

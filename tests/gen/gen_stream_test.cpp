@@ -21,6 +21,9 @@ class Watched : public gen::Statements {
     received.push_back(sink_.size());
     return list_.next();
   }
+  void warn(const stmt::Statement& about, std::string_view message) override {
+    list_.warn(about, message);
+  }
 
   std::vector<std::size_t> received;  // at the k-th next(); the last one finds the end
 

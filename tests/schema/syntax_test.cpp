@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,22 @@ std::vector<std::string> traced(const syntax::Expr& e) {
   return lines;
 }
 
+// An expression and the typed line its trace shows.
+struct TypedCase {
+  syntax::Expr expr;
+  const char* typed;
+};
+
+void expect_typed(std::span<const TypedCase> cases) {
+  for (const TypedCase& c : cases) {
+    std::vector<std::string> lines = traced(c.expr);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], std::string(c.typed) + "\n");
+  }
+}
+
 TEST(Syntax, PlaceholdersTakeTheCommonTypeOfTheirSiblings) {
-  struct Case {
-    syntax::Expr expr;
-    const char* typed;
-  };
-  Case cases[] = {
+  const TypedCase cases[] = {
       {syntax::func({Type::Bool, false}, args(syntax::value(Type::Int), unnamed(5))),
        "`Func ((Bool, false), [`Value Int; `Param ((None, (5, 6)), Int)])"},
       {syntax::func({Type::Bool, false}, args(unnamed(0), unnamed(4))),
@@ -53,11 +64,39 @@ TEST(Syntax, PlaceholdersTakeTheCommonTypeOfTheirSiblings) {
        "`Func ((Bool, false), [`Value Int;\n                       `Func ((Any, false), "
        "[`Param ((None, (20, 21)), Any); `Param ((None, (23, 24)), Any)])])"},
   };
-  for (Case& c : cases) {
-    std::vector<std::string> lines = traced(c.expr);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], std::string(c.typed) + "\n");
-  }
+  expect_typed(cases);
+}
+
+// Aggregates and arithmetic: the type follows the arguments by the rule of
+// the descriptor, which the resolved tree still shows as its result; the
+// placeholders take the common type as for any other call.
+TEST(Syntax, TypingRulesDeriveTheTypeFromTheArguments) {
+  const syntax::Descriptor common{.result = Type::Int, .aggregate = true, .typing = syntax::Typing::Common};
+  const syntax::Descriptor promoted{.result = Type::Int, .typing = syntax::Typing::Promoted};
+  const TypedCase cases[] = {
+      {syntax::func(common, args(syntax::value(Type::Datetime), unnamed(4))),
+       "`Func ((Datetime, true), [`Value Datetime; `Param ((None, (4, 5)), Datetime)])"},
+      // No known type, or none in common: the descriptor's result.
+      {syntax::func(common, args(unnamed(4), unnamed(7))),
+       "`Func ((Int, true), [`Param ((None, (4, 5)), Any); `Param ((None, (7, 8)), Any)])"},
+      {syntax::func(common, args(syntax::value(Type::Text), syntax::value(Type::Float))),
+       "`Func ((Int, true), [`Value Text; `Value Float])"},
+      // One Float operand is enough; placeholders still need the common type.
+      {syntax::func(promoted, args(syntax::value(Type::Int), syntax::value(Type::Float))),
+       "`Func ((Float, false), [`Value Int; `Value Float])"},
+      {syntax::func(promoted, args(unnamed(0), syntax::value(Type::Float))),
+       "`Func ((Float, false), [`Param ((None, (0, 1)), Float); `Value Float])"},
+      {syntax::func(promoted, args(syntax::value(Type::Any), syntax::value(Type::Text))),
+       "`Func ((Int, false), [`Value Any; `Value Text])"},
+      // A Float from below promotes the call above it.
+      {syntax::func(promoted, args(syntax::func(promoted, args(syntax::value(Type::Float), unnamed(3))),
+                                   unnamed(9))),
+       "`Func ((Float, false), [`Func ((Float, false), [`Value Float; `Param ((None, (3, 4)), Float)]);\n"
+       "                        `Param ((None, (9, 10)), Float)])"},
+  };
+  expect_typed(cases);
+  EXPECT_EQ(traced(cases[0].expr)[0],
+            "`Func ((Int, true), [`Value Datetime; `Param ((None, (4, 5)), Any)])\n");
 }
 
 TEST(Syntax, TheTraceShowsTheTreeBeforeAndAfterTypingAndAnEmptyLine) {

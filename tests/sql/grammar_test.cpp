@@ -128,7 +128,7 @@ TEST_F(Grammar, DefinitionsChangeTheRegistry) {
       {"CREATE TABLE t (id INT, str TEXT) ENGINE=InnoDB DEFAULT CHARSET=utf8", " |  | Create \"t\""},
       {"SELECT * FROM t", "id:Int str:Text |  | Select false"},
       {"CREATE TABLE ta (a, b TEXT, a TEXT)", " |  | Create \"ta\""},
-      {"SELECT * FROM ta", "a:Int b:Text a:Text |  | Select false"},
+      {"SELECT * FROM ta", "a:Any b:Text a:Text |  | Select false"},
       {"CREATE TABLE tc (id INT PRIMARY KEY AUTOINCREMENT, s VARCHAR(255) NOT NULL DEFAULT 'x' "
        "COLLATE nocase, ts DATETIME DEFAULT CURRENT_TIMESTAMP, CHECK (id > 0), UNIQUE KEY u (value), "
        "CONSTRAINT fk FOREIGN KEY (s) REFERENCES nosuch (x))",
@@ -139,7 +139,7 @@ TEST_F(Grammar, DefinitionsChangeTheRegistry) {
        "y YEAR, c BINARY VARYING, z CHAR(3) COLLATE y)",
        " |  | Create \"ty\""},
       {"SELECT * FROM ty",
-       "n:Text d:Float u:Int m:Int f:Float b:Blob o:Bool y:Datetime c:Blob z:Text |  | Select false"},
+       "n:Text d:Float u:Int m:Float f:Int b:Blob o:Bool y:Int c:Blob z:Text |  | Select false"},
       {"CREATE TABLE tl LIKE (t)", " |  | Create \"tl\""},
       {"ALTER TABLE t ADD c INT AFTER id, DROP COLUMN str", " |  | Alter \"t\""},
       {"ALTER TABLE db.t ADD (f TEXT) FIRST, ADD INDEX i (id), DROP INDEX i", " |  | Alter \"t\""},
@@ -206,7 +206,7 @@ TEST_F(Grammar, ColumnDefinitionsOfSqliteAndMysql) {
        "nt, q \"text\")",
        " |  | Create \"a\""},
       {"SELECT * FROM a",
-       "n:Text c:Text u:Int r:Float f:Int b:Blob j:Any m:Any p:Int e:Text s:Text nt:Int "
+       "n:Text c:Text u:Int r:Float f:Int b:Blob j:Any m:Any p:Int e:Text s:Text nt:Any "
        "q:Text |  | Select false"},
       // Defaults, keys, generated columns, attributes.
       {"CREATE TABLE b (id INTEGER CONSTRAINT pk PRIMARY KEY DESC ON CONFLICT ABORT AUTOINCREMENT, "
@@ -219,8 +219,8 @@ TEST_F(Grammar, ColumnDefinitionsOfSqliteAndMysql) {
        "CHARSET latin1, d DECIMAL(10,2) UNSIGNED ZEROFILL, e DOUBLE UNSIGNED, i INT SIGNED)",
        " |  | Create \"b\""},
       {"SELECT * FROM b",
-       "id:Int x:Int y:Float z:Text t:Bool u:Int v:Datetime w:Int o:Int g:Int h:Int k:Text "
-       "l:Text m:Text d:Int e:Float i:Int |  | Select false"},
+       "id:Int x:Int y:Float z:Text t:Bool u:Int v:Datetime w:Int o:Int g:Int h:Any k:Text "
+       "l:Text m:Text d:Float e:Float i:Int |  | Select false"},
       // Table constraints of both.
       {"CREATE TABLE c (id INT, s TEXT, PRIMARY KEY (id DESC, s COLLATE nocase) ON CONFLICT "
        "REPLACE, UNIQUE INDEX us (s(10)), INDEX (s), FULLTEXT INDEX ft (s), FULLTEXT (s), "
@@ -244,9 +244,9 @@ TEST_F(Grammar, ColumnDefinitionsOfSqliteAndMysql) {
        " | ?:Int@21 ?:Text@32 ?:Int@69 | Update Some \"d\""},
       {"INSERT INTO d (key, value) VALUES (?, ?)", " | ?:Text@35 ?:Int@38 | Insert (None, \"d\")"},
       {"CREATE TABLE e (key, value NOT NULL, key2 INT)", " |  | Create \"e\""},
-      {"SELECT * FROM e", "key:Int value:Int key2:Int |  | Select false"},
+      {"SELECT * FROM e", "key:Any value:Any key2:Int |  | Select false"},
       {"ALTER TABLE e ADD count TEXT FIRST", " |  | Alter \"e\""},
-      {"SELECT * FROM e", "count:Text key:Int value:Int key2:Int |  | Select false"},
+      {"SELECT * FROM e", "count:Text key:Any value:Any key2:Int |  | Select false"},
   };
   check(cases);
   // Words that are no attribute fail where they stand.
@@ -510,9 +510,87 @@ TEST_F(Grammar, FunctionsAreTypedByTheirTable) {
       {"SELECT count(DISTINCT str), group_concat(DISTINCT name) FROM test", ":Int :Text |  | Select true"},
       {"SELECT total(id) FROM test", ":Float |  | Select true"},
       {"SELECT row_number() FROM test", ":Int |  | Select false"},
-      // The eleven functions known before keep their types.
+      // The first eleven share their arguments' type with the placeholders.
       {"SELECT max(str), avg(?), length(?), coalesce(?, 'a') FROM test",
-       ":Int :Int :Int :Text | ?:Any@21 ?:Any@32 ?:Text@45 | Select false"},
+       ":Text :Float :Int :Text | ?:Any@21 ?:Any@32 ?:Text@45 | Select false"},
+  };
+  check(cases);
+}
+
+// The table m has a column of each kind, n without a type.
+TEST_F(Grammar, AggregatesTakeTheTypesOfTheirArguments) {
+  const Case cases[] = {
+      {"CREATE TABLE m (i INT, f REAL, t TEXT, d DATETIME, n)", " |  | Create \"m\""},
+      {"SELECT count(f), min(t), max(d), min(f), max(i) FROM m", ":Int :Text :Datetime :Float :Int |  | Select true"},
+      {"SELECT sum(f), sum(i), sum(t), sum(DISTINCT f), avg(i), avg(f), total(i) FROM m",
+       ":Float :Int :Int :Float :Float :Float :Float |  | Select true"},
+      // No known type: Int, as are max(*) and a typeless column's max.
+      {"SELECT max(*), max(?), sum(?), avg(?), max(n) FROM m",
+       ":Int :Int :Int :Float :Int | ?:Any@19 ?:Any@27 ?:Any@35 | Select true"},
+      // Several arguments: their common type, which a placeholder takes;
+      // none in common is Int.
+      {"SELECT max(t, ?), min(f, 1.5), max(i, f) FROM m", ":Text :Float :Int | ?:Text@14 | Select false"},
+      {"SELECT t FROM m GROUP BY t HAVING sum(f) > ? AND max(d) < ?",
+       "t:Text | ?:Float@43 ?:Datetime@58 | Select false"},
+      {"SELECT i, avg(f) OVER (), sum(f) FILTER (WHERE i > ?), max(t) OVER (ORDER BY i) FROM m",
+       "i:Int :Float :Float :Text | ?:Int@51 | Select false"},
+  };
+  check(cases);
+}
+
+TEST_F(Grammar, ArithmeticIsFloatOverAFloatOperand) {
+  const Case cases[] = {
+      {"CREATE TABLE m (i INT, f REAL, t TEXT, n)", " |  | Create \"m\""},
+      {"SELECT f * 1.1, i * 2, i / 2, i % 2, f % 2, i - f, n + 1, n * f, t + 1 FROM m",
+       ":Float :Int :Int :Int :Float :Float :Int :Float :Int |  | Select false"},
+      // Bit operators are Int; unary operators leave their operand as it is.
+      {"SELECT f & 1, f | i, f << 2, f >> 1, -f, ~i, +t FROM m",
+       ":Int :Int :Int :Int f:Float i:Int t:Text |  | Select false"},
+      // Placeholders take the type of the operands they stand with.
+      {"SELECT ? + ?, f + ?, (f + 1) * ?, i - ? FROM m",
+       ":Int :Float :Float :Int | ?:Any@7 ?:Any@11 ?:Float@18 ?:Float@31 ?:Int@38 | Select false"},
+      {"SELECT i FROM m WHERE f * 1.1 > ? AND i + ? < ? AND (i + f) / 2 = ?",
+       "i:Int | ?:Float@32 ?:Int@42 ?:Int@46 ?:Float@66 | Select false"},
+      // Bounds of another type than the operand, as in i BETWEEN 1.5 AND ?,
+      // leave a placeholder among them untyped.
+      {"SELECT i FROM m WHERE i BETWEEN f - ? AND ?", "i:Int | ?:Float@36 ?:Any@42 | Select false"},
+  };
+  check(cases);
+}
+
+// A compound query's column, an INSERT ... SELECT's target and a join's
+// common column take values of another type where SQLite would: Any with
+// anything, Int with Float.
+TEST_F(Grammar, ColumnsOfTwoQueriesShareAType) {
+  const Case cases[] = {
+      {"CREATE TABLE s (i INT, f REAL, t TEXT, n)", " |  | Create \"s\""},
+      {"SELECT max(f) FROM s UNION SELECT 0", ":Float |  | Select false"},
+      {"SELECT i, t FROM s UNION SELECT f, t FROM s EXCEPT SELECT n, n FROM s",
+       "i:Any t:Any |  | Select false"},
+      {"SELECT NULL UNION SELECT 1", ":Any |  | Select false"},
+      {"INSERT INTO s (i, n) SELECT avg(f), 'x' FROM s", " |  | Insert (None, \"s\")"},
+      {"SELECT * FROM s NATURAL JOIN (SELECT 'a' AS n, 2 AS k)", "n:Any i:Int f:Float t:Text k:Int |  | Select false"},
+      {"SELECT i FROM s JOIN (SELECT 'a' AS n) USING (n)", "i:Int |  | Select false"},
+  };
+  check(cases);
+}
+
+// DECIMAL and its kin are Float with a scale above 0; INT1 to INT8 and
+// MySQL's YEAR are Int; a column without a type is Any.
+TEST_F(Grammar, TypeNamesOfNumbers) {
+  const Case cases[] = {
+      {"CREATE TABLE k (a INT1, b INT2, c INT3, d INT4, e INT8 UNSIGNED, f DECIMAL(10,2), "
+       "g DECIMAL(10), h DECIMAL(10,0), i NUMERIC(5, 1) UNSIGNED, j NUMBER(3,2), k FIXED(4,1), "
+       "l DEC(4,1) ZEROFILL, m NUMERIC, n YEAR, o FLOAT(10,2), p INT(10,2), q, r PRIMARY KEY)",
+       " |  | Create \"k\""},
+      {"SELECT * FROM k",
+       "a:Int b:Int c:Int d:Int e:Int f:Float g:Int h:Int i:Float j:Float k:Float l:Float m:Int "
+       "n:Int o:Float p:Int q:Any r:Any |  | Select false"},
+      {"SELECT CAST(a AS DECIMAL(8,3)), CAST(a AS DECIMAL(8)), CAST(a AS YEAR), CAST(a AS INT8), year(n) FROM k",
+       ":Float :Int :Int :Int :Any |  | Select false"},
+      // A typeless column gives its placeholders nothing to go by.
+      {"UPDATE k SET q = ? WHERE r = ? AND f = ?", " | ?:Any@17 ?:Any@29 ?:Float@39 | Update Some \"k\""},
+      {"INSERT INTO k (q, n) VALUES (?, ?)", " | ?:Any@29 ?:Int@32 | Insert (None, \"k\")"},
   };
   check(cases);
 }
@@ -650,7 +728,7 @@ TEST_F(Grammar, WordsOfNewFormsStayNames) {
       {"CREATE TABLE w (with foo AS (1), nulls last, filter INT, over INT)", " |  | Create \"w\""},
       {"CREATE TABLE u (a foo with bar, b INT)", " |  | Create \"u\""},
       {"ALTER TABLE u ADD nulls FIRST", " |  | Alter \"u\""},
-      {"SELECT * FROM u", "nulls:Int a:Any b:Int |  | Select false"},
+      {"SELECT * FROM u", "nulls:Any a:Any b:Int |  | Select false"},
       {"SELECT CAST(b AS with foo) FROM u", ":Int |  | Select false"},
       {"CREATE VIRTUAL TABLE d USING fts5(with unindexed, x)", " |  | Create \"d\""},
       {"SELECT with, nulls FROM w ORDER BY with", "with:Any nulls:Any |  | Select false"},
@@ -767,7 +845,7 @@ TEST_F(Grammar, InferenceFollowsTheOperands) {
        "id:Int | ?:Int@66 | Select false"},
       {"SELECT id FROM test WHERE str IN ( SELECT str FROM test2 )", "id:Int |  | Select false"},
       {"SELECT id FROM test WHERE str = (SELECT max(str) FROM test2) || ?",
-       "id:Int | ?:Int@64 | Select false"},
+       "id:Int | ?:Text@64 | Select false"},
   };
   check(cases);
 }

@@ -26,17 +26,15 @@ std::vector<sql_lexer::Token> kinds(std::string_view text) {
   }
 }
 
-// The value of the first token of `text`.
-sql_lexer::Value first_value(std::string_view text) {
+// The payload text of the first token of `text`, copied while the lexer
+// that may keep it is alive.
+std::string first_text(std::string_view text) {
   sql_lexer::Lexer lexer(log_to_string);
   lexer.reset(text);
   sql_lexer::Value value;
   lexer.rule_main(value);
-  return value;
+  return std::string(value.text);
 }
-
-// The payload text of the first token of `text`.
-std::string first_text(std::string_view text) { return std::string(first_value(text).text); }
 
 // The placeholder of the first token of `text`, read while the lexer that
 // keeps it is alive.
@@ -71,7 +69,7 @@ TEST(Lexer, LongestMatchDecidesBetweenTokens) {
       {"x'ab' X'' xy'a'", {TOK_BLOB, TOK_BLOB, TOK_IDENT, TOK_TEXT}},
       {"count(*)", {TOK_FUNCTION, TOK_LPAREN, TOK_ASTERISK, TOK_RPAREN}},
       {"SELECT Select select \"SELECT\"", {TOK_SELECT, TOK_SELECT, TOK_SELECT, TOK_IDENT}},
-      {"INT1 NUMERIC int8 dec zerofill", {TOK_T_FLOAT, TOK_T_INTEGER, TOK_T_FLOAT, TOK_T_INTEGER, TOK_IDENT}},
+      {"INT1 NUMERIC int8 dec zerofill", {TOK_T_INTEGER, TOK_T_INTEGER, TOK_T_INTEGER, TOK_T_INTEGER, TOK_IDENT}},
       {"isnull NOTNULL left inner glob ignore now auto_increment year",
        {TOK_TEST_NULL, TOK_TEST_NULL, TOK_JOIN_TYPE1, TOK_JOIN_TYPE2, TOK_LIKE_OP,
         TOK_CONFLICT_ALGO, TOK_DATETIME_FUNC, TOK_AUTOINCREMENT, TOK_T_DATETIME}},

@@ -24,14 +24,16 @@ lib.sqlite3_complete.argtypes = [ctypes.c_char_p]
 # tamzo's type words; any other declared type is typed by SQLite's affinity rules.
 TYPE_WORDS = {
     "Int": "integer int smallint bigint tinyint mediumint middleint serial identity numeric "
-           "decimal dec fixed number",
+           "decimal dec fixed number int1 int2 int3 int4 int8 year",
     "Bool": "bool boolean",
-    "Float": "float real double float4 float8 int1 int2 int3 int4 int8",
+    "Float": "float real double float4 float8",
     "Blob": "blob varbinary tinyblob mediumblob longblob binary",
     "Text": "text char varchar tinytext mediumtext longtext varchar2 character national",
-    "Datetime": "datetime year date time timestamp",
+    "Datetime": "datetime date time timestamp",
 }
 TYPE_OF_WORD = {word: t for t, words in TYPE_WORDS.items() for word in words.split()}
+# Float with a scale above 0: DECIMAL(10,2).
+DECIMAL_WORDS = {"numeric", "decimal", "dec", "fixed", "number"}
 AFFINITY = [("Int", ["int"]), ("Text", ["char", "clob", "text"]), ("Blob", ["blob"]),
             ("Float", ["real", "floa", "doub"])]
 SCHEMA_CHANGES = {"create", "alter", "drop"}
@@ -39,6 +41,8 @@ SCHEMA_CHANGES = {"create", "alter", "drop"}
 
 def expected_type(declared):
     words = re.findall(r"\w+", declared.lower())
+    if words and words[0] in DECIMAL_WORDS and len(words) > 2 and words[2].isdigit() and int(words[2]) > 0:
+        return "Float"
     if words and words[0] in TYPE_OF_WORD:
         return TYPE_OF_WORD[words[0]]
     return next((t for t, parts in AFFINITY if any(p in declared.lower() for p in parts)), "Any")

@@ -13,7 +13,13 @@
 // "-params unnamed" (tamzo_generate() does): slot k is bound to SQLite's
 // parameter k+1, and SQLite numbers a repeated @name only once.
 //
-// SQL NULL reads as 0, false or an empty text or blob.
+// With tamzo_sqlite::traits, SQL NULL reads as 0, false or an empty text or
+// blob, and no value binds NULL. With tamzo_sqlite::optional_traits (C++17)
+// every value type is a std::optional: NULL reads as std::nullopt, and
+// std::nullopt binds NULL.
+//
+// tamzo_sqlite::transaction runs the statements of a scope in a transaction:
+// committed by commit(), rolled back when the scope is left without it.
 #pragma once
 
 #include <sqlite3.h>
@@ -22,6 +28,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#if __cplusplus >= 201703L
+#include <optional>
+#endif
 
 // SQL string literals need no wrapping for SQLite's UTF-8 interface.
 #ifndef TAMZO_STR
@@ -83,8 +92,60 @@ class database {
 
   operator sqlite3*() const { return db_; }
 
+  // Rows changed by the last INSERT, UPDATE or DELETE that ran to its end on
+  // this connection (not counting rows that triggers or foreign keys change).
+  std::int64_t changes() const {
+#if SQLITE_VERSION_NUMBER >= 3037000
+    return sqlite3_changes64(db_);
+#else
+    return sqlite3_changes(db_);
+#endif
+  }
+
+  // The rowid of the last row inserted into a rowid table on this connection
+  // (its INTEGER PRIMARY KEY when it has one); 0 before any.
+  std::int64_t last_insert_rowid() const { return sqlite3_last_insert_rowid(db_); }
+
  private:
   sqlite3* db_ = nullptr;
+};
+
+// A transaction for the life of a scope: BEGIN when made, COMMIT by
+// commit(), ROLLBACK when the scope is left without it, so an exception
+// undoes the statements since BEGIN.
+//
+//   tamzo_sqlite::transaction t(db);
+//   q.add_purchase(1, "2024-04-01 08:00:00", "first");
+//   q.add_line(db.last_insert_rowid(), 1, 2);
+//   t.commit();
+//
+// Transactions do not nest: making one inside another throws error.
+class transaction {
+ public:
+  explicit transaction(sqlite3* db) : db_(db) { exec("BEGIN", "cannot begin transaction"); }
+  transaction(const transaction&) = delete;
+  transaction& operator=(const transaction&) = delete;
+  // A failed ROLLBACK is not reported: SQLite ends the transaction itself
+  // after some errors, and a destructor must not throw.
+  ~transaction() {
+    if (!committed_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+
+  // Throws error when SQLite cannot commit; the transaction then stays open
+  // and rolls back at the end of the scope.
+  void commit() {
+    exec("COMMIT", "cannot commit transaction");
+    committed_ = true;
+  }
+
+ private:
+  void exec(const char* sql, const char* doing) {
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) detail::fail(db_, rc, doing, nullptr);
+  }
+
+  sqlite3* db_;
+  bool committed_ = false;
 };
 
 // One statement of a generated header: prepared on first use and kept until
@@ -248,5 +309,64 @@ struct traits {
     return text ? std::string(text, sqlite3_column_bytes(r, index)) : std::string();
   }
 };
+
+#if __cplusplus >= 201703L
+// The traits with every value type a std::optional of traits' own: a NULL
+// column reads as std::nullopt and std::nullopt binds NULL; every other value
+// reads and binds as with traits.
+struct optional_traits {
+  using connection = traits::connection;
+  using statement = traits::statement;
+  using row = traits::row;
+  using no_params = traits::no_params;
+
+  using Int = std::optional<traits::Int>;
+  using Text = std::optional<traits::Text>;
+  using Blob = std::optional<traits::Blob>;
+  using Float = std::optional<traits::Float>;
+  using Bool = std::optional<traits::Bool>;
+  using Datetime = std::optional<traits::Datetime>;
+  using Any = std::optional<traits::Any>;
+
+  static void get_column_Int(row r, int index, Int& v) { read(r, index, v, traits::get_column_Int); }
+  static void get_column_Float(row r, int index, Float& v) { read(r, index, v, traits::get_column_Float); }
+  static void get_column_Bool(row r, int index, Bool& v) { read(r, index, v, traits::get_column_Bool); }
+  static void get_column_Text(row r, int index, Text& v) { read(r, index, v, traits::get_column_Text); }
+  static void get_column_Datetime(row r, int index, Datetime& v) {
+    read(r, index, v, traits::get_column_Datetime);
+  }
+  static void get_column_Any(row r, int index, Any& v) { read(r, index, v, traits::get_column_Any); }
+  static void get_column_Blob(row r, int index, Blob& v) { read(r, index, v, traits::get_column_Blob); }
+
+  static void bind_column_Int(row r, int index, Int& v) { get_column_Int(r, index, v); }
+  static void bind_column_Float(row r, int index, Float& v) { get_column_Float(r, index, v); }
+  static void bind_column_Bool(row r, int index, Bool& v) { get_column_Bool(r, index, v); }
+  static void bind_column_Text(row r, int index, Text& v) { get_column_Text(r, index, v); }
+  static void bind_column_Datetime(row r, int index, Datetime& v) { get_column_Datetime(r, index, v); }
+  static void bind_column_Any(row r, int index, Any& v) { get_column_Any(r, index, v); }
+  static void bind_column_Blob(row r, int index, Blob& v) { get_column_Blob(r, index, v); }
+
+  // Binds `v` to slot `slot` (from 0), NULL when it is empty.
+  template <class T>
+  static void set_param(row target, std::optional<T> const& v, int slot) {
+    if (v)
+      traits::set_param(target, *v, slot);
+    else
+      detail::check_bind(target, sqlite3_bind_null(target, slot + 1), slot);
+  }
+
+ private:
+  // Reads a value that is not NULL with `plain`, into the storage `v` holds.
+  template <class T>
+  static void read(row r, int index, std::optional<T>& v, void (*plain)(row, int, T&)) {
+    if (sqlite3_column_type(r, index) == SQLITE_NULL) {
+      v.reset();
+      return;
+    }
+    if (!v) v.emplace();
+    plain(r, index, *v);
+  }
+};
+#endif
 
 }  // namespace tamzo_sqlite

@@ -20,14 +20,15 @@ static class Checks
     Expect(string.Join(" / ", got), string.Join(" / ", want), what);
   }
 
-  // Expects `action` to fail with an exception of type E.
-  public static void ExpectThrows<E>(Action action, string what) where E : Exception
+  // Expects `action` to fail with an exception of type E; gives it, or null.
+  public static E ExpectThrows<E>(Action action, string what) where E : Exception
   {
     try { action(); }
-    catch (E) { return; }
-    catch (Exception e) { Console.WriteLine("FAIL: " + what + ": unexpected " + e.GetType()); failures++; return; }
+    catch (E e) { return e; }
+    catch (Exception e) { Console.WriteLine("FAIL: " + what + ": unexpected " + e.GetType()); failures++; return null; }
     Console.WriteLine("FAIL: " + what + ": no exception");
     failures++;
+    return null;
   }
 
   // Runs `body` over a fresh in-memory database; gives the program's exit

@@ -1,6 +1,7 @@
 // Runs the shop statements through the generated C# classes over
 // Mono.Data.Sqlite against an in-memory database and checks the rows.
 using System;
+using System.Collections.Generic;
 using System.Globalization;
 using System.Linq;
 using Mono.Data.Sqlite;
@@ -83,6 +84,48 @@ static class ShopTest
     ExpectThrows<SqliteException>(() => q.create_customer.execute(), "a failing statement throws");
   }
 
+  // Readers: a 64-bit key both ways, NULL text read as null, and a
+  // statement that works again after an early stop or a callback's
+  // exception and refuses to run inside its own run.
+  static void CheckReaders(Shop.all q)
+  {
+    const long isbn = 9780156012195;
+    q.add_product.execute(isbn, "Dune", 1999, 0.5, 3);
+    Expect(q.set_picture.execute("cover", isbn), 1, "a 64-bit key is bound whole");
+    Expect(q.products_page.rows(1, 1).Single().id, isbn, "a 64-bit key reads back whole");
+
+    q.add_purchase.execute(3, At("2024-06-01 10:00:00"), null);
+    Expect(q.purchases_since.rows(3, At("2024-06-01 00:00:00")).Single().note, null,
+      "a NULL text column of a row reads null");
+    Expect(q.picture.rows(2).Single(), null, "a NULL column of a one-column query reads null");
+
+    Expect(q.products_page.rows(10, 0).First().title, "Cup", "First() stops after one row");
+    Expect(q.picture.rows(isbn).First(), "cover", "First() of a one-column query");
+    foreach (var r in q.products_page.rows(10, 0)) if (r.title == "Dune") break;
+    Expect(q.products_page.rows(10, 0).Count(), 4, "the query runs again after an early stop");
+
+    ExpectThrows<ApplicationException>(() => q.products_page.execute(10, 0, (id, title, price, weight) =>
+      { throw new ApplicationException("stop"); }), "a callback's exception leaves the run");
+    Expect(q.products_page.execute(10, 0, (id, title, price, weight) => { }), 4,
+      "the query runs again after a callback's exception");
+
+    var nested = ExpectThrows<InvalidOperationException>(() => q.products_page.execute(10, 0,
+      (id, title, price, weight) => q.products_page.execute(1, 0, (i, t, p, w) => { })),
+      "a query run again from its own callback");
+    Expect(nested != null && nested.Message.Contains("products_page"), true, "the refusal names the statement");
+    ExpectThrows<InvalidOperationException>(() =>
+      { foreach (var r in q.products_page.rows(10, 0)) q.products_page.rows(1, 0).Count(); },
+      "a query run again inside a loop over its rows");
+    var again = new Shop.products_page(q.db);
+    Expect(q.products_page.execute(10, 0, (id, title, price, weight) => again.rows(1, 0).Count()), 4,
+      "a second object of the statement runs inside the first one's run");
+    var seen = new List<string>();
+    foreach (var r in q.products_page.rows(10, 0))
+      seen.Add(r.title + "|" + q.picture.rows(r.id).Single());
+    ExpectRows(seen, new[] { "Cup|", "Dune|cover", "Spoon|", "Teapot|PNG" },
+      "another query runs inside a loop over the rows");
+  }
+
   static int Main()
   {
     // Numbers and dates are compared as invariant text.
@@ -92,6 +135,7 @@ static class ShopTest
       var q = new Shop.all(db);
       Fill(q);
       CheckQueries(q);
+      CheckReaders(q);
     });
   }
 }

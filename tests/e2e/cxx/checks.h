@@ -34,6 +34,18 @@ class checks {
     ++failures_;
   }
 
+  // Expects `action` to throw an E.
+  template <class E>
+  void expect_throw(const std::function<void()>& action, const char* what) {
+    try {
+      action();
+    } catch (const E&) {
+      return;
+    }
+    std::printf("FAIL: %s: no exception\n", what);
+    ++failures_;
+  }
+
   // Runs `body` over a fresh in-memory database; an exception out of it
   // fails the run. Gives the program's exit status.
   int run(const std::function<void(tamzo_sqlite::database&)>& body) {

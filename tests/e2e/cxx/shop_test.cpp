@@ -6,6 +6,9 @@
 #include "shop.h"
 #include "shop_named.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -131,6 +134,116 @@ void check_errors(shop<traits>& q, sqlite3* db, e2e::checks& c) {
                  "generate with -params unnamed", "slots that do not match the placeholders");
 }
 
+// ---- The runtime: 64-bit keys, callbacks that leave a query or rerun it,
+// NULL with optional_traits. Each check fills a database of its own.
+
+// Thrown by a callback to leave its query.
+struct stop {};
+
+std::vector<Int> product_ids(shop<traits>& q) {
+  std::vector<Int> ids;
+  q.products_page(100, 0, [&](Int id, auto&&...) { ids.push_back(id); });
+  return ids;
+}
+
+void check_64_bit_keys(e2e::checks& c) {
+  tamzo_sqlite::database db(":memory:");
+  shop<traits> q(db);
+  q.create_product();
+  const Int keys[] = {9780156012195, std::numeric_limits<Int>::max(),
+                      std::numeric_limits<Int>::min()};
+  for (Int key : keys) q.add_product(key, "title " + std::to_string(key), 1, 0.5, 1);
+  std::vector<Int> ids = product_ids(q);
+  std::sort(ids.begin(), ids.end());
+  c.expect_eq(ids, {keys[2], keys[0], keys[1]}, "64-bit keys are bound and read back whole");
+  c.expect_eq(q.picture(keys[1], [](auto&&) {}), true, "a 64-bit key finds its row");
+}
+
+void check_callbacks(e2e::checks& c) {
+  tamzo_sqlite::database db(":memory:");
+  shop<traits> q(db);
+  fill(q);
+
+  std::vector<Int> seen;
+  auto throw_at_first = [&](Int id, auto&&...) {
+    seen.push_back(id);
+    throw stop{};
+  };
+  c.expect_throw<stop>([&] { q.purchases_since(1, "2000-01-01 00:00:00", throw_at_first); },
+                       "a callback's exception leaves the query");
+  c.expect_eq(seen, {1}, "the query stops at the row whose callback throws");
+  seen.clear();
+  q.purchases_since(2, "2000-01-01 00:00:00", [&](Int id, auto&&...) { seen.push_back(id); });
+  c.expect_eq(seen, {2}, "after a callback threw, the query runs with its new arguments");
+
+  // The C++ API stops early by an exception only; the next call starts over.
+  seen.clear();
+  auto stop_after_two = [&](Int id, auto&&...) {
+    seen.push_back(id);
+    if (seen.size() == 2) throw stop{};
+  };
+  c.expect_throw<stop>([&] { q.products_page(100, 0, stop_after_two); }, "an early stop");
+  c.expect_eq(seen, {2, 3}, "the early stop reads two rows");
+  c.expect_eq(product_ids(q), {2, 3, 4, 1}, "after an early stop the query reads every row again");
+
+  // A rerun from the callback is refused, naming the statement, and the
+  // outer loop goes on.
+  seen.clear();
+  int refused = 0;
+  q.products_page(100, 0, [&](Int id, auto&&...) {
+    seen.push_back(id);
+    c.expect_error([&] { q.products_page(1, 0, [](auto&&...) {}); },
+                   "statement is already running in \"SELECT id, title, price, weight FROM product",
+                   "a rerun from the callback is refused with the statement's text");
+    ++refused;
+  });
+  c.expect_eq(seen, {2, 3, 4, 1}, "the outer query reads every row past the refused reruns");
+  c.expect_eq(refused, 4, "every rerun was tried");
+  c.expect_eq(product_ids(q), {2, 3, 4, 1}, "the query runs again after the refused reruns");
+}
+
+void check_optional_traits(e2e::checks& c) {
+  using opt = tamzo_sqlite::optional_traits;
+  tamzo_sqlite::database db(":memory:");
+  shop<opt> q(db);
+  q.create_product();
+  q.create_purchase();
+
+  q.add_purchase(1, "2024-04-01 08:00:00", std::nullopt);
+  q.add_purchase(1, "2024-04-02 08:00:00", "");
+  q.add_purchase(1, "2024-04-03 08:00:00", "gift");
+  std::vector<opt::Text> notes;
+  auto collect_note = [&](auto, auto, const opt::Text& note) { notes.push_back(note); };
+  q.purchases_since(1, "2000-01-01 00:00:00", collect_note);
+  c.expect_eq(notes, {std::nullopt, "", "gift"},
+              "std::nullopt binds NULL and NULL reads as std::nullopt");
+
+  // A NULL INTEGER PRIMARY KEY takes the next rowid (a 0 would be kept).
+  q.add_product(5, "Teapot", 2500, 1.25, 10);
+  q.add_product(std::nullopt, "Cup", 800, 0.25, 0);
+  const opt::Int id = db.last_insert_rowid();
+  c.expect_eq(id, opt::Int{6}, "std::nullopt binds NULL to an Int");
+  using bytes = opt::Blob::value_type;
+  std::vector<opt::Blob> pictures;
+  auto collect_picture = [&](const opt::Blob& b) { pictures.push_back(b); };
+  q.picture(id, collect_picture);
+  q.set_picture(bytes{}, id);
+  q.picture(id, collect_picture);
+  q.set_picture(bytes{0x00, 0xff}, id);
+  q.picture(id, collect_picture);
+  q.set_picture(std::nullopt, id);
+  q.picture(id, collect_picture);
+  c.expect_eq(pictures, {std::nullopt, bytes{}, bytes{0x00, 0xff}, std::nullopt},
+              "a NULL blob is std::nullopt, an empty blob an empty vector, both ways");
+
+  // The plain traits read the same NULL as an empty text, as they always did.
+  shop<traits> plain(db);
+  std::vector<Text> plain_notes;
+  plain.purchases_since(1, "2000-01-01 00:00:00",
+                        [&](auto, auto, const Text& note) { plain_notes.push_back(note); });
+  c.expect_eq(plain_notes, {"", "", "gift"}, "traits read NULL as an empty text");
+}
+
 }  // namespace
 
 int main() {
@@ -140,5 +253,8 @@ int main() {
     fill(q);
     check_queries(q, c);
     check_errors(q, db, c);
+    check_64_bit_keys(c);
+    check_callbacks(c);
+    check_optional_traits(c);
   });
 }

@@ -51,12 +51,36 @@ public class LoansTest {
     Checks.expect(loansOf(q, 1), List.of("2|Emma|2025-04-01"), "the deleted loan is gone");
   }
 
+  // Result types: avg, max and sum over a REAL column, max over TEXT and
+  // DATETIME columns, REAL arithmetic and its Float placeholder, and a
+  // column without a type holding a text and a number. Floats, float or
+  // double, are compared to four places.
+  static String fixed(double x) { return String.format(Locale.ROOT, "%.4f", x); }
+
+  static void checkResultTypes(Loans q) throws SQLException {
+    q.create_fine();
+    Checks.expect(q.charge_three("two weeks"), 3, "three fines");
+    List<String> rows = new ArrayList<>();
+    q.fine_stats((mean, highest, total, lastReason, latest) -> rows.add(fixed(mean) + "|" + fixed(highest) + "|"
+        + fixed(total) + "|" + lastReason + "|" + latest));
+    Checks.expect(rows, List.of("1.5000|2.5000|4.5000|lost card|" + Timestamp.valueOf("2024-06-01 12:30:00")),
+        "avg, max and sum of a REAL column are Floats; max of TEXT is a text, of DATETIME a time");
+    rows.clear();
+    q.fines_over(1, (id, withFee, note) -> rows.add(id + "|" + fixed(withFee) + "|" + note));
+    Checks.expect(rows, List.of("1|1.8750|torn page", "2|3.7500|two weeks", "3|1.1250|42"),
+        "REAL arithmetic is a Float; a column without a type reads a text and a number");
+    rows.clear();
+    q.fines_over(1.9f, (id, withFee, note) -> rows.add(id + "|" + note));
+    Checks.expect(rows, List.of("2|two weeks"), "the placeholder compared with REAL arithmetic is a Float");
+  }
+
   public static void main(String[] args) throws Exception {
     Checks.inMemory("", db -> {
       Loans q = new Loans(db);
       q.create_member();
       q.create_loan();
       check(q);
+      checkResultTypes(q);
     });
   }
 }

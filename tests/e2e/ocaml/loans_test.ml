@@ -36,8 +36,27 @@ let check db =
   expect (give_back 1L) [] "DELETE ... RETURNING of a deleted loan gives none";
   expect (loans_of db 1L) [ (2L, "Emma", "2025-04-01") ] "the deleted loan is gone"
 
+(* Result types: avg, max and sum over a REAL column, max over TEXT and
+   DATETIME columns, REAL arithmetic and its Float placeholder, and a column
+   without a type holding a text and a number. Floats are compared to four
+   places. *)
+let check_result_types db =
+  let fixed = Printf.sprintf "%.4f" in
+  Q.create_fine db;
+  Q.charge_three db ~note:"two weeks";
+  let stats =
+    Option.map (fun (mean, highest, total, last_reason, latest) ->
+        (fixed mean, fixed highest, fixed total, last_reason, latest)) (Q.fine_stats db) in
+  expect stats (Some ("1.5000", "2.5000", "4.5000", "lost card", "2024-06-01 12:30:00"))
+    "avg, max and sum of a REAL column are Floats; max of TEXT is a text, of DATETIME a time";
+  let over least = rows (fun k -> Q.fines_over db ~least (fun id with_fee note -> k (id, fixed with_fee, note))) in
+  expect (over 1.0) [ (1L, "1.8750", "torn page"); (2L, "3.7500", "two weeks"); (3L, "1.1250", "42") ]
+    "REAL arithmetic is a Float; a column without a type reads a text and a number";
+  expect (over 1.9) [ (2L, "3.7500", "two weeks") ] "the placeholder compared with REAL arithmetic is a Float"
+
 let () =
   in_memory (fun db ->
     Q.create_member db;
     Q.create_loan db;
-    check db)
+    check db;
+    check_result_types db)

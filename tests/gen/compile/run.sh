@@ -5,10 +5,12 @@
 #
 # SOURCE is a .sql file, or a golden case directory whose expected output for
 # the target's language is compiled instead (tests/golden/cases/sample-*).
-# TARGET is one of cxx-g++, cxx-clang++, java, csharp, caml, or run-g++ and
-# run-clang++ (C++ from tamzo without options, the default). The run fails
+# TARGET is one of cxx-g++, cxx-clang++, java, csharp, caml, run-g++ and
+# run-clang++ (C++ from tamzo without options, the default), or cxx11-g++ and
+# cxx11-clang++ (C++11 with trigraphs on, the module instantiated only). The run fails
 # when tamzo reports anything on standard error (a statement of the input
-# that did not parse would otherwise go unnoticed) or the compiler fails.
+# that did not parse would otherwise go unnoticed) but the warnings that
+# NAME.err beside NAME.sql holds, or when the compiler fails.
 # Each input's module is compiled on its own: they all take the same name.
 set -euo pipefail
 shopt -s nullglob
@@ -27,25 +29,30 @@ generate() {
   if [ -d "$source" ]; then
     cp "$source/$language.out" generated
   else
-    "$tamzo" "$@" "$source" > generated 2> errors
-    if [ -s errors ]; then
-      cat errors
-      exit 1
-    fi
+    # Run beside the source, whose diagnostics then name it as NAME.err does.
+    (cd "$(dirname "$source")" && "$tamzo" "$@" "$(basename "$source")") > generated 2> errors
+    expected=${source%.sql}.err
+    [ -f "$expected" ] || expected=/dev/null
+    diff -u "$expected" errors
   fi
   awk '/DO NOT EDIT MANUALLY/ { n++ } { print > ("module." n) }' generated
 }
 
 case $target in
-  cxx-* | run-*)
-    if [ "${target%%-*}" = cxx ]; then generate cxx -gen cxx; else generate cxx; fi
+  cxx-* | cxx11-* | run-*)
+    if [ "${target%%-*}" = run ]; then generate cxx; else generate cxx -gen cxx; fi
     # The fixture has a use file calling every statement; other inputs are
     # only instantiated.
     use=$here/use_$(basename "$source" .sql).cpp
     [ -f "$use" ] || use=$here/instantiate.cpp
+    standard=(-std=c++17)
+    if [ "${target%%-*}" = cxx11 ]; then
+      standard=(-std=c++11 -trigraphs)
+      use=$here/instantiate.cpp
+    fi
     for module in module.*; do
       cp "$module" generated.h
-      "${target#*-}" -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$here" -I. "$use"
+      "${target#*-}" "${standard[@]}" -Wall -Wextra -Werror -fsyntax-only -I"$here" -I. "$use"
     done
     ;;
   java)
@@ -60,7 +67,7 @@ case $target in
     generate csharp -gen csharp
     for module in module.*; do
       cp "$module" tamzo.cs
-      mcs -warnaserror -target:library -r:System.Data.dll -out:tamzo.dll tamzo.cs
+      mcs -warnaserror -warn:4 -target:library -r:System.Data.dll -out:tamzo.dll tamzo.cs
     done
     ;;
   caml)

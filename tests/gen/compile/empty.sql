@@ -1,0 +1,2 @@
+-- A module without statements: its code must compile though it uses nothing
+-- of what it is given.

@@ -1,0 +1,2 @@
+CREATE TABLE t (a TEXT);
+SELECT a FROM t WHERE a = "open
