@@ -51,7 +51,8 @@ ParseResult Parser::State::run(const std::string& text, const Env& env, sql_lexe
 
 std::optional<parser_utils::Error> Parser::State::look_ahead(const std::string& text, const Env& env,
                                                             LateScopes::Mode mode) {
-  Env quiet{env.tables, nullptr, nullptr, nullptr, true, mode == LateScopes::Mode::Learn ? &ctx.late : nullptr};
+  LateScopes* learning = mode == LateScopes::Mode::Learn ? &ctx.late : nullptr;
+  Env quiet{env.tables, nullptr, nullptr, nullptr, true, learning};
   try {
     run(text, quiet, quiet_lexer, mode);
   } catch (const LookedAhead&) {
@@ -83,10 +84,11 @@ ParseResult Parser::parse(const std::string& text, const Env& env) {
     failed = e;
   }
   // A subquery of a SELECT list may name the columns of the list's FROM
-  // clause, which is read after it: learn the FROM clauses (all that were
-  // read, should this parse fail too), and parse again with them known,
-  // unless that fails as the first parse did. A statement that parses at
-  // once never comes here.
+  // clause, which is read after it, and one of an upsert the INSERT's table:
+  // learn these late scopes (all that were read, should this parse fail
+  // too), and parse again with them known, unless that fails as the first
+  // parse did. A statement that parses at once never comes here, and one
+  // that fails again reports what it always did.
   s.ctx.late = {};
   s.look_ahead(text, env, LateScopes::Mode::Learn);
   if (!s.ctx.late.postponed) throw *failed;

@@ -60,7 +60,9 @@ class Parser {
 
   // Parses `text` as exactly one statement, updating the table registry as
   // its actions run. Any failure is raised as parser_utils::Error with the
-  // position the lexer had reached.
+  // position the lexer had reached. A statement that fails is parsed again
+  // once its late scopes are learned (see LateScopes), if it left a name to
+  // one; the debug trace then shows both parses.
   ParseResult parse(const std::string& text, const Env& env);
 
  private:
