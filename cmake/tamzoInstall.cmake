@@ -22,6 +22,10 @@ install(TARGETS tamzo_lib EXPORT tamzoTargets)
 install(FILES doc/tamzo.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(DIRECTORY runtime/cxx/ DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
 install(DIRECTORY runtime/ocaml runtime/xml DESTINATION "${TAMZO_INSTALL_DATADIR}")
+# The nullable OCaml flavour builds on the plain implementation, which it
+# finds beside its own files under this name.
+install(FILES runtime/ocaml/tamzo_sqlite.ml DESTINATION "${TAMZO_INSTALL_DATADIR}/ocaml/nullable"
+        RENAME tamzo_sqlite_plain.ml)
 
 install(EXPORT tamzoTargets NAMESPACE tamzo:: DESTINATION "${TAMZO_INSTALL_CMAKEDIR}")
 configure_package_config_file(cmake/tamzoConfig.cmake.in

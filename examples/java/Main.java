@@ -15,8 +15,8 @@ public class Main {
 
       q.add_customer("Ada", "ada@example.org", true, Timestamp.valueOf("2024-01-05 10:00:00"));
       q.add_customer("Bob", "bob@example.org", false, Timestamp.valueOf("2024-02-10 09:30:00"));
-      q.add_product(1, "Teapot", 2500, 1.25f, 10);
-      q.add_product(2, "Cup", 800, 0.25f, 40);
+      q.add_product(1, "Teapot", 2500, 1.25, 10);
+      q.add_product(2, "Cup", 800, 0.25, 40);
       q.add_purchase(1, Timestamp.valueOf("2024-04-01 08:00:00"), "first");
       q.add_line(1, 1, 2);
       q.add_line(1, 2, 4);

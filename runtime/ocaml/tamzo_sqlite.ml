@@ -1,3 +1,7 @@
+(* Compiled also, without its interface, as Tamzo_sqlite_plain under the
+   nullable flavour (nullable/tamzo_sqlite.ml), whose Tamzo_traits differs:
+   so nothing here names Tamzo_traits. *)
+
 exception Error of string
 
 type statement = Sqlite3.stmt
@@ -51,14 +55,16 @@ let run c sql set_params f =
       set_params k.stmt;
       f k.stmt)
 
+let failed c rc sql =
+  fail (Printf.sprintf "statement failed: %s (%s)" (Sqlite3.errmsg c.db)
+          (Sqlite3.Rc.to_string rc)) sql
+
 (* Advances to the next row: true on a row, false at the end. *)
 let step c sql stmt =
   match Sqlite3.step stmt with
   | Sqlite3.Rc.ROW -> true
   | Sqlite3.Rc.DONE -> false
-  | rc ->
-      fail (Printf.sprintf "statement failed: %s (%s)" (Sqlite3.errmsg c.db)
-              (Sqlite3.Rc.to_string rc)) sql
+  | rc -> failed c rc sql
 
 let execute c sql set_params =
   run c sql set_params (fun stmt -> while step c sql stmt do () done)
@@ -97,3 +103,27 @@ let set_param_Text = bind Sqlite3.bind_text
 let set_param_Blob = bind Sqlite3.bind_blob
 let set_param_Datetime = bind Sqlite3.bind_text
 let set_param_Any = bind Sqlite3.bind_text
+
+let changes c = Sqlite3.changes c.db
+let last_insert_rowid c = Sqlite3.last_insert_rowid c.db
+
+let exec c sql =
+  match Sqlite3.exec c.db sql with
+  | Sqlite3.Rc.OK -> ()
+  | rc -> failed c rc sql
+
+(* A failed COMMIT leaves the transaction open, so it is rolled back too. The
+   ROLLBACK's own failure is dropped: SQLite may have ended the transaction
+   already, and the caller wants the first exception. *)
+let transaction c f =
+  exec c "BEGIN";
+  match
+    let result = f () in
+    exec c "COMMIT";
+    result
+  with
+  | result -> result
+  | exception e ->
+      let backtrace = Printexc.get_raw_backtrace () in
+      ignore (Sqlite3.exec c.db "ROLLBACK");
+      Printexc.raise_with_backtrace e backtrace

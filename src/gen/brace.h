@@ -48,6 +48,15 @@ void func(gen::Printer& out, std::string_view ret, std::string_view name, const 
   close_curly(out);
 }
 
+// The line `head`, then `body` inside braces.
+template <class F>
+void block(gen::Printer& out, std::string_view head, F&& body) {
+  out.output(head);
+  open_curly(out);
+  body();
+  close_curly(out);
+}
+
 // One line "type name;" per value.
 void output_value_defs(gen::Printer& out, const gen::Values& values);
 

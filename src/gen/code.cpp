@@ -1,6 +1,7 @@
 #include "gen/code.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <utility>
 
@@ -87,12 +88,21 @@ void append_octal(std::string& out, unsigned char c) {
   out += static_cast<char>('0' + (c & 7));
 }
 
+// The bytes a C++ literal always holds as they are: ASCII but NUL and "?".
+constexpr auto plain_in_cxx = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 1; c < 0x80; ++c) plain[c] = c != '?';
+  return plain;
+}();
+
 // Copies the C literal `quoted` to `out` with the escapes C++ needs on top.
 // None of them can meet an escape of `quoted`: those are ASCII and hold no "?".
 void append_cxx_escaped(std::string& out, std::string_view quoted) {
   out.reserve(out.size() + quoted.size());
   std::size_t run = 0;  // start of the characters written as they are
   for (std::size_t i = 0; i < quoted.size();) {
+    while (i < quoted.size() && plain_in_cxx[static_cast<unsigned char>(quoted[i])]) ++i;
+    if (i == quoted.size()) break;
     auto c = static_cast<unsigned char>(quoted[i]);
     bool trigraph = c == '?' && i > 0 && quoted[i - 1] == '?';
     // how many bytes from here stand as they are: none, one, or a UTF-8 sequence

@@ -125,9 +125,12 @@ class Backend : public gen::Backend {
     out_.write("\n");
     // Each statement is written before the next one is read.
     naming::StatementNames names(naming::Target::Caml, statements);
+    std::size_t count = 0;
     out_.indented([&] {
-      for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i)
-        generate_stmt(out_, settings_.subst, i, std::move(*s), names);
+      for (; std::optional<stmt::Statement> s = statements.next(); ++count)
+        generate_stmt(out_, settings_.subst, count, std::move(*s), names);
+      // Otherwise T would go unused, which OCaml warns of.
+      if (count == 0) out_.output("let _ = (module T : Tamzo_traits.M)");
     });
     out_.output("end (* module %s *)", module);
   }

@@ -38,15 +38,6 @@ std::string get_column(const ra::Attr& a, std::size_t index) {
   return out + format("reader.Get%s(%u)", t, index);
 }
 
-// The line `head`, then `body` inside braces.
-template <class F>
-void block(gen::Printer& out, std::string_view head, F&& body) {
-  out.output(head);
-  brace::open_curly(out);
-  body();
-  brace::close_curly(out);
-}
-
 // A "/** ... */" comment; no line of it can close the comment early.
 void comment_doc(gen::Printer& out, const std::vector<std::string>& lines) {
   out.output("/**");
@@ -93,8 +84,9 @@ void output_params_binder(gen::Printer& out, const Values& args) {
 // The loop over the rows of execute_reader(args), with `body` inside it.
 template <class F>
 void foreach_reader(gen::Printer& out, const Values& args, F&& body) {
-  block(out, format("foreach (var reader in execute_reader(%s))", brace::values::inline_(args)),
-        body);
+  brace::block(out,
+               format("foreach (var reader in execute_reader(%s))", brace::values::inline_(args)),
+               body);
 }
 
 void output_rows(gen::Printer& out, const ra::Schema& schema, const Values& args) {
@@ -132,7 +124,7 @@ void execute_body(gen::Printer& out, const Values& args, bool is_query) {
     out.output(
         "if (null != _reader) throw new InvalidOperationException(GetType().FullName + "
         "\" is still reading rows: it cannot run again until they are read or disposed\");");
-  block(out, "if (null == _cmd)", [&] {
+  brace::block(out, "if (null == _cmd)", [&] {
     out.output("_cmd = _conn.CreateCommand();");
     out.output("_cmd.CommandText = sql;");
     output_params_binder(out, args);
@@ -145,12 +137,12 @@ void execute_body(gen::Printer& out, const Values& args, bool is_query) {
     return;
   }
   // The field is cleared even when Dispose throws.
-  block(out, "try", [&] {
-    block(out, "using (_reader = _cmd.ExecuteReader())", [&] {
-      block(out, "while (_reader.Read())", [&] { out.output("yield return _reader;"); });
+  brace::block(out, "try", [&] {
+    brace::block(out, "using (_reader = _cmd.ExecuteReader())", [&] {
+      brace::block(out, "while (_reader.Read())", [&] { out.output("yield return _reader;"); });
     });
   });
-  block(out, "finally", [&] { out.output("_reader = null;"); });
+  brace::block(out, "finally", [&] { out.output("_reader = null;"); });
 }
 
 void func_execute(gen::Printer& out, const stmt::Statement& s) {

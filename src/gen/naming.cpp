@@ -1,6 +1,9 @@
 #include "gen/naming.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <unordered_set>
 
@@ -141,8 +144,58 @@ const Reserved reserved[] = {
     {caml_keywords, {}, {}, caml_param, caml_query_param},
 };
 
-bool contains(Words words, std::string_view name) {
-  return std::find(words.begin(), words.end(), name) != words.end();
+// A set of reserved words, sorted for binary search; every name of every
+// statement is looked up in one. Most names are no reserved word, and most
+// of those have a length that none has.
+class WordSet {
+ public:
+  WordSet() = default;
+  explicit WordSet(std::initializer_list<Words> tables) {
+    for (Words words : tables) sorted_.insert(sorted_.end(), words.begin(), words.end());
+    std::sort(sorted_.begin(), sorted_.end());
+    for (std::string_view w : sorted_) lengths_ |= std::uint64_t{1} << w.size();
+  }
+  bool contains(std::string_view name) const {
+    if (name.size() >= 64 || !(lengths_ >> name.size() & 1)) return false;
+    return std::binary_search(sorted_.begin(), sorted_.end(), name);
+  }
+
+ private:
+  std::vector<std::string_view> sorted_;
+  std::uint64_t lengths_ = 0;  // bit n set when a word has n characters
+};
+
+// A target's reserved words per role: its keywords and the role's own.
+struct ReservedSets {
+  WordSet statement, column, param, query_param;
+};
+
+// Built once, then constant.
+const ReservedSets& reserved_sets(Target target) {
+  static const auto sets = [] {
+    std::array<ReservedSets, std::size(reserved)> all;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const Reserved& r = reserved[i];
+      all[i] = {WordSet({r.keywords, r.statement}), WordSet({r.keywords, r.column}),
+                WordSet({r.keywords, r.param}), WordSet({r.keywords, r.param, r.query_param})};
+    }
+    return all;
+  }();
+  return sets[static_cast<int>(target)];
+}
+
+// Lists up to this long are searched from end to end, which for the few
+// names of a statement beats building a hash table.
+constexpr std::size_t short_list = 32;
+
+bool all_distinct(const std::vector<std::string>& names) {
+  if (names.size() <= short_list) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      for (std::size_t j = i + 1; j < names.size(); ++j)
+        if (names[i] == names[j]) return false;
+    return true;
+  }
+  return std::unordered_set<std::string_view>(names.begin(), names.end()).size() == names.size();
 }
 
 // Whether `name` is reserved, or taken by the back end.
@@ -190,20 +243,43 @@ void use_column_names(ra::Schema& schema, Target target) {
   for (std::size_t i = 0; i < schema.size(); ++i) schema[i].name = std::move(names[i]);
 }
 
+// The index of the parameter that slot k belongs to, from the slots before
+// it (`first_slot` holds each parameter's first); a new one when none
+// matches. Short lists are searched, long ones go through `index`.
+std::size_t param_of(const sql::Params& slots, std::size_t k, const gen::Translate& types,
+                     std::vector<std::size_t>& first_slot,
+                     std::unordered_map<std::string, std::size_t>& index) {
+  const sql::Param& slot = slots[k];
+  if (slots.size() > short_list) {
+    auto [at, fresh] = index.try_emplace(param_key(slot, k, types), first_slot.size());
+    if (fresh) first_slot.push_back(k);
+    return at->second;
+  }
+  if (slot.id.name)
+    for (std::size_t p = 0; p < first_slot.size(); ++p) {
+      const sql::Param& first = slots[first_slot[p]];
+      if (first.id.name == slot.id.name && types.as_lang_type(first.type) == types.as_lang_type(slot.type))
+        return p;
+    }
+  first_slot.push_back(k);
+  return first_slot.size() - 1;
+}
+
 // The slots of one parameter (param_key) share the name it is given.
 void use_param_names(sql::Params& slots, Target target, const gen::Translate& types, bool query,
                      const Taken& taken) {
-  std::unordered_map<std::string, std::size_t> param_of_key;
+  std::unordered_map<std::string, std::size_t> index;
+  std::vector<std::size_t> first_slot;      // of each parameter
   std::vector<std::size_t> param_of_slot;  // an index into `names`
   param_of_slot.reserve(slots.size());
   std::vector<std::string> names;
   for (std::size_t k = 0; k < slots.size(); ++k) {
-    auto [at, fresh] = param_of_key.try_emplace(param_key(slots[k], k, types), names.size());
-    if (fresh) {
+    std::size_t p = param_of(slots, k, types, first_slot, index);
+    if (p == names.size()) {
       std::string name = param_spelling(gen::param_name_to_string(slots[k].id, k), target);
       names.push_back(unreserved(std::move(name), target, Role::Param, query, taken));
     }
-    param_of_slot.push_back(at->second);
+    param_of_slot.push_back(p);
   }
   make_distinct(names, [&](std::string_view n) {
     return !is_taken(n, target, Role::Param, query, taken);
@@ -214,18 +290,18 @@ void use_param_names(sql::Params& slots, Target target, const gen::Translate& ty
 }  // namespace
 
 bool is_reserved(Target target, Role role, std::string_view name, bool query) {
-  const Reserved& r = reserved[static_cast<int>(target)];
-  if (contains(r.keywords, name)) return true;
+  const ReservedSets& r = reserved_sets(target);
   switch (role) {
-    case Role::Statement: return contains(r.statement, name);
-    case Role::Column: return contains(r.column, name);
-    case Role::Param: return contains(r.param, name) || (query && contains(r.query_param, name));
+    case Role::Statement: return r.statement.contains(name);
+    case Role::Column: return r.column.contains(name);
+    case Role::Param: return (query ? r.query_param : r.param).contains(name);
   }
   return false;
 }
 
 void make_distinct(std::vector<std::string>& names,
                    const std::function<bool(std::string_view)>& is_free) {
+  if (all_distinct(names)) return;
   std::unordered_set<std::string> taken(names.begin(), names.end());
   std::unordered_set<std::string> kept;
   std::unordered_map<std::string, unsigned> next_suffix;  // by repeated name

@@ -78,3 +78,8 @@ SELECT avg(amount) AS mean, max(amount) AS highest, sum(amount) AS total,
 
 -- @fines_over
 SELECT id, amount * 1.5 AS with_fee, note FROM fine WHERE amount * 1.5 > @least ORDER BY id;
+
+-- A text whose second line begins with blanks reaches the database with them.
+-- @indented_note
+SELECT 'due:
+   in March' AS note;

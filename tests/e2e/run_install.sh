@@ -11,7 +11,9 @@ trap 'rm -rf "$work"' EXIT
 "$cmake" --install "$build" --prefix "$work/prefix" > /dev/null
 for file in bin/tamzo share/man/man1/tamzo.1 include/tamzo/sqlite.h include/tamzo/driver/tamzo.h \
             share/tamzo/ocaml/tamzo_traits.ml share/tamzo/ocaml/tamzo_sqlite.ml \
-            share/tamzo/ocaml/tamzo_sqlite.mli share/tamzo/xml/tamzo.rng; do
+            share/tamzo/ocaml/tamzo_sqlite.mli share/tamzo/ocaml/nullable/tamzo_traits.ml \
+            share/tamzo/ocaml/nullable/tamzo_sqlite_plain.ml share/tamzo/ocaml/nullable/tamzo_sqlite.ml \
+            share/tamzo/ocaml/nullable/tamzo_sqlite.mli share/tamzo/xml/tamzo.rng; do
   [ -f "$work/prefix/$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done
 

@@ -70,6 +70,15 @@ TEST(GenCaml, QueryWithoutParameters) {
             std::string::npos);
 }
 
+// A functor parameter that goes unused draws a warning, so an empty module
+// names T once; a module with statements does not (CreateAndSelect).
+TEST(GenCaml, ModuleWithoutStatementsUsesItsParameter) {
+  EXPECT_EQ(body(gen_caml::start, {}),
+            "module Tamzo (T : Tamzo_traits.M) = struct\n\n"
+            "  let _ = (module T : Tamzo_traits.M)\n"
+            "end (* module Tamzo *)\n");
+}
+
 TEST(GenCaml, CommentCannotCloseOrNest) {
   backend_test::Printed printed;
   gen::Settings settings;

@@ -18,10 +18,10 @@ public class ShopTest {
     q.add_customer("Bob", "bob@example.org", false, at("2024-02-10 09:30:00"));
     q.add_customer("Cy", "cy@example.org", false, at("2024-03-01 12:00:00"));
 
-    q.add_product(1, "Teapot", 2500, 1.25f, 10);
-    q.add_product(2, "Cup", 800, 0.25f, 0);
-    q.add_product(3, "Kettle", 4000, 1.5f, 0);
-    q.add_product(4, "Spoon", 150, 0.0625f, 100);
+    q.add_product(1, "Teapot", 2500, 1.25, 10);
+    q.add_product(2, "Cup", 800, 0.25, 0);
+    q.add_product(3, "Kettle", 4000, 1.5, 0);
+    q.add_product(4, "Spoon", 150, 0.0625, 100);
 
     q.add_purchase(1, at("2024-04-01 08:00:00"), "first");
     q.add_purchase(2, at("2024-04-02 09:00:00"), "gift");
@@ -45,9 +45,9 @@ public class ShopTest {
     Checks.expect(q.find_customer("nobody@example.org", (id, name, vip, joined) -> {}), 0,
         "find_customer of an unknown address gives no row");
 
-    int[] count = {-1};
+    long[] count = {-1};
     q.customer_count(n -> count[0] = n);
-    Checks.expect(count[0], 3, "customer_count");
+    Checks.expect(count[0], 3L, "customer_count");
 
     rows.clear();
     q.products_page(2, 1, (id, title, price, weight) -> rows.add(id + "|" + title + "|" + price + "|" + weight));
@@ -92,6 +92,76 @@ public class ShopTest {
     Checks.expectThrows(() -> q.create_customer(), SQLException.class, "a failing statement throws");
   }
 
+  // ---- 64-bit keys and released results ----
+
+  // Thrown by a callback that wants no more rows.
+  static final class Stop extends RuntimeException {
+    private static final long serialVersionUID = 1L;
+  }
+
+  // Whether a statement of `db` still holds rows it has not released: SQLite
+  // refuses to drop a table while any statement of the connection is reading.
+  static boolean readsPending(Connection db) throws SQLException {
+    try (Statement st = db.createStatement()) {
+      st.execute("CREATE TABLE IF NOT EXISTS probe (x)");
+      try {
+        st.execute("DROP TABLE probe");
+        return false;
+      } catch (SQLException e) {
+        return true;
+      }
+    }
+  }
+
+  static List<String> titles(Shop q) throws SQLException {
+    List<String> rows = new ArrayList<>();
+    q.products_page(10, 0, (id, title, price, weight) -> rows.add(title));
+    return rows;
+  }
+
+  static void checkKeysAndReleases(Shop q, Connection db) throws SQLException {
+    long isbn = 9780156012195L;
+    q.add_product(isbn, "Dune", isbn, 0.1, 1);
+    List<String> rows = new ArrayList<>();
+    q.products_page(1, 1, (id, title, price, weight) -> rows.add(id + "|" + title + "|" + price + "|" + weight));
+    Checks.expect(rows, List.of("9780156012195|Dune|9780156012195|0.1"),
+        "a 64-bit key and a REAL are bound and read back whole");
+    List<String> all = titles(q);
+    Checks.expect(all, List.of("Cup", "Dune", "Spoon", "Teapot"), "the products left");
+
+    Checks.expectThrows(() -> q.products_page(10, 0, (id, title, price, weight) -> {
+      throw new IllegalArgumentException("callback fails");
+    }), IllegalArgumentException.class, "an exception of the callback reaches the caller");
+    Checks.expect(readsPending(db), false, "a callback that throws leaves no rows open");
+    Checks.expect(titles(q), all, "the query runs again after its callback threw");
+
+    rows.clear();
+    try {
+      q.products_page(10, 0, (id, title, price, weight) -> {
+        rows.add(title);
+        throw new Stop();
+      });
+    } catch (Stop e) {
+      // the first row was enough
+    }
+    Checks.expect(rows, List.of("Cup"), "an early stop reads one row");
+    Checks.expect(readsPending(db), false, "an early stop leaves no rows open");
+    Checks.expect(titles(q), all, "the query runs again after an early stop");
+
+    rows.clear();
+    q.products_page(10, 0, (id, title, price, weight) -> {
+      try {
+        rows.add(title + ":" + titles(q).size());
+      } catch (SQLException e) {
+        throw new IllegalStateException(e);
+      }
+    });
+    Checks.expect(rows, List.of("Cup:4", "Dune:4", "Spoon:4", "Teapot:4"),
+        "a query run again from its own callback reads all rows, and the outer run goes on");
+    Checks.expect(readsPending(db), false, "nested runs leave no rows open");
+    Checks.expect(titles(q), all, "the query runs again after a nested run");
+  }
+
   public static void main(String[] args) throws Exception {
     // Timestamps as ISO-8601 text, as SQLite's date functions and the other
     // languages keep them; the driver's default is milliseconds since 1970.
@@ -100,6 +170,7 @@ public class ShopTest {
       fill(q);
       checkQueries(q);
       checkDriverLimits(q);
+      checkKeysAndReleases(q, db);
     });
   }
 }

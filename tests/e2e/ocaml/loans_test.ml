@@ -34,7 +34,11 @@ let check db =
   let give_back id = rows (fun k -> Q.give_back db ~id k) in
   expect (give_back 1L) [ "Dune" ] "DELETE ... RETURNING gives the deleted row";
   expect (give_back 1L) [] "DELETE ... RETURNING of a deleted loan gives none";
-  expect (loans_of db 1L) [ (2L, "Emma", "2025-04-01") ] "the deleted loan is gone"
+  expect (loans_of db 1L) [ (2L, "Emma", "2025-04-01") ] "the deleted loan is gone";
+  expect (rows (Q.indented_note db)) [ "due:\n   in March" ]
+    "the blanks that begin a line of the SQL text reach the database";
+  expect (rows (Q.json_field db ~doc:"{}" ~path:"$.missing")) [ "" ]
+    "the plain flavour reads NULL as \"\""
 
 (* Result types: avg, max and sum over a REAL column, max over TEXT and
    DATETIME columns, REAL arithmetic and its Float placeholder, and a column

@@ -66,8 +66,61 @@ let check_errors db =
   expect_error (fun () -> Q.products_near db ~price:850L (fun _ _ -> Q.products_near db ~price:850L (fun _ _ -> ())))
     "already running" "a callback cannot rerun its own statement"
 
+(* The runtime around the generated code: 64-bit values, callbacks that raise
+   or run their statement again, changes, last_insert_rowid and transactions
+   (NULL as an option: nullable_test.ml). *)
+
+(* A traits module of one's own, sealed by the signature, fits the functor as
+   it is. *)
+module Sealed : Tamzo_traits.M with type connection = Tamzo_sqlite.connection = Tamzo_sqlite
+module P = Shop.Shop (Sealed)
+
+let raised f = match f () with () -> "nothing" | exception Exit -> "Exit"
+
+let check_calls db =
+  let keys = [ 9780156012195L; Int64.max_int ] in
+  List.iter (fun id ->
+      Q.add_product db ~_0:id ~_1:"Atlas" ~_2:123456L ~_3:1.0 ~_4:0L;
+      expect (Tamzo_sqlite.last_insert_rowid db) id "last_insert_rowid gives the key just inserted")
+    keys;
+  expect (rows (fun k -> Q.products_near db ~price:123456L (fun id _ -> k id))) keys
+    "64-bit keys are bound and read back whole";
+  Q.drop_unsold db;
+  List.iter (fun (id, want) ->
+      Q.restock db ~amount:0L ~id;
+      expect (Tamzo_sqlite.changes db) want (Printf.sprintf "changes after an UPDATE of id %Ld" id))
+    [ (1L, 1); (999L, 0) ];
+  expect (raised (fun () -> Q.products_near db ~price:850L (fun _ _ -> raise Exit))) "Exit"
+    "the exception of a callback reaches the caller as it is";
+  expect (rows (fun k -> Q.products_near db ~price:850L (fun id _ -> k id))) [ 2L ]
+    "the statement runs again after its callback raised";
+  let page k = Q.products_page db ~limit:10L ~offset:0L (fun id _ _ _ -> k id) in
+  let outer = rows (fun k -> page (fun id ->
+      expect_error (fun () -> page ignore)
+        "statement is already running in \"SELECT id, title, price, weight FROM product"
+        "a rerun from the callback is refused, naming the statement";
+      k id)) in
+  expect (outer, List.length outer) (rows page, 3) "the outer statement hands over every row";
+  expect (P.customer_count db) (Q.customer_count db) "a module sealed by Tamzo_traits.M runs the statements"
+
+let check_transaction db =
+  let add name = Q.add_customer db ~name ~email:(name ^ "@example.org") ~vip:false ~joined:"2024-07-01 00:00:00" in
+  let known name = Q.find_customer db ~email:(name ^ "@example.org") <> None in
+  expect (raised (fun () -> Tamzo_sqlite.transaction db (fun () -> add "gus"; raise Exit))) "Exit"
+    "the exception that ends a transaction reaches the caller";
+  expect (known "gus") false "an exception rolls the transaction back";
+  expect_error (fun () -> Tamzo_sqlite.transaction db (fun () -> add "hal"; add "hal"))
+    "UNIQUE constraint failed" "a failing statement ends the transaction";
+  expect (known "hal") false "a failing statement rolls back the statements before it";
+  expect_error (fun () -> Tamzo_sqlite.transaction db (fun () -> Tamzo_sqlite.transaction db ignore))
+    "within a transaction" "transactions do not nest";
+  expect (Tamzo_sqlite.transaction db (fun () -> add "ivy"; 42)) 42 "a transaction gives the result of its function";
+  expect (known "ivy") true "a transaction commits when its function returns"
+
 let () =
   in_memory (fun db ->
     fill db;
     check_queries db;
-    check_errors db)
+    check_errors db;
+    check_calls db;
+    check_transaction db)

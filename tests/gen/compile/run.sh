@@ -60,7 +60,7 @@ case $target in
     for module in module.*; do
       mkdir "$module.java"
       cp "$module" "$module.java/tamzo.java"
-      javac -Werror -d "$module.java/classes" "$module.java/tamzo.java"
+      javac -encoding UTF-8 -Xlint:all -Werror -d "$module.java/classes" "$module.java/tamzo.java"
     done
     ;;
   csharp)
@@ -72,10 +72,14 @@ case $target in
     ;;
   caml)
     generate caml -gen caml
-    cp "$here/tamzo_traits.ml" .
-    for module in module.*; do
-      cp "$module" generated.ml
-      ocamlfind ocamlc -w +a-70 -warn-error +a -c tamzo_traits.ml generated.ml
+    # The same code serves both flavours of the shipped signature, plain
+    # values and options, since it never names a value type.
+    for traits in "$here"/../../../runtime/ocaml/{,nullable/}tamzo_traits.ml; do
+      cp "$traits" .
+      for module in module.*; do
+        cp "$module" generated.ml
+        ocamlfind ocamlc -w +a-70 -warn-error +a -c tamzo_traits.ml generated.ml
+      done
     done
     ;;
   *)
