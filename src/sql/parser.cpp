@@ -84,7 +84,8 @@ ParseResult Parser::parse(const std::string& text, const Env& env) {
     failed = e;
   }
   // A subquery of a SELECT list may name the columns of the list's FROM
-  // clause, which is read after it, and one of an upsert the INSERT's table:
+  // clause, which is read after it, and one of an upsert or an INSERT's
+  // RETURNING the INSERT's table:
   // learn these late scopes (all that were read, should this parse fail
   // too), and parse again with them known, unless that fails as the first
   // parse did. A statement that parses at once never comes here, and one

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/error.h"
@@ -21,8 +22,8 @@ struct ParseResult {
 
 // The scopes that a statement's actions know only once they are past them,
 // numbered in text order: the FROM clause of a SELECT list (read after the
-// list) and the table of an upsert's DO UPDATE (known where the INSERT
-// ends). Their subqueries cannot see them on the first parse; a parse that
+// list) and the table of an upsert's DO UPDATE or an INSERT's RETURNING
+// (known where the INSERT ends). Their subqueries cannot see them on the first parse; a parse that
 // looks ahead learns them, taking the names it cannot resolve there as
 // theirs, and a second one shows each its sources.
 struct LateScopes {
@@ -31,6 +32,7 @@ struct LateScopes {
   bool postponed = false;  // Learn: a name was left to a scope not known yet
   std::deque<syntax::Sources> sources;
   std::deque<std::string> names;  // the names that `sources` view
+  std::optional<std::size_t> returning;  // the scope of the last RETURNING read
 };
 
 // What the actions of a parse work on and write to.

@@ -134,6 +134,8 @@ void upsert_params(const Env& env, const ra::Table& t, const std::vector<Upsert>
 Result finish_insert(const Env& env, const ra::Table& t, std::string_view table, sql::Params params,
                      const InsertTail& tail) {
   upsert_params(env, t, tail.upserts, params);
+  if (env.learning && env.learning->returning && !tail.returning.empty())
+    learn(*env.learning, *env.learning->returning, single(env, t).front());
   ra::Schema returned = returning_columns(env, single(env, t), tail.returning, params);
   return Result{std::move(returned), std::move(params), stmt::Insert{std::nullopt, std::string(table)}};
 }

@@ -608,7 +608,10 @@ dup_update:
 // which the actions hold only where the INSERT ends: a late scope.
 upsert_scope: %empty  { $$ = ctx.open_late_scope(); } ;
 
-returning: RETURNING columns  { $$ = $2; } ;
+// RETURNING's subqueries may name the changed table, which the actions of
+// an INSERT hold only where it ends: a late scope.
+returning: RETURNING returning_scope columns  { ctx.close_late_scope(); $$ = $3; } ;
+returning_scope: %empty  { ctx.late.returning = ctx.open_late_scope(); } ;
 
 update_from:
     FROM source join_sources  { $$ = ctx.keep(pa::from_clause(*ctx.env, take($2), take($3))); }

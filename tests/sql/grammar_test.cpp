@@ -448,9 +448,10 @@ TEST_F(Grammar, CorrelatedSubqueriesSeeTheEnclosingStatement) {
   });
 }
 
-// A SELECT list is read before its FROM clause, an upsert's DO UPDATE
-// before the INSERT's table is at hand; their subqueries see them all the
-// same, and each list only its own block's FROM clause.
+// A SELECT list is read before its FROM clause, an upsert's DO UPDATE and
+// an INSERT's RETURNING before the INSERT's table is at hand; their
+// subqueries see them all the same, and each list only its own block's
+// FROM clause.
 TEST_F(Grammar, CorrelatedSubqueriesSeeScopesReadAfterThem) {
   const Case cases[] = {
       {"SELECT id, (SELECT count(*) FROM t1 WHERE t1.i = test.id AND j = ?) AS n FROM test",
@@ -475,6 +476,8 @@ TEST_F(Grammar, CorrelatedSubqueriesSeeScopesReadAfterThem) {
       {"INSERT INTO t1 (i, j) VALUES (?, ?) ON CONFLICT (i) DO UPDATE SET j = (SELECT max(k) FROM t2 "
        "WHERE t2.j = excluded.j AND k <> t1.i + ?) WHERE (SELECT count(*) FROM test2 WHERE id = t1.j) > ?",
        " | ?:Int@30 ?:Int@33 ?:Int@133 ?:Int@189 | Insert (None, \"t1\")"},
+      {"INSERT INTO test2 VALUES (?, ?) RETURNING (SELECT count(*) FROM t1 WHERE t1.i = test2.id) AS n",
+       "n:Int | ?:Int@26 ?:Text@29 | Insert (None, \"test2\")"},
       {"INSERT INTO t1 (i, j) VALUES (?, ?) ON DUPLICATE KEY UPDATE j = (SELECT max(k) FROM t2 WHERE "
        "t2.j = t1.j AND ? < t1.i)",
        " | ?:Int@30 ?:Int@33 ?:Int@109 | Insert (None, \"t1\")"},
