@@ -1,5 +1,6 @@
 -- Subqueries that name the columns of a scope read after them: a SELECT
--- list's FROM clause, an upsert's table and its excluded row.
+-- list's FROM clause, an upsert's table and its excluded row, an INSERT's
+-- table in RETURNING.
 CREATE TABLE authors (id INTEGER PRIMARY KEY, name TEXT NOT NULL);
 CREATE TABLE books (id INTEGER PRIMARY KEY, author_id INTEGER, title TEXT, price REAL);
 CREATE TABLE stock (book_id INTEGER PRIMARY KEY, copies INTEGER);
@@ -21,6 +22,10 @@ INSERT INTO stock (book_id, copies) VALUES (@book, @copies)
 ON CONFLICT (book_id) DO UPDATE
 SET copies = stock.copies + excluded.copies
 WHERE (SELECT price FROM books WHERE books.id = excluded.book_id) < @max_price;
+
+-- name: add_book
+INSERT INTO books (author_id, title, price) VALUES (@author, @title, @price)
+RETURNING id, (SELECT count(*) FROM books b WHERE b.author_id = books.author_id) AS books_by_author;
 
 -- A FROM clause's own subqueries see none of its sources.
 SELECT * FROM authors, (SELECT authors.id) AS s;
