@@ -98,6 +98,17 @@ const ra::Attr* bool_literal(const Column& c) {
   return nullptr;
 }
 
+// A name left to a scope whose sources are not read yet, if one is around.
+const ra::Attr* postponed(const Outer* o) {
+  static const ra::Attr unknown{"", sql::Type::Any};
+  for (; o; o = o->next)
+    if (o->postponed) {
+      *o->postponed = true;
+      return &unknown;
+    }
+  return nullptr;
+}
+
 const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, const Column& c) {
   // A name the statement's own sources lack may be one of the scope around,
   // or the literal TRUE or FALSE.
@@ -106,6 +117,7 @@ const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, co
     if (sources.outer)
       if (const ra::Attr* a = find_outer(sources.outer, c)) return *a;
     if (const ra::Attr* b = bool_literal(c)) return *b;
+    if (const ra::Attr* p = postponed(sources.outer)) return *p;
   }
   const ra::Schema& s = c.qualifier ? source_schema(sources, *c.qualifier) : joined;
   return ra::schema::find(s, c.name);

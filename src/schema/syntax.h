@@ -153,6 +153,10 @@ struct Outer {
   const std::vector<Join>* joins = nullptr;
   const Sources* fixed = nullptr;
   const Outer* next = nullptr;
+  // Set in a scope whose sources are not known yet (a SELECT list's before
+  // its FROM clause is read, on a parse that looks ahead): a name that no
+  // scope has is taken for one of them, of type Any, and *postponed is set.
+  bool* postponed = nullptr;
 };
 
 // A statement's sources, and the scope around the statement (null at the
