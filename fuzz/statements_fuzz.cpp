@@ -1,8 +1,9 @@
 // Scripts of statements made by a grammar of the accepted SQL, with
 // properties checked on every back end:
 //  - every statement's text, as the target writes it (its placeholder
-//    substitution applied, carriage returns removed), decodes back from the
-//    generated literals, and from the XML's sql attributes;
+//    substitution applied, carriage returns removed; the names of named
+//    placeholders aside), decodes back from the generated literals, and
+//    from the XML's sql attributes;
 //  - a second run in the same process gives the same output;
 //  - a statement that fails to parse changes nothing for the others: the
 //    code is that of the script without it.
@@ -45,18 +46,24 @@ std::string timeless(const std::string& code) {
   return std::regex_replace(code, stamp, "<time>");
 }
 
-std::string without_cr(std::string text) {
+// The text with carriage returns removed, as the targets write it, and each
+// named placeholder's name left out: a back end may rename a parameter
+// (two placeholders of one name and two types become two parameters), and
+// renames it in its text too.
+std::string comparable(std::string text) {
+  static const std::regex named_placeholder("@[A-Za-z0-9_]+");
   text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-  return text;
+  return std::regex_replace(text, named_placeholder, "@");
 }
 
 void check_texts(const Target& t, const fuzz::Run& run, const std::string& script) {
-  const std::vector<std::string> values =
+  std::vector<std::string> values =
       t.language == tamzo::Language::Xml ? fuzz::xml_attributes(run.code, "sql")
                                          : fuzz::string_values(run.code, t.syntax);
+  for (std::string& v : values) v = comparable(std::move(v));
   tamzo::Session session({.output = [](std::string_view) {}, .diagnostics = [](std::string_view) {}});
   for (const stmt::Statement& record : session.parse(script, "fuzz.sql")) {
-    const std::string expected = without_cr(gen::get_sql(record, run.subst));
+    const std::string expected = comparable(gen::get_sql(record, run.subst));
     if (std::find(values.begin(), values.end(), expected) == values.end())
       fail(t.name, "no literal reads back as the statement text:\n" + expected, script);
   }

@@ -1,11 +1,16 @@
 #include "base/error.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace error {
 
 Failure::Failure(std::string message)
     : Exception("Failure(" + quote(message) + ")"), message_(std::move(message)) {}
+
+OutputFailure::OutputFailure(int error_number)
+    : Exception("Output_error(" + quote(std::strerror(error_number)) + ")"),
+      reason_(std::strerror(error_number)) {}
 
 std::string quote(std::string_view text) {
   std::string out;

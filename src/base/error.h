@@ -39,6 +39,17 @@ class NotFound : public Exception {
   NotFound() : Exception("Not_found") {}
 };
 
+// A failed write of the generated output: Output_error("REASON"), REASON
+// being the system's description of the error (strerror).
+class OutputFailure : public Exception {
+ public:
+  explicit OutputFailure(int error_number);
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
+};
+
 // A text argument as a failure description writes it: in double quotes, with
 // backslash, double quote and control characters escaped (\n, \t, \r, \b,
 // other bytes outside 32..126 as a backslash and three decimal digits).

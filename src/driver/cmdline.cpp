@@ -11,6 +11,7 @@
 
 #include "base/config.h"
 #include "base/error.h"
+#include "driver/environment.h"
 #include "driver/options.h"
 #include "driver/tamzo.h"
 #include "driver/test.h"
@@ -59,6 +60,7 @@ class Run {
         args_(argv + std::min(argc, 1), argv + argc) {
     usage_ = "tamzo ver. " + std::string(config::version()) + "\nUsage: " +
              executable_name(argc > 0 ? argv[0] : nullptr) + " <options> <file.sql>\nOptions are:";
+    session_.set_time(environment::source_date_epoch(std::getenv("SOURCE_DATE_EPOCH")));
   }
 
   int operator()() {
@@ -79,9 +81,8 @@ class Run {
     using Text = std::function<void(const std::string&)>;
     using Flag = std::function<void()>;
     auto help = [this] {
-      std::string text = options::help_listing(usage_, table());
-      std::fwrite(text.data(), 1, text.size(), stdout);
-      std::fflush(stdout);
+      gen::to_stdout(options::help_listing(usage_, table()));
+      gen::flush_stdout();
       std::exit(0);
     };
     return {
@@ -131,8 +132,12 @@ int run(int argc, char** argv) {
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   try {
     int status = Run(argc, argv)();
-    std::fflush(stdout);
+    gen::flush_stdout();
     return status;
+  } catch (const error::OutputFailure& e) {
+    std::string text = "cannot write output: " + e.reason() + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    return 1;
   } catch (const error::Exception& e) {
     fatal(e.description());
   } catch (const std::bad_alloc&) {

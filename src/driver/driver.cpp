@@ -194,7 +194,8 @@ std::optional<Language> language_named(std::string_view name) {
 }
 
 Session::Session(Options options)
-    : output_(options.output ? std::move(options.output) : Write(gen::to_stdout)),
+    : writes_stdout_(!options.output),
+      output_(writes_stdout_ ? Write(gen::to_stdout) : std::move(options.output)),
       diagnostics_(options.diagnostics ? std::move(options.diagnostics) : Write(write_stderr)),
       log_([this](std::string_view text) {
         flush();
@@ -219,7 +220,13 @@ Session::~Session() = default;
 
 void Session::flush() {
   printer_.flush();
-  std::fflush(stdout);  // where the output is standard output, it comes before the diagnostics
+  // Where the output is standard output, it comes before the diagnostics,
+  // and a write that fails there fails the run.
+  if (writes_stdout_) {
+    gen::flush_stdout();
+  } else {
+    std::fflush(stdout);
+  }
 }
 
 std::unique_ptr<stmt::Statements> Session::statements(splitter::Reader read,

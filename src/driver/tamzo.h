@@ -37,7 +37,9 @@ std::optional<Language> language_named(std::string_view name);
 
 // Where a session writes.
 struct Options {
-  Write output = {};       // generated code and debug output; standard output when empty
+  // Generated code and debug output; standard output when empty, where a
+  // failed write throws error::OutputFailure.
+  Write output = {};
   Write diagnostics = {};  // failure reports and warnings; standard error when empty
 };
 
@@ -55,6 +57,9 @@ class Session {
   // module before its last statement is read.
   void set_debug(int level) { settings_.debug = level; }
   int debug() const { return settings_.debug; }
+  // The time stamp of every output's header; the time of generation when
+  // empty, as at first.
+  void set_time(std::optional<std::time_t> time) { settings_.time = time; }
   gen::Subst& subst() { return settings_.subst; }
   // Where the back ends write; it hands its text to the output.
   gen::Printer& printer() { return printer_; }
@@ -112,6 +117,7 @@ class Session {
   bool failed() const { return failed_; }
 
  private:
+  bool writes_stdout_;
   Write output_;
   Write diagnostics_;
   error::Log log_;    // diagnostics, after the output so far

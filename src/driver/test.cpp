@@ -47,6 +47,8 @@ Report run_group(const Group& g) {
     return {Outcome::Failure, f.message};
   } catch (const Todo& t) {
     return {Outcome::Todo, t.message};
+  } catch (const error::OutputFailure&) {
+    throw;  // the run's failure, not the group's
   } catch (const error::Exception& e) {
     return {Outcome::Error, e.description()};
   }
@@ -61,30 +63,32 @@ void run_suite(const std::string& suite, const std::vector<Group>& groups) {
   for (std::size_t i = 0; i < groups.size(); ++i) {
     Report r = run_group(groups[i]);
     static constexpr char marks[] = {'.', 'F', 'E', 'T'};
-    std::fputc(marks[static_cast<int>(r.outcome)], stdout);
-    std::fflush(stdout);
+    gen::to_stdout({&marks[static_cast<int>(r.outcome)], 1});
+    gen::flush_stdout();
     ++counts[static_cast<int>(r.outcome)];
     if (r.outcome != Outcome::Success)
       unsuccessful.emplace_back(suite + ":" + std::to_string(i) + ":" + groups[i].name, r);
   }
-  std::fputc('\n', stdout);
+  std::string text = "\n";
   static constexpr const char* kinds[] = {"", "Failure", "Error", "Todo"};
-  const std::string rule(78, '=');
   for (const auto& [path, r] : unsuccessful)
-    std::printf("%s\n%s: %s.\n\n%s\n%s\n", rule.c_str(), kinds[static_cast<int>(r.outcome)],
-                path.c_str(), r.message.c_str(), std::string(78, '-').c_str());
+    text += std::string(78, '=') + "\n" + kinds[static_cast<int>(r.outcome)] + ": " + path +
+            ".\n\n" + r.message + "\n" + std::string(78, '-') + "\n";
   double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("Ran: %d tests in: %.2f seconds.\n", static_cast<int>(groups.size()), seconds);
+  char seconds_text[32];
+  std::snprintf(seconds_text, sizeof seconds_text, "%.2f", seconds);
+  text += "Ran: " + std::to_string(groups.size()) + " tests in: " + seconds_text + " seconds.\n";
   if (unsuccessful.empty()) {
-    std::printf("OK\n");
+    text += "OK\n";
   } else {
-    std::printf("FAILED: Cases: %d Tried: %d Errors: %d Failures: %d Skip:%d Todo:%d\n",
-                static_cast<int>(groups.size()), static_cast<int>(groups.size()),
-                counts[static_cast<int>(Outcome::Error)], counts[static_cast<int>(Outcome::Failure)],
-                0, counts[static_cast<int>(Outcome::Todo)]);
+    auto count = [&](Outcome o) { return std::to_string(counts[static_cast<int>(o)]); };
+    text += "FAILED: Cases: " + std::to_string(groups.size()) +
+            " Tried: " + std::to_string(groups.size()) + " Errors: " + count(Outcome::Error) +
+            " Failures: " + count(Outcome::Failure) + " Skip:0 Todo:" + count(Outcome::Todo) + "\n";
   }
-  std::fflush(stdout);
+  gen::to_stdout(text);
+  gen::flush_stdout();
 }
 
 // ---- The checking operations ----------------------------------------------------

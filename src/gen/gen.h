@@ -3,6 +3,7 @@
 // naming, placeholder substitution, the time stamp and value lists.
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +51,8 @@ struct Settings {
   // Set by -debug; above 0, reading a statement writes debug output to
   // standard output.
   int debug = 0;
+  // The header's time stamp; the time of generation when empty.
+  std::optional<std::time_t> time = std::nullopt;
 };
 
 // ---- Back ends ------------------------------------------------------------
@@ -74,7 +77,7 @@ using Start = std::function<std::unique_ptr<Backend>(Printer& out, Settings& set
 class Generator {
  public:
   explicit Generator(Start start) : start_(std::move(start)) {}
-  void generate_header(Backend& backend) const;
+  void generate_header(Backend& backend, const Settings& settings) const;
   // The whole run for one input: fresh state, header block, body, all
   // handed to the sink of `out` by the end. Whoever writes diagnostics while
   // the statements are read flushes `out` first, so that they keep their
@@ -122,8 +125,9 @@ std::string replace_all(std::string text, std::string_view pattern, std::string_
 
 // ---- Time --------------------------------------------------------------------
 
-// Current UTC time as 2009-06-01T12:34Z.
-std::string time_string();
+// The time `t`, in seconds since 1970-01-01T00:00Z, as the UTC minute
+// 2009-06-01T12:34Z.
+std::string time_string(std::time_t t);
 
 // ---- Value lists ---------------------------------------------------------------
 

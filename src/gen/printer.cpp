@@ -1,7 +1,10 @@
 #include "gen/printer.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "base/error.h"
 
 namespace gen {
 
@@ -70,7 +73,13 @@ void Printer::print(std::string_view line) {
   flush();
 }
 
+void to_stdout(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+    throw error::OutputFailure(errno);
+}
 
-void to_stdout(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void flush_stdout() {
+  if (std::fflush(stdout) != 0) throw error::OutputFailure(errno);
+}
 
 }  // namespace gen

@@ -91,7 +91,11 @@ class Printer {
   char* limit_ = nullptr;
 };
 
-// The program's sink: standard output.
+// The program's sink: standard output. A write that fails throws
+// error::OutputFailure, so that no output ends short unnoticed.
 void to_stdout(std::string_view text);
+// Hands what standard output holds to the system; a failure throws
+// error::OutputFailure.
+void flush_stdout();
 
 }  // namespace gen

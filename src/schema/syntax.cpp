@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <span>
+#include <unordered_map>
 
 #include "base/names.h"
 #include "schema/render.h"
@@ -27,17 +28,28 @@ void check_depth(int depth) {
 // The columns of the first source named `name`; Failure("no such table NAME")
 // when there is none.
 const ra::Schema& source_schema(const Sources& sources, std::string_view name) {
-  for (const SourceTable& t : sources)
-    if (names::equal(t.name, name)) return t.schema();
+  if (const SourceTable* t = sources.named(name)) return t->schema();
   throw error::Failure("no such table " + std::string(name));
 }
 
+}  // namespace
+
+const SourceTable* Sources::indexed(std::string_view name) const {
+  if (indexed_at_ != data()) {
+    first_.clear();
+    indexed_ = 0;
+    indexed_at_ = data();
+  }
+  for (; indexed_ < size(); ++indexed_) first_.try_emplace((*this)[indexed_].name, indexed_);
+  auto found = first_.find(name);
+  return found == first_.end() ? nullptr : &(*this)[found->second];
+}
+
+namespace {
+
 // ---- Column resolution: one function per node kind -------------------------
 
-bool has_source(const Sources& sources, std::string_view name) {
-  return std::any_of(sources.begin(), sources.end(),
-                     [&](const SourceTable& t) { return names::equal(t.name, name); });
-}
+bool has_source(const Sources& sources, std::string_view name) { return sources.named(name); }
 
 bool has_column(const ra::Schema& s, std::string_view name) {
   return std::any_of(s.begin(), s.end(), [&](const ra::Attr& a) { return names::equal(a.name, name); });
@@ -86,6 +98,17 @@ const ra::Attr* bool_literal(const Column& c) {
   return nullptr;
 }
 
+// A name left to a scope whose sources are not read yet, if one is around.
+const ra::Attr* postponed(const Outer* o) {
+  static const ra::Attr unknown{"", sql::Type::Any};
+  for (; o; o = o->next)
+    if (o->postponed) {
+      *o->postponed = true;
+      return &unknown;
+    }
+  return nullptr;
+}
+
 const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, const Column& c) {
   // A name the statement's own sources lack may be one of the scope around,
   // or the literal TRUE or FALSE.
@@ -94,6 +117,7 @@ const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, co
     if (sources.outer)
       if (const ra::Attr* a = find_outer(sources.outer, c)) return *a;
     if (const ra::Attr* b = bool_literal(c)) return *b;
+    if (const ra::Attr* p = postponed(sources.outer)) return *p;
   }
   const ra::Schema& s = c.qualifier ? source_schema(sources, *c.qualifier) : joined;
   return ra::schema::find(s, c.name);
@@ -516,24 +540,130 @@ bool test_singlerow(const std::vector<ResultColumn>& columns) {
   });
 }
 
+namespace {
+
+// The names `e` gives columns without a qualifier, appended to `out`.
+void unqualified_names(const Expr& e, std::vector<std::string_view>& out) {
+  if (const auto* c = std::get_if<Column>(&e.node->kind)) {
+    if (!c->qualifier) out.push_back(c->name);
+  } else if (const auto* f = std::get_if<Func>(&e.node->kind)) {
+    for (const Expr& a : f->args) unqualified_names(a, out);
+  }
+}
+
+// The joined schema of a FROM clause as its joins fold into it. Joins that
+// only add columns add them in place, and natural and USING joins find the
+// columns in common through an index of names once there are many: a new
+// schema per join, or a scan of all columns, would make a long chain
+// quadratic.
+class Folded {
+ public:
+  explicit Folded(ra::Schema& columns) : columns_(columns) {}
+
+  void set(ra::Schema columns) {
+    columns_ = std::move(columns);
+    at_.clear();
+    indexed_ = 0;
+  }
+  void cross(const ra::Schema& right) { columns_.insert(columns_.end(), right.begin(), right.end()); }
+  // As ra::schema::natural makes it: in place where the columns in common are
+  // the first ones, as in a chain of tables that share a key.
+  void natural(const ra::Schema& right) {
+    std::vector<std::size_t> common;  // where the columns that `right` has stand
+    std::vector<bool> shared(right.size());
+    if (columns_.size() > few_columns) {
+      catch_up();
+      for (std::size_t i = 0; i < right.size(); ++i) {
+        auto [from, to] = at_.equal_range(right[i].name);
+        for (auto at = from; at != to; ++at)
+          if (columns_[at->second].domain == right[i].domain) {
+            common.push_back(at->second);
+            shared[i] = true;
+          }
+      }
+      std::sort(common.begin(), common.end());
+      common.erase(std::unique(common.begin(), common.end()), common.end());
+    }
+    if (common.empty() || common.back() != common.size() - 1)
+      return set(ra::schema::natural(columns_, right));
+    for (std::size_t i = 0; i < right.size(); ++i)
+      if (!shared[i]) columns_.push_back(right[i]);
+  }
+  // As ra::schema::join_using makes it: in place where the named columns are
+  // the first ones, in that order, and no other column has their names.
+  void join_using(const std::vector<std::string>& names, const ra::Schema& right) {
+    bool in_front = columns_.size() > few_columns;
+    if (in_front) catch_up();
+    for (std::size_t i = 0; in_front && i < names.size(); ++i) {
+      auto [from, to] = at_.equal_range(names[i]);
+      in_front = from != to && std::next(from) == to && from->second == i;
+    }
+    if (!in_front) return set(ra::schema::join_using(names, columns_, right));
+    const ra::Schema common(columns_.begin(), columns_.begin() + names.size());
+    for (const ra::Attr& c : common) ra::schema::check_contains(right, c);
+    cross(ra::schema::sub(right, common));
+  }
+  // What an ON condition `on` resolves its unqualified names in: all the
+  // columns, or past a few, only those of the names it uses, in their order,
+  // kept in `storage`; a lookup through all columns per condition would make
+  // a long chain quadratic.
+  const ra::Schema& visible_to(const Expr& on, ra::Schema& storage) {
+    if (columns_.size() <= few_columns) return columns_;
+    std::vector<std::string_view> names;
+    unqualified_names(on, names);
+    catch_up();
+    std::vector<std::size_t> places;
+    for (std::string_view n : names) {
+      auto [from, to] = at_.equal_range(std::string(n));
+      for (auto at = from; at != to; ++at) places.push_back(at->second);
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    for (std::size_t at : places) storage.push_back(columns_[at]);
+    return storage;
+  }
+
+ private:
+  void catch_up() {
+    for (; indexed_ < columns_.size(); ++indexed_) at_.emplace(columns_[indexed_].name, indexed_);
+  }
+
+  // Up to this many columns, a natural join scans them all.
+  static constexpr std::size_t few_columns = 32;
+
+  ra::Schema& columns_;
+  // Where each name stands among the first `indexed_` columns.
+  std::unordered_multimap<std::string, std::size_t, names::Hash, names::Equal> at_;
+  std::size_t indexed_ = 0;
+};
+
+}  // namespace
+
 Joined join(Source first, std::vector<Join> joins, const Trace* trace) {
   Joined j{{}, std::move(first.params), {}};
   j.sources.reserve(joins.size() + 1);
   j.sources.push_back(std::move(first.table));
+  if (!joins.empty()) {
+    // The first source's columns, with room for the next one's.
+    const ra::Schema& s = j.sources.front().schema();
+    j.combined.reserve(s.size() + joins.front().source.table.schema().size());
+    j.combined.assign(s.begin(), s.end());
+  }
+  Folded folded(j.combined);
   for (Join& next : joins) {
-    const ra::Schema& left = j.schema();
     const ra::Schema& right = next.source.table.schema();
-    ra::Schema schema = std::visit(
-        Overload{
-            [&](const Natural&) { return ra::schema::natural(left, right); },
-            [&](const Using& u) { return ra::schema::join_using(u.names, left, right); },
-            [&](const auto&) { return ra::schema::cross(left, right); },
-        },
-        next.cond);
+    std::visit(Overload{
+                   [&](const Natural&) { folded.natural(right); },
+                   [&](const Using& u) { folded.join_using(u.names, right); },
+                   [&](const auto&) { folded.cross(right); },
+               },
+               next.cond);
     j.sources.push_back(std::move(next.source.table));
-    j.combined = std::move(schema);
     sql::append(j.params, std::move(next.source.params));
-    if (const auto* s = std::get_if<Search>(&next.cond)) get_params(j.sources, j.schema(), s->on, j.params, trace);
+    if (const auto* s = std::get_if<Search>(&next.cond)) {
+      ra::Schema storage;
+      get_params(j.sources, folded.visible_to(s->on, storage), s->on, j.params, trace);
+    }
   }
   return j;
 }

@@ -11,11 +11,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "base/error.h"
+#include "base/names.h"
 #include "schema/ra.h"
 #include "schema/sql.h"
 
@@ -151,13 +153,38 @@ struct Outer {
   const std::vector<Join>* joins = nullptr;
   const Sources* fixed = nullptr;
   const Outer* next = nullptr;
+  // Set in a scope whose sources are not known yet (a SELECT list's before
+  // its FROM clause is read, on a parse that looks ahead): a name that no
+  // scope has is taken for one of them, of type Any, and *postponed is set.
+  bool* postponed = nullptr;
 };
 
 // A statement's sources, and the scope around the statement (null at the
-// top level, where a name must be found in the sources).
+// top level, where a name must be found in the sources). Sources are only
+// ever added at the end.
 struct Sources : std::vector<SourceTable> {
   using std::vector<SourceTable>::vector;
   const Outer* outer = nullptr;
+
+  // The first source named `name`, or null.
+  const SourceTable* named(std::string_view name) const {
+    if (size() > few_sources) return indexed(name);
+    for (const SourceTable& t : *this)
+      if (names::equal(t.name, name)) return &t;
+    return nullptr;
+  }
+
+ private:
+  // Up to this many sources, a scan for a name beats keeping an index.
+  static constexpr std::size_t few_sources = 16;
+  const SourceTable* indexed(std::string_view name) const;
+
+  // Past a few sources, where each name is first, for the sources up to
+  // `indexed_` as they stood at `indexed_at_` (a move or a new buffer starts
+  // it afresh): a long chain of joins names the sources before it.
+  mutable std::unordered_map<std::string_view, std::size_t, names::Hash, names::Equal> first_;
+  mutable std::size_t indexed_ = 0;
+  mutable const SourceTable* indexed_at_ = nullptr;
 };
 
 // One FROM item: its table and the parameters of its own text.

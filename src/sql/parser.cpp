@@ -1,5 +1,7 @@
 #include "sql/parser.h"
 
+#include <optional>
+
 #include "sql/parser_utils.h"
 #include "sql/sql_lexer.h"
 #include "sql_parser.hpp"
@@ -7,31 +9,95 @@
 namespace parser {
 
 struct Parser::State {
-  explicit State(const error::Log& log) : lexer(log) { ctx.lexer = &lexer; }
+  explicit State(const error::Log& log) : lexer(log), quiet_lexer(silent) {}
+
+  // One parse of `text` with `with`, the late scopes in `mode`.
+  ParseResult run(const std::string& text, const Env& env, sql_lexer::Lexer& with,
+                  LateScopes::Mode mode);
+  // A parse that only looks ahead, with nothing written anywhere: its
+  // failure, if it has one.
+  std::optional<parser_utils::Error> look_ahead(const std::string& text, const Env& env,
+                                                LateScopes::Mode mode);
+
+  error::Log silent{[](std::string_view) {}};
   sql_lexer::Lexer lexer;
+  sql_lexer::Lexer quiet_lexer;  // for the parses that look ahead: its errors are not shown
   sql_parser::ParseContext ctx;
 };
+
+ParseResult Parser::State::run(const std::string& text, const Env& env, sql_lexer::Lexer& with,
+                               LateScopes::Mode mode) {
+  ctx.lexer = &with;
+  ctx.env = &env;
+  ctx.scopes.clear();
+  ctx.ctes.clear();
+  ctx.base_env = &env;
+  ctx.late.mode = mode;
+  ctx.late_begun = 0;
+  with.reset(text);
+  try {
+    // Syntax errors, like every other failure, arrive as exceptions.
+    sql_parser_parse(ctx);
+  } catch (const error::Exception& e) {
+    ctx.values.clear();
+    // Debug output that failed to go out fails the run, not the statement.
+    if (dynamic_cast<const error::OutputFailure*>(&e)) throw;
+    throw parser_utils::Error(std::current_exception(), e.description(), with.position());
+  } catch (...) {
+    ctx.values.clear();
+    throw;
+  }
+  ctx.values.clear();
+  return std::move(ctx.result);
+}
+
+std::optional<parser_utils::Error> Parser::State::look_ahead(const std::string& text, const Env& env,
+                                                            LateScopes::Mode mode) {
+  LateScopes* learning = mode == LateScopes::Mode::Learn ? &ctx.late : nullptr;
+  Env quiet{env.tables, nullptr, nullptr, nullptr, true, learning};
+  try {
+    run(text, quiet, quiet_lexer, mode);
+  } catch (const LookedAhead&) {
+  } catch (const parser_utils::Error& e) {
+    return e;
+  }
+  return std::nullopt;
+}
 
 Parser::Parser(const error::Log& log) : state_(std::make_unique<State>(log)) {}
 
 Parser::~Parser() = default;
 
+namespace {
+
+bool same_failure(const parser_utils::Error& a, const parser_utils::Error& b) {
+  return a.inner_description() == b.inner_description() && a.position().line == b.position().line &&
+         a.position().column == b.position().column;
+}
+
+}  // namespace
+
 ParseResult Parser::parse(const std::string& text, const Env& env) {
   State& s = *state_;
-  s.ctx.env = &env;
-  s.ctx.scopes.clear();
-  s.ctx.ctes.clear();
-  s.ctx.base_env = &env;
-  s.lexer.reset(text);
+  std::optional<parser_utils::Error> failed;
   try {
-    // Syntax errors, like every other failure, arrive as exceptions.
-    sql_parser_parse(s.ctx);
-  } catch (const error::Exception& e) {
-    s.ctx.values.clear();
-    throw parser_utils::Error(std::current_exception(), e.description(), s.lexer.position());
+    return s.run(text, env, s.lexer, LateScopes::Mode::Closed);
+  } catch (const parser_utils::Error& e) {
+    failed = e;
   }
-  s.ctx.values.clear();
-  return std::move(s.ctx.result);
+  // A subquery of a SELECT list may name the columns of the list's FROM
+  // clause, which is read after it, and one of an upsert or an INSERT's
+  // RETURNING the INSERT's table:
+  // learn these late scopes (all that were read, should this parse fail
+  // too), and parse again with them known, unless that fails as the first
+  // parse did. A statement that parses at once never comes here, and one
+  // that fails again reports what it always did.
+  s.ctx.late = {};
+  s.look_ahead(text, env, LateScopes::Mode::Learn);
+  if (!s.ctx.late.postponed) throw *failed;
+  std::optional<parser_utils::Error> again = s.look_ahead(text, env, LateScopes::Mode::Known);
+  if (again && same_failure(*again, *failed)) throw *failed;
+  return s.run(text, env, s.lexer, LateScopes::Mode::Known);
 }
 
 }  // namespace parser

@@ -13,6 +13,13 @@ namespace {
 
 using sql::Type;
 
+// The registry, to change it. A parse that looks ahead ends here: its
+// statement is read whole before it changes a table.
+tables::Registry& changing(const Env& env) {
+  if (env.looking_ahead) throw parser::LookedAhead();
+  return env.tables;
+}
+
 Result no_rows(stmt::Kind kind, sql::Params params = {}) { return Result{{}, std::move(params), std::move(kind)}; }
 
 // The columns an INSERT fills: the listed ones, in list order, or all.
@@ -93,6 +100,15 @@ ra::Schema returning_columns(const Env& env, const syntax::Sources& sources,
   return syntax::infer_schema(returning, sources, all, env.trace);
 }
 
+}  // namespace
+
+void learn(parser::LateScopes& late, std::size_t n, const syntax::SourceTable& t) {
+  if (late.sources.size() <= n) late.sources.resize(n + 1);
+  late.sources[n].emplace_back(late.names.emplace_back(t.name), t.schema());
+}
+
+namespace {
+
 // The parameters of the upserts of an INSERT into `t`, appended to `params`.
 // The proposed row is `excluded`, found where `t` lacks a name.
 void upsert_params(const Env& env, const ra::Table& t, const std::vector<Upsert>& upserts, sql::Params& params) {
@@ -101,6 +117,10 @@ void upsert_params(const Env& env, const ra::Table& t, const std::vector<Upsert>
   proposed.emplace_back("excluded", t.schema);
   syntax::Outer around{nullptr, nullptr, &proposed, env.outer};
   for (const Upsert& u : upserts) {
+    if (u.scope && env.learning) {
+      learn(*env.learning, *u.scope, row.front());
+      if (u.excluded) learn(*env.learning, *u.scope, proposed.front());
+    }
     if (u.target) ra::schema::project(*u.target, t.schema);
     syntax::get_params_opt(row, t.schema, u.target_where, params, env.trace);
     row.outer = u.excluded ? &around : env.outer;
@@ -114,6 +134,8 @@ void upsert_params(const Env& env, const ra::Table& t, const std::vector<Upsert>
 Result finish_insert(const Env& env, const ra::Table& t, std::string_view table, sql::Params params,
                      const InsertTail& tail) {
   upsert_params(env, t, tail.upserts, params);
+  if (env.learning && env.learning->returning && !tail.returning.empty())
+    learn(*env.learning, *env.learning->returning, single(env, t).front());
   ra::Schema returned = returning_columns(env, single(env, t), tail.returning, params);
   return Result{std::move(returned), std::move(params), stmt::Insert{std::nullopt, std::string(table)}};
 }
@@ -128,17 +150,17 @@ const syntax::Descriptor bool_op{Type::Bool, false};
 // ---- Statements ------------------------------------------------------------------
 
 Result create_table(const Env& env, std::string_view name, ra::Schema schema) {
-  env.tables.add({std::string(name), std::move(schema)});
+  changing(env).add({std::string(name), std::move(schema)});
   return no_rows(stmt::Create{std::string(name)});
 }
 
 Result create_table_if_not_exists(const Env& env, std::string_view name, ra::Schema schema) {
-  if (!env.tables.exists(name)) env.tables.add({std::string(name), std::move(schema)});
+  if (!env.tables.exists(name)) changing(env).add({std::string(name), std::move(schema)});
   return no_rows(stmt::Create{std::string(name)});
 }
 
 Result create_as(const Env& env, std::string_view name, Query query, bool if_not_exists) {
-  if (!if_not_exists || !env.tables.exists(name)) env.tables.add({std::string(name), std::move(query.schema)});
+  if (!if_not_exists || !env.tables.exists(name)) changing(env).add({std::string(name), std::move(query.schema)});
   return no_rows(stmt::Create{std::string(name)}, std::move(query.params));
 }
 
@@ -166,6 +188,12 @@ Result create_trigger(std::string_view name) { return no_rows(stmt::Create{std::
 
 Result drop_other(std::string_view name) { return no_rows(stmt::Drop{std::string(name)}); }
 
+std::string_view index_call(std::string_view name, const std::vector<Expr>* args) {
+  bool prefix = args && args->size() == 1 && std::holds_alternative<syntax::Value>(args->front().node->kind) &&
+                std::get<syntax::Value>(args->front().node->kind).type == Type::Int;
+  return prefix ? name : std::string_view();
+}
+
 Result create_index(const Env& env, std::string_view index, std::string_view table,
                     const std::vector<std::string>& columns) {
   ra::schema::project(columns, env.tables.get(table).schema);
@@ -173,12 +201,12 @@ Result create_index(const Env& env, std::string_view index, std::string_view tab
 }
 
 Result drop_table(const Env& env, std::string_view name) {
-  env.tables.drop(name);
+  changing(env).drop(name);
   return no_rows(stmt::Drop{std::string(name)});
 }
 
 Result drop_table_if_exists(const Env& env, std::string_view name) {
-  if (env.tables.exists(name)) env.tables.drop(name);
+  if (env.tables.exists(name)) changing(env).drop(name);
   return no_rows(stmt::Drop{std::string(name)});
 }
 
@@ -187,17 +215,17 @@ Result alter_table(const Env& env, std::string_view name, const std::vector<Alte
   std::string_view now = name;
   for (const AlterAction& a : actions) {
     if (const auto* add = std::get_if<AddColumn>(&a)) {
-      env.tables.alter_add(now, add->attr, add->pos);
+      changing(env).alter_add(now, add->attr, add->pos);
     } else if (const auto* drop = std::get_if<DropColumn>(&a)) {
-      env.tables.alter_drop(now, drop->name);
+      changing(env).alter_drop(now, drop->name);
     } else if (const auto* column = std::get_if<RenameColumn>(&a)) {
-      env.tables.alter_rename(now, column->from, column->to);
+      changing(env).alter_rename(now, column->from, column->to);
     } else if (const auto* table = std::get_if<RenameTable>(&a); table && env.tables.exists(now)) {
       if (env.tables.exists(table->to))
         throw error::Failure("table " + std::string(table->to) + " already exists");
       ra::Schema schema = env.tables.get(now).schema;
-      env.tables.drop(now);
-      env.tables.add({std::string(table->to), std::move(schema)});
+      changing(env).drop(now);
+      changing(env).add({std::string(table->to), std::move(schema)});
       now = table->to;
     }
   }
@@ -277,9 +305,9 @@ Result delete_rows(const Env& env, std::string_view table, const std::optional<E
   syntax::Sources sources = single(env, t);
   sql::Params params = room_for_params();
   syntax::get_params_opt(sources, t.schema, where, params, env.trace);
+  ra::Schema returned = returning_columns(env, sources, returning, params);
   syntax::params_of_order(order, {}, sources, params, env.trace);
   sql::append(params, std::move(limit));
-  ra::Schema returned = returning_columns(env, sources, returning, params);
   return Result{std::move(returned), std::move(params), stmt::Delete{std::string(table)}};
 }
 
@@ -289,12 +317,16 @@ Result insert_select(const Env& env, std::string_view table, const std::optional
   return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(query.params));
 }
 
-Result insert_select_returning(const Env& env, std::string_view table,
-                               const std::optional<std::vector<std::string>>& columns, Query query,
-                               std::vector<syntax::ResultColumn> returning) {
+Result insert_select_tail(const Env& env, std::string_view table,
+                          const std::optional<std::vector<std::string>>& columns, Query query,
+                          const InsertTail& tail) {
   const ra::Table& t = env.tables.get(table);
   ra::schema::compound(target_columns(t, columns), query.schema);
-  return finish_insert(env, t, table, std::move(query.params), {{}, std::move(returning)});
+  return finish_insert(env, t, table, std::move(query.params), tail);
+}
+
+void check_upsert_after(const Query* query) {
+  if (query->ends_with_table) throw error::Failure("an upsert after a FROM clause needs a WHERE clause before it");
 }
 
 Result insert_set(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns) {
@@ -303,13 +335,14 @@ Result insert_set(const Env& env, std::string_view table, std::vector<syntax::As
 
 Result update_table(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
                     const std::optional<Expr>& where, const std::vector<Expr>& order,
-                    sql::Params limit) {
+                    sql::Params limit, const std::vector<syntax::ResultColumn>& returning) {
   syntax::Sources sources = single(env, env.tables.get(table));
   sql::Params params = room_for_params();
   params_of_set_where(env, sources, assigns, where, params);
+  ra::Schema returned = returning_columns(env, sources, returning, params);
   syntax::params_of_order(order, {}, sources, params, env.trace);
   sql::append(params, std::move(limit));
-  return no_rows(stmt::Update{std::string(table)}, std::move(params));
+  return Result{std::move(returned), std::move(params), stmt::Update{std::string(table)}};
 }
 
 Result update_sources(const Env& env, std::vector<syntax::Source> items, std::vector<syntax::Assign> assigns,
@@ -388,8 +421,15 @@ Core finish_core(const Env& env, const std::vector<syntax::ResultColumn>& column
 Core select_core(const Env& env, const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
                  std::vector<syntax::Join> joins, const std::optional<Expr>& where,
                  const Grouping& grouping) {
+  // Whether ON after the clause would be the last table's join condition.
+  bool condition_open = joins.empty() || std::holds_alternative<syntax::Default>(joins.back().cond) ||
+                        std::holds_alternative<syntax::Cross>(joins.back().cond) ||
+                        std::holds_alternative<syntax::Natural>(joins.back().cond);
   syntax::Joined j = syntax::join(std::move(first), std::move(joins), env.trace);
-  return finish_core(env, columns, j, where, grouping);
+  Core core = finish_core(env, columns, j, where, grouping);
+  core.ends_with_table =
+      condition_open && !where && grouping.group.empty() && !grouping.having && grouping.windows.empty();
+  return core;
 }
 
 Core select_no_from(const Env& env, const std::vector<syntax::ResultColumn>& columns,
@@ -426,7 +466,8 @@ Query select_stmt(const Env& env, Core first, std::vector<Core> parts, Ordering 
   for (Core& part : parts) sql::append(params, std::move(part.params));
   sql::append(params, std::move(order_params));
   if (limit) sql::append(params, std::move(limit->params));
-  return Query{std::move(first.schema), std::move(params), single_row};
+  bool ends_with_table = first.ends_with_table && parts.empty() && ordering.order.empty() && !limit;
+  return Query{std::move(first.schema), std::move(params), single_row, ends_with_table};
 }
 
 Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset) {
@@ -444,6 +485,13 @@ Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset) {
   const auto* n = std::get_if<std::uint64_t>(&count);
   out.single_row = n && *n == 1;
   return out;
+}
+
+void learn_from(parser::LateScopes& late, std::size_t n, const syntax::Source& first,
+                const std::vector<syntax::Join>* joins) {
+  learn(late, n, first.table);
+  if (joins)
+    for (const syntax::Join& j : *joins) learn(late, n, j.source.table);
 }
 
 syntax::Source table_source(const Env& env, const CommonTables& ctes, std::string_view name) {

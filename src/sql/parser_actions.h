@@ -30,6 +30,7 @@ struct Query {
   ra::Schema schema;
   sql::Params params;
   bool single_row = false;
+  bool ends_with_table = false;  // the last clause is FROM's, its last table without ON or USING
 };
 
 // One SELECT ... FROM ... block.
@@ -38,6 +39,7 @@ struct Core {
   sql::Params params;
   syntax::Sources sources;
   bool single_row = false;
+  bool ends_with_table = false;  // as a Query's
 };
 
 // LIMIT's placeholders, and whether its count is the literal 1, which makes
@@ -68,6 +70,7 @@ struct Upsert {
   std::vector<syntax::Assign> set;
   std::optional<Expr> where;
   bool excluded = true;  // whether the proposed row is there as `excluded`
+  std::optional<std::size_t> scope = std::nullopt;  // DO UPDATE's late scope
 };
 
 // What may follow an INSERT's values: upserts, then RETURNING's columns.
@@ -180,6 +183,9 @@ Result create_trigger(std::string_view name);
 syntax::Sources table_scope(const Env& env, std::string_view table);
 // DROP INDEX or DROP TRIGGER: nothing tamzo keeps.
 Result drop_other(std::string_view name);
+// An index column written as a call: the column `name` when it is a MySQL
+// key prefix `name(n)`, else "" (an expression, not checked).
+std::string_view index_call(std::string_view name, const std::vector<Expr>* args);
 // Checks that the columns are in the table, exactly once each.
 Result create_index(const Env& env, std::string_view index, std::string_view table,
                     const std::vector<std::string>& columns);
@@ -213,21 +219,27 @@ Result insert_set_upsert(const Env& env, std::string_view table, std::vector<syn
 Result update_from(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
                    std::optional<syntax::Joined> from, const std::optional<Expr>& where,
                    const std::vector<syntax::ResultColumn>& returning);
-// DELETE FROM t [WHERE e] [ORDER BY ...] [LIMIT ...] [RETURNING ...].
+// DELETE FROM t [WHERE e] [RETURNING ...] [ORDER BY ...] [LIMIT ...].
 Result delete_rows(const Env& env, std::string_view table, const std::optional<Expr>& where,
                    const std::vector<Expr>& order, sql::Params limit,
                    const std::vector<syntax::ResultColumn>& returning);
 // The FROM clause of an UPDATE.
 syntax::Joined from_clause(const Env& env, syntax::Source first, std::vector<syntax::Join> joins);
-Result insert_select_returning(const Env& env, std::string_view table,
-                               const std::optional<std::vector<std::string>>& columns, Query query,
-                               std::vector<syntax::ResultColumn> returning);
+// INSERT ... SELECT with upserts or RETURNING after it.
+Result insert_select_tail(const Env& env, std::string_view table,
+                          const std::optional<std::vector<std::string>>& columns, Query query,
+                          const InsertTail& tail);
+// As in SQLite, an upsert may not follow the last table of a query's FROM
+// clause unless that table has its join condition: ON there starts the
+// condition (WHERE true ends the clause).
+void check_upsert_after(const Query* query);
 Result insert_select(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      Query query);
 Result insert_set(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns);
+// UPDATE t SET ... [WHERE e] [RETURNING ...] [ORDER BY ...] [LIMIT ...].
 Result update_table(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
                     const std::optional<Expr>& where, const std::vector<Expr>& order,
-                    sql::Params limit);
+                    sql::Params limit, const std::vector<syntax::ResultColumn>& returning);
 Result update_sources(const Env& env, std::vector<syntax::Source> sources, std::vector<syntax::Assign> assigns,
                       const std::optional<Expr>& where);
 // SET target = value; `target` is a column reference.
@@ -246,6 +258,12 @@ bool is_exclusion(std::string_view first, std::string_view second);
 bool is_no_effect_word(std::string_view word);
 
 // ---- Queries -------------------------------------------------------------------------
+
+// A source of the late scope `n`, learned: copied into `late`.
+void learn(parser::LateScopes& late, std::size_t n, const syntax::SourceTable& t);
+// The sources of a FROM clause, learned as those of the late scope `n`.
+void learn_from(parser::LateScopes& late, std::size_t n, const syntax::Source& first,
+                const std::vector<syntax::Join>* joins);
 
 Core select_core(const Env& env, const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
                  std::vector<syntax::Join> joins, const std::optional<Expr>& where,

@@ -118,7 +118,7 @@ bool key_annotation(std::string_view rest, props::Props& p) {
   c.blanks();
   if (!c.literal("=")) return false;
   c.blanks();
-  p = props::set(std::move(p), std::string(*key), std::string(rest.substr(c.i)));
+  p.emplace_back(*key, rest.substr(c.i));
   return true;
 }
 
@@ -129,7 +129,7 @@ bool name_annotation(std::string_view rest, props::Props& p) {
   if (!c.literal("@")) return false;
   auto name = c.identifier();
   if (!name) return false;
-  p = props::set(std::move(p), "name", std::string(*name));
+  p.emplace_back("name", *name);
   return true;
 }
 
@@ -177,7 +177,7 @@ bool tool_annotation(std::string_view rest, props::Props& p, Rows& rows) {
     c.blanks();
   }
   if (!c.at_end()) return false;
-  p = props::set(std::move(p), "name", std::string(*name));
+  p.emplace_back("name", *name);
   rows = marked;
   return true;
 }
@@ -388,7 +388,7 @@ bool Splitter::read(Piece& piece) {
     // A byte-order mark takes no column.
     if (have(bom.size()) && view(0, bom.size()) == bom) pos_ = counted_ = bom.size();
   }
-  props::Props p;
+  props::Props p;  // the annotations so far, in reading order
   Rows rows = Rows::Unmarked;
   while (have(1)) {
     char c = at(0);
@@ -441,7 +441,7 @@ bool Splitter::statement(Piece& piece, props::Props p, Rows rows) {
     return false;
   }
   piece.text.assign(buf_, pos_, length);
-  piece.props = std::move(p);
+  piece.props = props::of_pairs(std::move(p));
   piece.rows = rows;
   consume(e.end + (e.at_semicolon ? 1 : 0));
   return true;

@@ -84,8 +84,9 @@ class Splitter {
       return {0, false, open, what};
     }
   };
-  // The piece of the statement at the current position, which is a letter;
-  // false when it is too short to be one.
+  // The piece of the statement at the current position, which is a letter,
+  // with the annotations `p` read before it, in reading order; false when it
+  // is too short to be one.
   bool statement(Piece& piece, props::Props p, Rows rows);
   Extent statement_extent();
   // Whether the statement at the current position is CREATE [TEMP|TEMPORARY]

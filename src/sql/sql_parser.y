@@ -15,10 +15,11 @@
 %define api.token.raw
 
 // Conflicts that precedence does not express, each resolved on purpose
-// (the ones precedence settles are named at their rules: text_options):
+// (the ones precedence settles are named at their rules: text_options,
+// join_cond):
 //  - one shift/reduce: after "UPDATE t", SET is shifted, which selects the
 //    single-table form, rather than reducing t to the first of several
-//    sources (both read t as tbl_name, so a keyword table name meets the
+//    sources (both read t as table_name, so a keyword table name meets the
 //    same choice and no reduce/reduce one);
 //  - one shift/reduce: COLLATE after a text type is shifted as the type's
 //    collation, rather than ending the type so that COLLATE starts a column
@@ -224,6 +225,34 @@ struct ParseContext {
   }
   const parser::Env* base_env = nullptr;
 
+  // The late scopes (see parser::LateScopes), and how many were begun.
+  parser::LateScopes late;
+  std::size_t late_begun = 0;
+
+  // A late scope begins (a SELECT list, an upsert's DO UPDATE): entered
+  // when its sources are learned or known. Returns its number.
+  std::size_t open_late_scope() {
+    std::size_t n = late_begun++;
+    if (late.mode == parser::LateScopes::Mode::Learn) {
+      syntax::Outer open;
+      open.postponed = &late.postponed;
+      push_scope(open);
+    } else if (late.mode == parser::LateScopes::Mode::Known) {
+      push_scope({nullptr, nullptr, n < late.sources.size() ? &late.sources[n] : nullptr});
+    }
+    return n;
+  }
+  // It ends (a SELECT list at FROM or with its block): it is left.
+  void close_late_scope() {
+    if (late.mode != parser::LateScopes::Mode::Closed) pop_scope();
+  }
+  // The FROM clause of the SELECT list `list` is read: learned for the
+  // list, and the scope of the subqueries after it.
+  void enter_from(std::size_t list, const syntax::Source* first, const std::vector<syntax::Join>* joins) {
+    if (late.mode == parser::LateScopes::Mode::Learn) parser_actions::learn_from(late, list, *first, joins);
+    push_scope({first, joins});
+  }
+
   template <class T>
   T* keep(T value) { return values.make<T>(std::move(value)); }
   // A new list holding `first`.
@@ -307,6 +336,9 @@ class Error : public error::Exception {
 //  - a unary +, -, ~ or ! applies to the one operand after it;
 //  - IS binds looser than = and tighter than AND; IS NOT is IS of a NOT;
 //  - COLLATE applies to the one operand before it.
+// Not operators: see join_cond.
+%precedence JOIN_WITHOUT_CONDITION
+%precedence ON
 %left OR AND TEST_NULL
 %left IS
 %nonassoc EQUAL NUM_EQ_OP
@@ -327,7 +359,7 @@ class Error : public error::Exception {
 %type <core> select_core values_core
 %type <query> insert_query cte_body
 %type <rows> value_rows more_rows
-%type <insert_tail> insert_tail insert_tail_opt
+%type <insert_tail> insert_tail insert_tail_opt query_upserts
 %type <insert_row> insert_row
 %type <upserts> upserts
 %type <upsert> upsert dup_update
@@ -335,7 +367,7 @@ class Error : public error::Exception {
 %type <joined> update_from
 %type <text> delete_head update_head
 %type <with> with_clause ctes cte
-%type <integer> cte_head
+%type <integer> cte_head select_kw upsert_scope
 %type <cores> compound_parts
 %type <schema> table_definition
 %type <column_defs> column_defs
@@ -381,31 +413,31 @@ statement:
       { ctx.result = take($1); }
   | with_clause data_change
       { pa::prepend(std::move($1->params), $2->params); ctx.result = take($2); }
-  | CREATE TABLE tbl_name table_definition
+  | CREATE TABLE table_name table_definition
       { ctx.result = pa::create_table(*ctx.env, $3, take($4)); }
-  | CREATE TABLE if_not_exists tbl_name table_definition
+  | CREATE TABLE if_not_exists table_name table_definition
       { ctx.result = pa::create_table_if_not_exists(*ctx.env, $4, take($5)); }
-  | CREATE temporary TABLE tbl_name table_definition
+  | CREATE temporary TABLE table_name table_definition
       { ctx.result = pa::create_table(*ctx.env, $4, take($5)); }
-  | CREATE temporary TABLE if_not_exists tbl_name table_definition
+  | CREATE temporary TABLE if_not_exists table_name table_definition
       { ctx.result = pa::create_table_if_not_exists(*ctx.env, $5, take($6)); }
-  | CREATE TABLE tbl_name AS select_stmt
+  | CREATE TABLE table_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $3, take($5), false); }
-  | CREATE TABLE if_not_exists tbl_name AS select_stmt
+  | CREATE TABLE if_not_exists table_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $4, take($6), true); }
-  | CREATE temporary TABLE tbl_name AS select_stmt
+  | CREATE temporary TABLE table_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $4, take($6), false); }
-  | CREATE temporary TABLE if_not_exists tbl_name AS select_stmt
+  | CREATE temporary TABLE if_not_exists table_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $5, take($7), true); }
-  | CREATE VIEW tbl_name AS select_stmt
+  | CREATE VIEW table_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $3, take($5), false); }
-  | CREATE VIEW if_not_exists tbl_name AS select_stmt
+  | CREATE VIEW if_not_exists table_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $4, take($6), true); }
-  | CREATE temporary VIEW tbl_name AS select_stmt
+  | CREATE temporary VIEW table_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $4, take($6), false); }
-  | CREATE temporary VIEW if_not_exists tbl_name AS select_stmt
+  | CREATE temporary VIEW if_not_exists table_name AS select_stmt
       { ctx.result = pa::create_as(*ctx.env, $5, take($7), true); }
-  | CREATE VIRTUAL TABLE if_not_exists_opt tbl_name USING IDENT LPAREN module_args RPAREN
+  | CREATE VIRTUAL TABLE if_not_exists_opt table_name USING IDENT LPAREN module_args RPAREN
       { ctx.result = pa::create_virtual(*ctx.env, $5, take($9)); }
   // The columns are checked once the list is read, before a WHERE clause.
   | CREATE unique_opt INDEX if_not_exists_opt table_name ON table_name LPAREN index_columns RPAREN
@@ -438,41 +470,50 @@ statement:
 
 // The statements a trigger's body may hold too.
 data_change:
-    insert_cmd tbl_name VALUES
+    insert_cmd table_name VALUES
       { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, std::nullopt, std::nullopt)); }
   | insert_row
       { $$ = &$1->result; }
-  | insert_cmd tbl_name ident_sequence VALUES
+  | insert_cmd table_name ident_sequence VALUES
       { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, take_opt($3), std::nullopt)); }
-  | insert_cmd tbl_name insert_query
+  | insert_cmd table_name insert_query
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($3))); }
-  | insert_cmd tbl_name insert_query returning
-      { $$ = ctx.keep(pa::insert_select_returning(*ctx.env, $2, std::nullopt, take($3), take($4))); }
-  | insert_cmd tbl_name ident_sequence insert_query returning
-      { $$ = ctx.keep(pa::insert_select_returning(*ctx.env, $2, take_opt($3), take($4), take($5))); }
-  | insert_cmd tbl_name LPAREN select_stmt RPAREN
+  | insert_cmd table_name insert_query returning
+      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, std::nullopt, take($3), {{}, take($4)})); }
+  | insert_cmd table_name ident_sequence insert_query returning
+      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, take_opt($3), take($4), {{}, take($5)})); }
+  | insert_cmd table_name insert_query { pa::check_upsert_after($3); } query_upserts
+      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, std::nullopt, take($3), take($5))); }
+  | insert_cmd table_name ident_sequence insert_query { pa::check_upsert_after($4); } query_upserts
+      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, take_opt($3), take($4), take($6))); }
+  | insert_cmd table_name LPAREN select_stmt RPAREN
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($4))); }
-  | insert_cmd tbl_name ident_sequence insert_query
+  | insert_cmd table_name ident_sequence insert_query
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, take_opt($3), take($4))); }
-  | insert_cmd tbl_name ident_sequence LPAREN select_stmt RPAREN
+  | insert_cmd table_name ident_sequence LPAREN select_stmt RPAREN
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, take_opt($3), take($5))); }
-  | insert_cmd tbl_name SET set_columns
+  | insert_cmd table_name SET set_columns
       { $$ = ctx.keep(pa::insert_set(*ctx.env, $2, take($4))); }
   // Several rows, or one with an upsert or RETURNING after it.
   | insert_row more_rows insert_tail_opt
       { $$ = ctx.keep(pa::insert_more(*ctx.env, take($1), take($2), take($3))); }
   | insert_row insert_tail
       { $$ = ctx.keep(pa::insert_more(*ctx.env, take($1), {}, take($2))); }
-  | insert_cmd tbl_name DEFAULT VALUES insert_tail_opt
+  | insert_cmd table_name DEFAULT VALUES insert_tail_opt
       { $$ = ctx.keep(pa::insert_default(*ctx.env, $2, take($5))); }
-  | insert_cmd tbl_name SET set_columns dup_update
+  | insert_cmd table_name SET set_columns dup_update
       { $$ = ctx.keep(pa::insert_set_upsert(*ctx.env, $2, take($4), {pa::list_of<pa::Upsert>(take($5)), {}})); }
   | update_head set_columns where_opt order_opt update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($4), take($5))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($4), take($5), {})); }
   | update_cmd update_sources SET set_columns where_opt
       { $$ = ctx.keep(pa::update_sources(*ctx.env, take($2), take($4), take_opt($5))); }
   | update_head set_columns where_opt returning
       { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), std::nullopt, take_opt($3), take($4))); }
+  // RETURNING comes before ORDER BY and LIMIT, as in SQLite.
+  | update_head set_columns where_opt returning ORDER BY order_items update_limit_opt
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($7), take($8), take($4))); }
+  | update_head set_columns where_opt returning limit_t
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($5->params), take($4))); }
   | update_head set_columns update_from where_opt
       { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), take_opt($3), take_opt($4), {})); }
   | update_head set_columns update_from where_opt returning
@@ -485,11 +526,15 @@ data_change:
       { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), take($5), take($6), {})); }
   | delete_head where_opt limit_t
       { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($3->params), {})); }
+  | delete_head where_opt returning ORDER BY order_items update_limit_opt
+      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), take($6), take($7), take($3))); }
+  | delete_head where_opt returning limit_t
+      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($4->params), take($3))); }
   ;
 
 // The WHERE clause's subqueries may name the table's columns.
 delete_head:
-    DELETE FROM tbl_name
+    DELETE FROM table_name
       { ctx.push_scope({nullptr, nullptr, ctx.keep(pa::table_scope(*ctx.env, $3))}); $$ = $3; }
   ;
 
@@ -502,9 +547,9 @@ update_head:
 // The first row of INSERT ... VALUES, typed as soon as its ")" is read, as
 // it always was: a failure there points at the ")".
 insert_row:
-    insert_cmd tbl_name VALUES LPAREN exprs RPAREN
+    insert_cmd table_name VALUES LPAREN exprs RPAREN
       { $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, std::nullopt, take_opt($5)), $2, std::nullopt}); }
-  | insert_cmd tbl_name ident_sequence VALUES LPAREN exprs RPAREN
+  | insert_cmd table_name ident_sequence VALUES LPAREN exprs RPAREN
       { std::optional<std::vector<std::string>> columns = take_opt($3);
         $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, columns, take_opt($6)), $2, columns}); }
   ;
@@ -512,6 +557,13 @@ insert_row:
 more_rows:
     COMMA LPAREN exprs RPAREN            { $$ = ctx.list_of<std::vector<Expr>>(take($3)); }
   | more_rows COMMA LPAREN exprs RPAREN  { $$ = ctx.append($1, take($4)); }
+  ;
+
+// The upserts after an INSERT's query, and RETURNING after them.
+query_upserts:
+    upserts            { $$ = ctx.keep(pa::InsertTail{take($1), {}}); }
+  | upserts returning  { $$ = ctx.keep(pa::InsertTail{take($1), take($2)}); }
+  | dup_update         { $$ = ctx.keep(pa::InsertTail{pa::list_of<pa::Upsert>(take($1)), {}}); }
   ;
 
 insert_tail_opt:
@@ -537,19 +589,29 @@ upsert:
       { expect($3, "do"); expect($4, "nothing"); $$ = ctx.keep(pa::Upsert{}); }
   | ON CONFLICT LPAREN index_columns RPAREN where_opt IDENT IDENT
       { expect($7, "do"); expect($8, "nothing"); $$ = ctx.keep(pa::Upsert{take($4), take_opt($6), {}, {}}); }
-  | ON CONFLICT IDENT UPDATE SET set_columns where_opt
-      { expect($3, "do"); $$ = ctx.keep(pa::Upsert{std::nullopt, std::nullopt, take($6), take_opt($7)}); }
-  | ON CONFLICT LPAREN index_columns RPAREN where_opt IDENT UPDATE SET set_columns where_opt
-      { expect($7, "do"); $$ = ctx.keep(pa::Upsert{take($4), take_opt($6), take($10), take_opt($11)}); }
+  | ON CONFLICT IDENT UPDATE SET upsert_scope set_columns where_opt
+      { expect($3, "do"); ctx.close_late_scope();
+        $$ = ctx.keep(pa::Upsert{std::nullopt, std::nullopt, take($7), take_opt($8), true, $6}); }
+  | ON CONFLICT LPAREN index_columns RPAREN where_opt IDENT UPDATE SET upsert_scope set_columns where_opt
+      { expect($7, "do"); ctx.close_late_scope();
+        $$ = ctx.keep(pa::Upsert{take($4), take_opt($6), take($11), take_opt($12), true, $10}); }
   ;
 
 // MySQL: VALUES(c) there is the proposed value of c.
 dup_update:
-    ON IDENT KEY UPDATE { ctx.lexer->values_calls(true); } set_columns
-      { expect($2, "duplicate"); $$ = ctx.keep(pa::Upsert{std::nullopt, std::nullopt, take($6), std::nullopt, false}); }
+    ON IDENT KEY UPDATE { ctx.lexer->values_calls(true); } upsert_scope set_columns
+      { expect($2, "duplicate"); ctx.close_late_scope();
+        $$ = ctx.keep(pa::Upsert{std::nullopt, std::nullopt, take($7), std::nullopt, false, $6}); }
   ;
 
-returning: RETURNING columns  { $$ = $2; } ;
+// The subqueries of DO UPDATE may name the INSERT's table (and `excluded`),
+// which the actions hold only where the INSERT ends: a late scope.
+upsert_scope: %empty  { $$ = ctx.open_late_scope(); } ;
+
+// RETURNING's subqueries may name the changed table, which the actions of
+// an INSERT hold only where it ends: a late scope.
+returning: RETURNING returning_scope columns  { ctx.close_late_scope(); $$ = $3; } ;
+returning_scope: %empty  { ctx.late.returning = ctx.open_late_scope(); } ;
 
 update_from:
     FROM source join_sources  { $$ = ctx.keep(pa::from_clause(*ctx.env, take($2), take($3))); }
@@ -639,13 +701,16 @@ index_columns:
       { $$ = $3.empty() ? $1 : ctx.append<std::string>($1, std::string($3)); }
   ;
 
-// A column, checked against the table, or an expression, which is not.
+// A column, checked against the table, or an expression, which is not: a
+// call (a MySQL key prefix `col(n)` reads as one), a CAST or one in
+// parentheses.
 index_column:
-    IDENT collate_opt order_type_opt                            { $$ = $1; }
-  | IDENT LPAREN INTEGER RPAREN collate_opt order_type_opt      { $$ = $1; }
-  | kw_column collate_opt order_type_opt                        { $$ = $1; }
-  | kw_column LPAREN INTEGER RPAREN collate_opt order_type_opt  { $$ = $1; }
-  | LPAREN expr RPAREN collate_opt order_type_opt               { $$ = {}; }
+    IDENT collate_opt order_type_opt                                 { $$ = $1; }
+  | IDENT LPAREN func_params RPAREN collate_opt order_type_opt       { $$ = pa::index_call($1, $3); }
+  | kw_column collate_opt order_type_opt                             { $$ = $1; }
+  | kw_column LPAREN func_params RPAREN collate_opt order_type_opt   { $$ = pa::index_call($1, $3); }
+  | IDENT LPAREN expr AS cast_type RPAREN collate_opt order_type_opt { expect($1, "cast"); $$ = {}; }
+  | LPAREN expr RPAREN collate_opt order_type_opt                    { $$ = {}; }
   ;
 
 order_type_opt: %empty | ASC | DESC ;
@@ -961,8 +1026,8 @@ cte: cte_head cte_as LPAREN cte_body RPAREN
       { ctx.ctes.finish($4->schema); $$ = ctx.keep(pa::With{$1, std::move($4->params)}); } ;
 
 cte_head:
-    IDENT                 { $$ = ctx.ctes.begin($1, std::nullopt); }
-  | IDENT ident_sequence  { $$ = ctx.ctes.begin($1, take($2)); }
+    tbl_name                 { $$ = ctx.ctes.begin($1, std::nullopt); }
+  | tbl_name ident_sequence  { $$ = ctx.ctes.begin($1, take($2)); }
   ;
 
 cte_as: AS | AS IDENT { expect($2, "materialized"); } | AS NOT IDENT { expect($3, "materialized"); } ;
@@ -992,19 +1057,24 @@ compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
 // reduce per query. Once the FROM clause is read, the subqueries in WHERE,
 // GROUP BY and HAVING may name its columns.
 select_core:
-    SELECT columns FROM source join_sources { ctx.push_scope({$4, $5}); } where_opt grouping
+    select_kw columns from_kw source join_sources { ctx.enter_from($1, $4, $5); } where_opt grouping
       { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($4), take($5), take_opt($7), take($8))); }
-  | SELECT DISTINCT columns FROM source join_sources { ctx.push_scope({$5, $6}); } where_opt grouping
+  | select_kw DISTINCT columns from_kw source join_sources { ctx.enter_from($1, $5, $6); } where_opt grouping
       { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($8), take($9))); }
-  | SELECT ALL columns FROM source join_sources { ctx.push_scope({$5, $6}); } where_opt grouping
+  | select_kw ALL columns from_kw source join_sources { ctx.enter_from($1, $5, $6); } where_opt grouping
       { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($8), take($9))); }
-  | SELECT columns where_opt grouping
-      { $$ = ctx.keep(pa::select_no_from(*ctx.env, take($2), take_opt($3), take($4))); }
-  | SELECT DISTINCT columns where_opt grouping
-      { $$ = ctx.keep(pa::select_no_from(*ctx.env, take($3), take_opt($4), take($5))); }
-  | SELECT ALL columns where_opt grouping
-      { $$ = ctx.keep(pa::select_no_from(*ctx.env, take($3), take_opt($4), take($5))); }
+  | select_kw columns where_opt grouping
+      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($2), take_opt($3), take($4))); }
+  | select_kw DISTINCT columns where_opt grouping
+      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($3), take_opt($4), take($5))); }
+  | select_kw ALL columns where_opt grouping
+      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($3), take_opt($4), take($5))); }
   ;
+
+// A SELECT list is read before its FROM clause, which a parse that looks
+// ahead learns for the list's subqueries (parser::LateScopes).
+select_kw: SELECT  { $$ = ctx.open_late_scope(); } ;
+from_kw: FROM  { ctx.close_late_scope(); } ;
 
 // Each form of a result column, with its alias spelled out rather than
 // optional, is spelled out in the list: no rule of its own to reduce per
@@ -1071,8 +1141,10 @@ qualified_join: COMMA | JOIN | JOIN_TYPE1 JOIN | JOIN_TYPE2 JOIN | JOIN_TYPE1 JO
 join_type1_opt: %empty | JOIN_TYPE1 ;
 join_type2_opt: %empty | JOIN_TYPE2 ;
 
+// ON after a joined table is its condition, never an upsert's ON CONFLICT
+// (as in SQLite): %prec makes the shift of ON win over the empty condition.
 join_cond:
-    %empty                        { $$ = ctx.keep<syntax::JoinCond>(syntax::Default{}); }
+    %empty %prec JOIN_WITHOUT_CONDITION  { $$ = ctx.keep<syntax::JoinCond>(syntax::Default{}); }
   | ON expr                       { $$ = ctx.keep<syntax::JoinCond>(syntax::Search{take($2)}); }
   | USING LPAREN idents RPAREN    { $$ = ctx.keep<syntax::JoinCond>(syntax::Using{take($3)}); }
   ;
@@ -1109,6 +1181,13 @@ window:
   | window_parts        { $$ = $1; }
   | frame               { $$ = $1; }
   | window_parts frame  { $$ = $1; if ($2) for (Expr& e : *$2) $1->push_back(std::move(e)); }
+  // A base window's name first, which the window adds ORDER BY and a frame
+  // to (as in SQLite, not PARTITION BY). A frame right after the name is
+  // not taken: "w ROWS CURRENT ROW" and "ROWS CURRENT ROW EXCLUDE ..." part
+  // only at their fourth word.
+  | IDENT                                { $$ = nullptr; }
+  | IDENT ORDER BY order_items           { $$ = $4; }
+  | IDENT ORDER BY order_items frame     { $$ = $4; if ($5) for (Expr& e : *$5) $4->push_back(std::move(e)); }
   ;
 
 window_parts:
@@ -1262,7 +1341,7 @@ expr:
   | expr like_op expr ESCAPE expr %prec EQUAL         { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
   | expr in_op LPAREN exprs RPAREN                    { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
   | expr in_op LPAREN select_stmt RPAREN              { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
-  | expr IN IDENT                                     { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
+  | expr IN tbl_name                                  { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
   | expr TEST_NULL                                    { $$ = $1; }
   | expr IS expr                                      { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
   | expr IS DISTINCT FROM expr %prec IS               { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($5))); }
@@ -1306,7 +1385,7 @@ between_low:
       { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
   | between_low in_op LPAREN exprs RPAREN                  { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
   | between_low in_op LPAREN select_stmt RPAREN            { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
-  | between_low IN IDENT                                   { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
+  | between_low IN tbl_name                                { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
   | between_low TEST_NULL                                  { $$ = $1; }
   ;
 

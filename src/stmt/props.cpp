@@ -1,5 +1,7 @@
 #include "stmt/props.h"
 
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace props {
@@ -23,6 +25,26 @@ Props set(Props p, std::string key, std::string value) {
   out.emplace_back(std::move(key), std::move(value));
   for (auto& kv : p)
     if (kv.first != out.front().first) out.push_back(std::move(kv));
+  return out;
+}
+
+Props of_pairs(Props pairs) {
+  if (pairs.size() < 2) {  // nothing to reorder or drop
+    pairs.reserve(pairs.size() + 1);
+    return pairs;
+  }
+  Props out;
+  out.reserve(pairs.size() + 1);
+  // The last pair of each key wins and the newest comes first: keep the first
+  // of each key from the back. Past a few pairs, the keys kept are found in
+  // `kept`, which views `pairs`: it keeps its keys while the values move.
+  constexpr std::size_t few_pairs = 16;
+  std::unordered_set<std::string_view> kept;
+  for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
+    const bool repeat = pairs.size() <= few_pairs ? get(out, it->first) != nullptr
+                                                   : !kept.insert(it->first).second;
+    if (!repeat) out.emplace_back(it->first, std::move(it->second));
+  }
   return out;
 }
 

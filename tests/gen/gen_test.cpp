@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <stdexcept>
 
 #include "backend_test_util.h"
@@ -71,6 +70,14 @@ TEST(Translate, UniqueParamValuesDropRepeatedPairs) {
             (gen::Values{{"id", "Int"}, {"_1", "Int"}, {"id", "Text"}, {"_4", "Int"}}));
   EXPECT_EQ(t.schema_values({{"a", sql::Type::Blob}, {"", sql::Type::Any}}),
             (gen::Values{{"a", "Blob"}, {"_1", "Any"}}));
+  // Many slots, past the few searched without an index: names p0..p6 and two
+  // types, whose 14 pairs first occur in the first 14 slots.
+  sql::Params many;
+  for (std::size_t i = 0; i < 60; ++i)
+    many.push_back(slot("p" + std::to_string(i % 7), 3 * i, 3 * i + 2,
+                        i % 2 ? sql::Type::Text : sql::Type::Int));
+  gen::Values all = t.param_values(many);
+  EXPECT_EQ(t.unique_param_values(many), gen::Values(all.begin(), all.begin() + 14));
 }
 
 TEST(Text, FormatAndReplaceAll) {
@@ -133,7 +140,13 @@ TEST(Printer, HandsTheTextOverInOrder) {
 }
 
 TEST(Time, StampIsUtcToTheMinute) {
-  EXPECT_TRUE(std::regex_match(gen::time_string(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\dZ)")));
+  const std::pair<std::time_t, std::string> cases[] = {
+      {0, "1970-01-01T00:00Z"},
+      {1243859699, "2009-06-01T12:34Z"},  // the seconds are dropped, not rounded
+      {951782400, "2000-02-29T00:00Z"},
+      {253402300799, "9999-12-31T23:59Z"},
+  };
+  for (const auto& [t, text] : cases) EXPECT_EQ(gen::time_string(t), text) << t;
 }
 
 }  // namespace

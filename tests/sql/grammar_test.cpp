@@ -298,6 +298,30 @@ TEST_F(Grammar, KeywordsAsTableNames) {
   });
 }
 
+// A table's name may take a schema (main, temp, an attached one), which
+// tamzo drops; CTEs and the table after IN may be named by keywords too.
+TEST_F(Grammar, QualifiedAndKeywordNamedTablesEverywhere) {
+  const Case cases[] = {
+      {"CREATE TABLE main.key (id INT, value TEXT)", " |  | Create \"key\""},
+      {"CREATE TEMP TABLE temp.count (n INT)", " |  | Create \"count\""},
+      {"CREATE TABLE IF NOT EXISTS main.text AS SELECT value FROM key", " |  | Create \"text\""},
+      {"SELECT key.id FROM key WHERE id IN count AND value IN text", "id:Int |  | Select false"},
+      {"INSERT INTO main.key VALUES (?, ?)", " | ?:Int@29 ?:Text@32 | Insert (None, \"key\")"},
+      {"DELETE FROM temp.count WHERE count.n = ?", " | ?:Int@39 | Delete \"count\""},
+      {"WITH key AS (SELECT 1 AS n), value (v) AS (SELECT n FROM key) SELECT v FROM value WHERE v IN key",
+       "v:Int |  | Select false"},
+      {"CREATE VIEW main.v AS SELECT id FROM key", " |  | Create \"v\""},
+      {"DROP INDEX main.ix", " |  | Drop \"ix\""},
+  };
+  check(cases);
+  check_failures({
+      // FROM, JOIN, UPDATE and DROP TABLE take no schema: the name is
+      // looked up before the "." is read, as it always was.
+      {"SELECT * FROM main.key", "Failure(\"no such table main\")"},
+      {"WITH main.c AS (SELECT 1) SELECT * FROM c", "Sql_parser.Error"},
+  });
+}
+
 TEST_F(Grammar, SchemaChangesOfSqliteAndMysql) {
   const Case cases[] = {
       // A trigger's body is resolved with the rows NEW and OLD of its table.
@@ -328,6 +352,10 @@ TEST_F(Grammar, SchemaChangesOfSqliteAndMysql) {
       {"CREATE UNIQUE INDEX IF NOT EXISTS ix ON test (name COLLATE nocase DESC, (id + 1), str(10)) "
        "WHERE id > 0",
        " |  | CreateIndex \"ix\""},
+      // Calls and CASTs are expressions, not checked; name(n) is a key prefix.
+      {"CREATE INDEX ie ON test (lower(name), abs(id) DESC, json_extract(str, '$.k') COLLATE nocase, "
+       "CAST(str AS INT), date(name), coalesce(id, 0), zzz(), str(10))",
+       " |  | CreateIndex \"ie\""},
       {"DROP INDEX IF EXISTS main.ix", " |  | Drop \"ix\""},
       {"DROP INDEX ix", " |  | Drop \"ix\""},
       // ALTER TABLE, where renaming moves the table under its new name.
@@ -417,6 +445,53 @@ TEST_F(Grammar, CorrelatedSubqueriesSeeTheEnclosingStatement) {
   check_failures({
       {"UPDATE test SET str = (SELECT nope FROM test2)", "RA.Schema.Error(_, \"missing attribute : nope\")"},
       {"UPDATE test SET str = (SELECT q.str FROM test2)", "Failure(\"no such table q\")"},
+  });
+}
+
+// A SELECT list is read before its FROM clause, an upsert's DO UPDATE and
+// an INSERT's RETURNING before the INSERT's table is at hand; their
+// subqueries see them all the same, and each list only its own block's
+// FROM clause.
+TEST_F(Grammar, CorrelatedSubqueriesSeeScopesReadAfterThem) {
+  const Case cases[] = {
+      {"SELECT id, (SELECT count(*) FROM t1 WHERE t1.i = test.id AND j = ?) AS n FROM test",
+       "id:Int n:Int | ?:Int@65 | Select false"},
+      // Unqualified, and the subquery's own sources first: t2's j, t1's i.
+      {"SELECT (SELECT max(k) FROM t2 WHERE j = i AND ? = i) FROM t1",
+       ":Int | ?:Int@46 | Select false"},
+      {"SELECT (SELECT str FROM test2 WHERE str = ? AND id = test.id) FROM test",
+       ":Text | ?:Text@42 | Select false"},
+      {"SELECT (SELECT (SELECT x.name)) AS n FROM test AS x", "n:Text |  | Select false"},
+      {"SELECT (SELECT count(*) FROM test WHERE test.id = a.i AND test.str = ?) FROM t1 a JOIN t2 b "
+       "ON a.j = b.j",
+       ":Int | ?:Text@69 | Select false"},
+      {"SELECT (SELECT test.str) FROM test UNION SELECT (SELECT test2.str) FROM test2",
+       ":Text |  | Select false"},
+      {"SELECT * FROM test WHERE EXISTS (SELECT (SELECT test.id + t1.i + ?) FROM t1)",
+       "id:Int str:Text name:Text | ?:Int@65 | Select false"},
+      // The view is registered once, with the subquery's column.
+      {"CREATE VIEW v AS SELECT (SELECT t1.i) AS x, (SELECT str FROM test WHERE id = t1.j) FROM t1",
+       " |  | Create \"v\""},
+      {"SELECT * FROM v", "x:Int :Text |  | Select false"},
+      {"INSERT INTO t1 (i, j) VALUES (?, ?) ON CONFLICT (i) DO UPDATE SET j = (SELECT max(k) FROM t2 "
+       "WHERE t2.j = excluded.j AND k <> t1.i + ?) WHERE (SELECT count(*) FROM test2 WHERE id = t1.j) > ?",
+       " | ?:Int@30 ?:Int@33 ?:Int@133 ?:Int@189 | Insert (None, \"t1\")"},
+      {"INSERT INTO test2 VALUES (?, ?) RETURNING (SELECT count(*) FROM t1 WHERE t1.i = test2.id) AS n",
+       "n:Int | ?:Int@26 ?:Text@29 | Insert (None, \"test2\")"},
+      {"INSERT INTO t1 (i, j) VALUES (?, ?) ON DUPLICATE KEY UPDATE j = (SELECT max(k) FROM t2 WHERE "
+       "t2.j = t1.j AND ? < t1.i)",
+       " | ?:Int@30 ?:Int@33 ?:Int@109 | Insert (None, \"t1\")"},
+  };
+  check(cases);
+  check_failures({
+      // FROM's own subqueries, a compound's other parts and the names of
+      // none of them fail as they did.
+      {"SELECT * FROM test, (SELECT test.id) AS s", "Failure(\"no such table test\")"},
+      {"SELECT (SELECT test2.str) FROM test UNION SELECT str FROM test2", "Failure(\"no such table test2\")"},
+      {"SELECT (SELECT nope FROM t1) FROM test", "RA.Schema.Error(_, \"missing attribute : nope\")"},
+      {"SELECT (SELECT q.id) FROM test", "Failure(\"no such table q\")"},
+      // Past the subquery, the statement's own failure.
+      {"SELECT (SELECT test.id) FROM test WHERE nope = 1", "RA.Schema.Error(_, \"missing attribute : nope\")"},
   });
 }
 
@@ -602,8 +677,27 @@ TEST_F(Grammar, DataChangesOfSqliteAndMysql) {
       {"DELETE FROM test WHERE id > ? ORDER BY str LIMIT ? OFFSET ?",
        " | ?:Int@28 @limit:Int@49 @offset:Int@58 | Delete \"test\""},
       {"DELETE FROM test LIMIT 10", " |  | Delete \"test\""},
+      // RETURNING before ORDER BY and LIMIT; placeholders in text order.
+      {"DELETE FROM test WHERE id = ? RETURNING str || ? AS s ORDER BY name || ? LIMIT ?",
+       "s:Text | ?:Int@28 ?:Text@47 ?:Text@71 @limit:Int@79 | Delete \"test\""},
+      {"DELETE FROM test RETURNING id LIMIT ?", "id:Int | @limit:Int@36 | Delete \"test\""},
+      {"UPDATE test SET str = ? WHERE id = ? RETURNING id * ? AS k ORDER BY name LIMIT ? OFFSET ?",
+       "k:Int | ?:Text@22 ?:Int@35 ?:Int@52 @limit:Int@79 @offset:Int@88 | Update Some \"test\""},
+      {"UPDATE test SET str = 'x' RETURNING * LIMIT 1", "id:Int str:Text name:Text |  | Update Some \"test\""},
       {"UPDATE test SET str = 'x' FROM test2 returning test.id", "id:Int |  | Update Some \"test\""},
       {"INSERT INTO test2 SELECT id, str FROM test WHERE id > ? RETURNING id", "id:Int | ?:Int@54 | Insert (None, \"test2\")"},
+      // Upserts after a query: not right after FROM's last table, as in SQLite.
+      {"INSERT INTO test2 SELECT id, str FROM test WHERE true ON CONFLICT (id) DO UPDATE SET str = "
+       "excluded.str || ? RETURNING id",
+       "id:Int | ?:Text@107 | Insert (None, \"test2\")"},
+      {"INSERT INTO test2 (id, str) SELECT 1, 'a' UNION SELECT id, str FROM test ORDER BY 1 LIMIT ? "
+       "ON CONFLICT DO NOTHING",
+       " | @limit:Int@90 | Insert (None, \"test2\")"},
+      {"INSERT INTO test2 SELECT test.id, test.str FROM test JOIN test2 USING (id) ON CONFLICT DO NOTHING",
+       " |  | Insert (None, \"test2\")"},
+      {"WITH w AS (SELECT id, str FROM test) INSERT INTO test2 SELECT * FROM w GROUP BY id ON DUPLICATE "
+       "KEY UPDATE str = ?",
+       " | ?:Text@113 | Insert (None, \"test2\")"},
       // "returning" stays a name where it was one.
       {"CREATE TABLE r (returning INT, x INT)", " |  | Create \"r\""},
       {"UPDATE r returning SET x = returning WHERE returning IS NULL", " |  | Update None"},
@@ -621,6 +715,11 @@ TEST_F(Grammar, DataChangesOfSqliteAndMysql) {
       {"UPDATE test SET str = t2.str FROM test2 AS t2 WHERE id = 1", "RA.Schema.Error(_, \"duplicate attribute : id\")"},
       {"UPDATE test SET nope = 1 FROM test2", "RA.Schema.Error(_, \"missing attribute : nope\")"},
       {"DELETE FROM test RETURNING nope", "RA.Schema.Error(_, \"missing attribute : nope\")"},
+      {"INSERT INTO test2 SELECT id, str FROM test ON CONFLICT DO NOTHING",
+       "Failure(\"an upsert after a FROM clause needs a WHERE clause before it\")"},
+      {"INSERT INTO test2 SELECT test.id, test.str FROM test JOIN t1 ON CONFLICT DO NOTHING", "Sql_parser.Error"},
+      // As in SQLite, RETURNING does not follow ORDER BY or LIMIT.
+      {"DELETE FROM test ORDER BY id LIMIT 1 RETURNING id", "Sql_parser.Error"},
   });
 }
 
@@ -658,12 +757,18 @@ TEST_F(Grammar, FiltersAndWindows) {
       {"SELECT lag(str, ?) OVER w AS prev, id FROM test WHERE id > ? WINDOW w AS (ORDER BY id + ? "
        "GROUPS UNBOUNDED PRECEDING EXCLUDE GROUP)",
        "prev:Any id:Int | ?:Int@16 ?:Int@59 ?:Int@88 | Select false"},
+      // A base window, alone or with ORDER BY and a frame.
+      {"SELECT sum(id) OVER (w), rank() OVER (w ORDER BY str || ? ROWS BETWEEN ? PRECEDING AND CURRENT "
+       "ROW) FROM test WINDOW w AS (PARTITION BY name)",
+       ":Int :Int | ?:Text@56 ?:Int@71 | Select false"},
       // "window" stays an alias.
       {"SELECT id FROM test window WHERE window.id = 1", "id:Int |  | Select false"},
   };
   check(cases);
   check_failures({
       {"SELECT (id) FILTER (WHERE id > 1) FROM test", "Failure(\"FILTER and OVER follow a function call\")"},
+      // As in SQLite, a base window's partition stays.
+      {"SELECT rank() OVER (w PARTITION BY id) FROM test WINDOW w AS (ORDER BY id)", "Sql_parser.Error"},
       {"SELECT rank() OVER (ORDER BY id SIDEWAYS 2 PRECEDING) FROM test", "Sql_parser.Error"},
   });
 }
@@ -706,6 +811,9 @@ TEST_F(Grammar, OperatorsGroupAsTheirPlaceholdersShow) {
       {"SELECT id FROM test WHERE id < 1 < 2", "id:Int |  | Select false"},
       {"SELECT id FROM test WHERE id = ? ISNULL", "id:Int | ?:Int@31 | Select false"},
       {"SELECT id FROM test WHERE str ISNULL AND id = -?", "id:Int | ?:Int@47 | Select false"},
+      // IS NOT e is IS of NOT e, unlike SQLite's (a IS NOT NULL) = ?: kept as
+      // it was accepted.
+      {"SELECT id FROM test WHERE id IS NOT NULL = ?", "id:Int | ?:Any@43 | Select false"},
       // IN takes only the operand before it.
       {"SELECT id FROM test WHERE id IN (1, 2, ?)", "id:Int | ?:Int@39 | Select false"},
       {"SELECT id FROM test WHERE ? = id IN (1, 2)", "id:Int | ?:Int@26 | Select false"},
@@ -785,6 +893,7 @@ TEST_F(Grammar, FailuresOfTheRulesAndOfInference) {
       {"CREATE TABLE u LIKE nosuch", "Failure(\"no such table nosuch\")"},
       {"DROP TABLE nosuch", "Failure(\"no such table nosuch\")"},
       {"CREATE INDEX i ON test (nope)", "RA.Schema.Error(_, \"missing attribute : nope\")"},
+      {"CREATE INDEX i ON test (lower(name), nope(20))", "RA.Schema.Error(_, \"missing attribute : nope\")"},
       {"CREATE INDEX i ON nosuch (id)", "Failure(\"no such table nosuch\")"},
       {"ALTER TABLE test ADD id INT", "RA.Schema.Error(_, \"Already has column id\")"},
       {"ALTER TABLE test ADD c INT AFTER x",
