@@ -15,13 +15,6 @@ namespace {
 using chars::is_digit;
 using chars::is_ident_char;
 
-bool is_identifier(std::string_view name) {
-  if (name.empty() || is_digit(name[0])) return false;
-  for (char c : name)
-    if (!is_ident_char(c)) return false;
-  return true;
-}
-
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -128,6 +121,13 @@ std::string quote(std::string_view text, std::string_view line_feed) {
 }
 
 }  // namespace
+
+bool is_identifier(std::string_view name) {
+  if (name.empty() || is_digit(name[0])) return false;
+  for (char c : name)
+    if (!is_ident_char(c)) return false;
+  return true;
+}
 
 std::string identifier(std::string_view name) {
   if (is_identifier(name)) return std::string(name);
