@@ -151,12 +151,41 @@ def write_corpus(args, workdir):
     return sql, args.groups * STATEMENTS_PER_GROUP, len(ours.encode())
 
 
+# A Java class holds at most 65,534 constants, about 5,000 of the corpus's
+# statements: for Java the corpus is cut into inputs of this many groups, each
+# its own module, read in one run as the others read the whole.
+JAVA_GROUPS = 500
+
+
+def java_inputs(sql, workdir):
+    """The corpus at `sql` cut into inputs of JAVA_GROUPS groups: their paths."""
+    with open(sql) as f:
+        text = f.read()
+    groups = text.replace("\nCREATE TABLE", "\n\0CREATE TABLE").split("\0")
+    paths = []
+    for start in range(0, len(groups), JAVA_GROUPS):
+        path = os.path.join(workdir, f"java-{start // JAVA_GROUPS}.sql")
+        with open(path, "w") as f:
+            f.write("".join(groups[start:start + JAVA_GROUPS]))
+        paths.append(path)
+    return paths
+
+
+def backend_command(args, backend, sql, workdir):
+    """The run of `backend` over the corpus at `sql`, and the file it reads on
+    standard input."""
+    if backend == "java":
+        return [args.tamzo, "-gen", backend] + java_inputs(sql, workdir), os.devnull
+    return [args.tamzo, "-gen", backend, "-"], sql
+
+
 def measure_backends(args, workdir):
     sql, statements, size = write_corpus(args, workdir)
     print(f"groups: {args.groups}  tables: {args.tables or args.groups}  statements: {statements}  "
           f"corpus: {size / 1e6:.1f} MB")
     for backend in BACKENDS:
-        runs = [run_measured([args.tamzo, "-gen", backend, "-"], sql) for _ in range(args.runs)]
+        command, stdin = backend_command(args, backend, sql, workdir)
+        runs = [run_measured(command, stdin) for _ in range(args.runs)]
         elapsed = min(t for t, _ in runs)
         memory = max(m for _, m in runs)
         print(f"tamzo -gen {backend:6}: {elapsed:.3f} s  {statements / elapsed:,.0f} statements/s  "
@@ -182,7 +211,7 @@ def measure_instructions(args, workdir):
     sql, statements, _ = write_corpus(args, workdir)
     print(f"groups: {args.groups}  tables: {args.tables or args.groups}  statements: {statements}")
     for backend in BACKENDS:
-        count = instructions([args.tamzo, "-gen", backend, "-"], sql)
+        count = instructions(*backend_command(args, backend, sql, workdir))
         print(f"tamzo -gen {backend:6}: {count / statements:,.0f} instructions/statement")
 
 

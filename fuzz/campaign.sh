@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A longer fuzzing campaign than the test suite's: builds the harnesses,
 # runs each for MINUTES minutes on JOBS processes from its corpus, then
-# merges what it found back into fuzz/corpus/, minimised. Crash inputs are
+# merges what it found back into fuzz/corpus/, minimised to inputs of at
+# most 4 KiB (the length the test suite's runs use). Crash inputs are
 # left in WORK_DIR/<harness>/.
 #
 #   fuzz/campaign.sh [MINUTES [JOBS [WORK_DIR]]]   (defaults: 30, 1, /tmp/tamzo-fuzz)
@@ -25,7 +26,7 @@ wait
 
 for harness in split pipeline statements; do
   merged=$(mktemp -d)
-  $build/fuzz/fuzz_$harness -merge=1 "$merged" "fuzz/corpus/$harness" "$work/$harness/found" \
+  $build/fuzz/fuzz_$harness -merge=1 -max_len=4096 "$merged" "fuzz/corpus/$harness" "$work/$harness/found" \
     > "$work/$harness/merge.log" 2>&1
   rm -f fuzz/corpus/$harness/*
   mv "$merged"/* fuzz/corpus/$harness/

@@ -15,13 +15,6 @@ namespace {
 using chars::is_digit;
 using chars::is_ident_char;
 
-bool is_identifier(std::string_view name) {
-  if (name.empty() || is_digit(name[0])) return false;
-  for (char c : name)
-    if (!is_ident_char(c)) return false;
-  return true;
-}
-
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -129,6 +122,13 @@ std::string quote(std::string_view text, std::string_view line_feed) {
 
 }  // namespace
 
+bool is_identifier(std::string_view name) {
+  if (name.empty() || is_digit(name[0])) return false;
+  for (char c : name)
+    if (!is_ident_char(c)) return false;
+  return true;
+}
+
 std::string identifier(std::string_view name) {
   if (is_identifier(name)) return std::string(name);
   while (!name.empty() && is_blank(name.front())) name.remove_prefix(1);
@@ -157,20 +157,21 @@ void append_cxx_string(std::string& out, std::string_view text) {
 }
 
 std::string caml_string(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
   const std::string quoted = c_string(text);
+  std::string out;
+  out.reserve(quoted.size() + 8);
   // OCaml skips the blanks that start a continued line: such a blank is
   // written as an escape, which is not skipped.
-  for (std::size_t i = 0; i < quoted.size(); ++i) {
-    out += quoted[i];
-    if (quoted[i] != '\n' || i + 1 == quoted.size()) continue;
-    if (quoted[i + 1] == ' ') out += '\\';
-    if (quoted[i + 1] == '\t') {
-      out += "\\t";
-      ++i;
-    }
+  std::size_t run = 0;  // start of the characters copied as they are
+  for (std::size_t end = quoted.find('\n'); end != std::string::npos && end + 1 < quoted.size();
+       end = quoted.find('\n', end + 1)) {
+    const char next = quoted[end + 1];
+    if (next != ' ' && next != '\t') continue;
+    out.append(quoted, run, end + 1 - run);
+    out += next == ' ' ? "\\ " : "\\t";
+    run = end + 2;
   }
+  out.append(quoted, run);
   return out;
 }
 
@@ -184,18 +185,25 @@ constexpr std::pair<std::string_view, std::string_view> csharp_line_ends[] = {
 
 std::string csharp_string(std::string_view text) {
   std::string quoted = quote(text, plus_line_feed);
-  std::string out;
-  out.reserve(quoted.size());
-  for (std::string_view rest = quoted; !rest.empty();) {
+  // The three line ends start with one of two lead bytes; most texts hold
+  // neither, and are done.
+  constexpr std::string_view leads = "\xC2\xE2";
+  std::size_t at = quoted.find_first_of(leads);
+  if (at == std::string::npos) return quoted;
+  std::string out(quoted, 0, at);
+  out.reserve(quoted.size() + 8);
+  for (std::string_view rest = std::string_view(quoted).substr(at); !rest.empty();) {
     auto match = std::find_if(std::begin(csharp_line_ends), std::end(csharp_line_ends),
                               [&](const auto& e) { return rest.starts_with(e.first); });
-    if (match == std::end(csharp_line_ends)) {
+    std::size_t taken = match == std::end(csharp_line_ends) ? 1 : match->first.size();
+    if (match == std::end(csharp_line_ends))
       out += rest.front();
-      rest.remove_prefix(1);
-    } else {
+    else
       out += match->second;
-      rest.remove_prefix(match->first.size());
-    }
+    rest.remove_prefix(taken);
+    std::size_t plain = std::min(rest.find_first_of(leads), rest.size());
+    out.append(rest.substr(0, plain));
+    rest.remove_prefix(plain);
   }
   return out;
 }

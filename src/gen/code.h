@@ -15,6 +15,8 @@ namespace code {
 // digit or underscore becomes "_" (one per UTF-8 character), and "_" is put
 // in front of a result that would start with a digit or be empty.
 std::string identifier(std::string_view name);
+// Whether identifier(name) is `name` itself.
+bool is_identifier(std::string_view name);
 
 // The name a code back end gives a statement: `choose_name` as an identifier.
 std::string statement_name(const stmt::Statement& s, std::size_t index);

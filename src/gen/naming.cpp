@@ -230,8 +230,23 @@ std::string param_key(const sql::Param& slot, std::size_t k, const gen::Translat
   return key;
 }
 
+// Whether use_column_names leaves every name as it is: each is an
+// identifier, none reserved, no two alike. So are most statements' columns,
+// which are then spared building the names again.
+bool columns_keep_names(const ra::Schema& schema, Target target) {
+  if (schema.size() > short_list) return false;
+  for (std::size_t i = 0; i < schema.size(); ++i) {
+    const std::string& name = schema[i].name;
+    if (!code::is_identifier(name) || is_reserved(target, Role::Column, name, true)) return false;
+    for (std::size_t j = 0; j < i; ++j)
+      if (schema[j].name == name) return false;
+  }
+  return true;
+}
+
 // Each column is a name of its own, unnamed ones too (_k).
 void use_column_names(ra::Schema& schema, Target target) {
+  if (columns_keep_names(schema, target)) return;
   std::vector<std::string> names;
   names.reserve(schema.size());
   for (std::size_t i = 0; i < schema.size(); ++i)
@@ -265,9 +280,37 @@ std::size_t param_of(const sql::Params& slots, std::size_t k, const gen::Transla
   return first_slot.size() - 1;
 }
 
+// Whether use_param_names gives each slot the name it has, or _k to the
+// unnamed slot k: every such name an identifier in the target's spelling,
+// none reserved or taken, and slots of one name of one type in the language.
+// So are most statements' parameters, which are then spared the full pass.
+bool params_keep_names(sql::Params& slots, Target target, const gen::Translate& types, bool query,
+                       const Taken& taken) {
+  if (slots.size() > short_list) return false;
+  std::array<std::string, short_list> names;
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    names[k] = gen::param_name_to_string(slots[k].id, k);
+    const std::string& name = names[k];
+    if (!code::is_identifier(name) || (target == Target::Caml && chars::to_lower(name[0]) != name[0]) ||
+        is_taken(name, target, Role::Param, query, taken))
+      return false;
+    for (std::size_t j = 0; j < k; ++j) {
+      if (names[j] != name) continue;
+      // One name: one parameter when both are named and of one type.
+      if (!slots[j].id.name || !slots[k].id.name ||
+          types.as_lang_type(slots[j].type) != types.as_lang_type(slots[k].type))
+        return false;
+    }
+  }
+  for (std::size_t k = 0; k < slots.size(); ++k)
+    if (!slots[k].id.name) slots[k].id.name = std::move(names[k]);
+  return true;
+}
+
 // The slots of one parameter (param_key) share the name it is given.
 void use_param_names(sql::Params& slots, Target target, const gen::Translate& types, bool query,
                      const Taken& taken) {
+  if (params_keep_names(slots, target, types, query, taken)) return;
   std::unordered_map<std::string, std::size_t> index;
   std::vector<std::size_t> first_slot;      // of each parameter
   std::vector<std::size_t> param_of_slot;  // an index into `names`
