@@ -6,14 +6,36 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <string_view>
 
 #include "base/chars.h"
 
 namespace names {
 
+namespace detail {
+
+// The `n` (4 to 16) bytes at `a` and `b` alike: two overlapping loads a side.
+inline bool same_bytes(const char* a, const char* b, std::size_t n) {
+  auto alike = [&](auto word) {
+    decltype(word) a0, a1, b0, b1;
+    const std::size_t w = sizeof word;
+    std::memcpy(&a0, a, w), std::memcpy(&a1, a + n - w, w);
+    std::memcpy(&b0, b, w), std::memcpy(&b1, b + n - w, w);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  };
+  return n <= 8 ? alike(std::uint32_t{}) : alike(std::uint64_t{});
+}
+
+}  // namespace detail
+
 constexpr bool equal(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  // Most names that match are spelt alike: a few word comparisons then.
+  if (!std::is_constant_evaluated() && a.size() >= 4 && a.size() <= 16 &&
+      detail::same_bytes(a.data(), b.data(), a.size()))
+    return true;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i] != b[i] && chars::to_lower(a[i]) != chars::to_lower(b[i])) return false;
   return true;

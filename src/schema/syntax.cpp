@@ -91,11 +91,10 @@ const ra::Attr* find_outer(const Outer* o, const Column& c) {
 
 // TRUE and FALSE, where no column of that name is in scope.
 const ra::Attr* bool_literal(const Column& c) {
+  // The name first: the constants' guards are read only for TRUE and FALSE.
+  if (c.qualifier || (c.name != "true" && c.name != "false")) return nullptr;
   static const ra::Attr true_value{"true", sql::Type::Bool}, false_value{"false", sql::Type::Bool};
-  if (c.qualifier) return nullptr;
-  if (c.name == "true") return &true_value;
-  if (c.name == "false") return &false_value;
-  return nullptr;
+  return c.name == "true" ? &true_value : &false_value;
 }
 
 // A name left to a scope whose sources are not read yet, if one is around.

@@ -56,17 +56,18 @@ void pass(Place& at, bool& after_cr, const char* p, const char* end) {
   }
 }
 
-// Per byte: true when it leaves the scan of a statement's text in its state,
+// Per byte: 1 when it leaves the scan of a statement's text in its state,
 // that is, all but ";", quotes, the first bytes of comments and, in a trigger
-// (`names`), the bytes of names, among which BEGIN, CASE and END nest.
-constexpr std::array<bool, 256> plain_bytes(bool names) {
-  std::array<bool, 256> plain{};
+// (`names`), the bytes of names, among which BEGIN, CASE and END nest; else 0.
+// Numbers rather than bools, as the scan and-s eight of them at a time.
+constexpr std::array<unsigned char, 256> plain_bytes(bool names) {
+  std::array<unsigned char, 256> plain{};
   for (int c = 0; c < 256; ++c) plain[c] = !(names && is_ident_char(static_cast<char>(c)));
-  for (char c : std::string_view(";'\"`[-#/")) plain[static_cast<unsigned char>(c)] = false;
+  for (char c : std::string_view(";'\"`[-#/")) plain[static_cast<unsigned char>(c)] = 0;
   return plain;
 }
-constexpr std::array<bool, 256> plain_in_statement = plain_bytes(false);
-constexpr std::array<bool, 256> plain_in_trigger = plain_bytes(true);
+constexpr std::array<unsigned char, 256> plain_in_statement = plain_bytes(false);
+constexpr std::array<unsigned char, 256> plain_in_trigger = plain_bytes(true);
 
 // What a construct left open at the end of the input is called in its
 // fault, by its first character.
@@ -279,7 +280,7 @@ bool Splitter::at_trigger_start() {
 
 Splitter::Extent Splitter::statement_extent() {
   const bool trigger = at_trigger_start();
-  const std::array<bool, 256>& plain = trigger ? plain_in_trigger : plain_in_statement;
+  const std::array<unsigned char, 256>& plain = trigger ? plain_in_trigger : plain_in_statement;
   int depth = 0;         // BEGIN and CASE of a trigger body not yet closed by END
   std::size_t body = 0;  // where the body's BEGIN is
   std::size_t i = 0;
@@ -288,6 +289,11 @@ Splitter::Extent Splitter::statement_extent() {
     for (;;) {
       avail = filled_ - pos_;
       const unsigned char* p = reinterpret_cast<const unsigned char*>(buf_.data() + pos_);
+      // Eight characters a step while that many are left: an eighth of the
+      // bound checks and branches of the loop after it.
+      while (i + 8 <= avail && (plain[p[i]] & plain[p[i + 1]] & plain[p[i + 2]] & plain[p[i + 3]] &
+                                plain[p[i + 4]] & plain[p[i + 5]] & plain[p[i + 6]] & plain[p[i + 7]]))
+        i += 8;
       while (i < avail && plain[p[i]]) ++i;
       if (i < avail || !have(i + 1)) break;
     }

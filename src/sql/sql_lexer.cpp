@@ -53,6 +53,17 @@ struct Key {
   }
   bool operator==(const Key&) const = default;
 
+  // The first word of the key of a word of up to 8 characters, whose other
+  // two words are zero: most names and keywords.
+  static std::uint64_t short_of(const char* s, std::size_t n, const char* end) {
+    std::uint64_t w = 0;
+    if (end - s >= 8)
+      std::memcpy(&w, s, 8);
+    else
+      std::memcpy(&w, s, n);
+    return (w | fold_bits) & kept[n][0];
+  }
+
  private:
   static constexpr std::uint64_t fold_bits = 0x2020202020202020u;
   // For each word length, the bits of the words that hold its characters,
@@ -93,13 +104,25 @@ class KeywordTable {
     return e.keyword.kind == no_keyword ? nullptr : &e;
   }
 
+  // find(Key{word, 0, 0}) for a short_of word, hashing and comparing one
+  // word instead of three. A second word of zero means a key of at most 8
+  // characters (folded characters are never zero), as the word's is.
+  const Entry* find_short(std::uint64_t word) const {
+    for (std::size_t i = hash_words(word, 0, 0);; i = (i + 1) & (size - 1)) {
+      const Entry& e = slots_[i];
+      if (e.keyword.kind == no_keyword) return nullptr;
+      if (e.key.words[0] == word && e.key.words[1] == 0) return &e;
+    }
+  }
+
  private:
   static constexpr int bits = 10;
   static constexpr std::size_t size = std::size_t{1} << bits;
 
   // Multiplicative hashing of the words; the top bits are the best mixed.
-  static std::size_t hash(const Key& k) {
-    std::uint64_t h = k.words[0] ^ (k.words[1] * 0x9E3779B97F4A7C15u) ^ (k.words[2] * 0xC2B2AE3D27D4EB4Fu);
+  static std::size_t hash(const Key& k) { return hash_words(k.words[0], k.words[1], k.words[2]); }
+  static std::size_t hash_words(std::uint64_t w0, std::uint64_t w1, std::uint64_t w2) {
+    std::uint64_t h = w0 ^ (w1 * 0x9E3779B97F4A7C15u) ^ (w2 * 0xC2B2AE3D27D4EB4Fu);
     return static_cast<std::size_t>((h * 0xFF51AFD7ED558CCDu) >> (64 - bits));
   }
 
@@ -275,6 +298,9 @@ const KeywordTable& keyword_table() {
   return table;
 }
 
+// Whether `c` before a quote makes a blob (x'..') or a text (n'..').
+bool quote_prefix(char c) { return c == 'x' || c == 'X' || c == 'n' || c == 'N'; }
+
 }  // namespace
 
 std::vector<std::string_view> keyword_words() {
@@ -285,8 +311,8 @@ std::vector<std::string_view> keyword_words() {
 
 Lexer::Lexer(const error::Log& log) : log_(log), keywords_(keyword_table()) {}
 
-void Lexer::reset(std::string_view text) {
-  begin_ = text.data();
+void Lexer::reset(const std::string& text) {
+  begin_ = text.c_str();
   end_ = begin_ + text.size();
   cur_ = lexeme_ = line_start_ = begin_;
   line_ = 1;
@@ -326,13 +352,20 @@ void Lexer::error(std::string_view message) {
 Token Lexer::rule_main(Value& value) {
   for (;;) {
     // Spaces, the most common characters between tokens, in one run; the
-    // token after them starts its own lexeme.
-    while (cur_ != end_ && *cur_ == ' ') ++cur_;
+    // token after them starts its own lexeme. The NUL at end_ ends the run;
+    // a local cursor, as the text's characters could alias cur_ itself.
+    const char* blank = cur_;
+    while (*blank == ' ') ++blank;
+    cur_ = blank;
     if (at_end()) {
       match(0);
       return TOK_EOF;
     }
     char c = *cur_;
+    // Words, the most common tokens, before the switch; x'..' and n'..' are
+    // left to it. cur_[1] is at most the NUL at end_.
+    if ((is_letter(c) || c == '_') && !(cur_[1] == '\'' && quote_prefix(c)))
+      return identifier_or_keyword(value);
     switch (c) {
       case '\t':
       case '\r':
@@ -344,9 +377,7 @@ Token Lexer::rule_main(Value& value) {
         continue;
       case '(':
         match(1);
-        if (++paren_depth_ > max_paren_depth)
-          throw error::Failure("parentheses nested more than " + std::to_string(max_paren_depth) +
-                               " levels deep");
+        if (++paren_depth_ > max_paren_depth) nested_too_deep();
         return TOK_LPAREN;
       case ')':
         match(1);
@@ -464,7 +495,6 @@ Token Lexer::rule_main(Value& value) {
           value.text = quoted('\'', true, "single quote");
           return TOK_TEXT;
         }
-        if (is_letter(c) || c == '_') return identifier_or_keyword(value);
         if (is_digit(c)) return number(value);
         match(1);
         error("ruleMain");
@@ -475,29 +505,40 @@ Token Lexer::rule_main(Value& value) {
 Token Lexer::identifier_or_keyword(Value& value) {
   const char* p = cur_;
   unsigned classes = 0;  // of all the word's characters
-  for (; p < end_; ++p) {
-    unsigned c = ident_class[static_cast<unsigned char>(*p)];
-    if (!c) break;
+  // No bound check: the NUL at end_ is no identifier character.
+  while (unsigned c = ident_class[static_cast<unsigned char>(*p)]) {
     classes |= c;
+    ++p;
   }
   std::size_t n = static_cast<std::size_t>(p - cur_);
   match(n);
-  if (n <= Key::longest)
-    if (const KeywordTable::Entry* k = keywords_.find(Key::of(lexeme_, n, end_))) {
-      // The lexeme, in lower case, for the keywords that may be names.
-      value.text = k->lexeme;
-      context_word_ = k->keyword.kind == TOK_IDENT;
-      return k->keyword.kind;
-    }
+  const KeywordTable::Entry* k = n <= 8             ? keywords_.find_short(Key::short_of(lexeme_, n, end_))
+                                 : n <= Key::longest ? keywords_.find(Key::of(lexeme_, n, end_))
+                                                     : nullptr;
+  if (k) {
+    // The lexeme, in lower case, for the keywords that may be names.
+    value.text = k->lexeme;
+    context_word_ = k->keyword.kind == TOK_IDENT;
+    return k->keyword.kind;
+  }
   // A name already in lower case is viewed where it stands.
   if (!(classes & upper_case)) {
     value.text = std::string_view(lexeme_, n);
     return TOK_IDENT;
   }
-  std::string name(lexeme_, n);
-  for (char& ch : name) ch = to_lower(ch);
-  value.text = keep(std::move(name));
+  value.text = keep_lower(std::string_view(lexeme_, n));
   return TOK_IDENT;
+}
+
+std::string_view Lexer::keep_lower(std::string_view name) {
+  std::string lower(name);
+  for (char& ch : lower) ch = to_lower(ch);
+  return keep(std::move(lower));
+}
+
+void Lexer::nested_too_deep() {
+  throw error::Failure("parentheses nested more than " + std::to_string(max_paren_depth) +
+                       " levels deep");
 }
 
 Token Lexer::number(Value& value) {

@@ -47,8 +47,10 @@ class Lexer {
 
   // Starts over on `text`, which must outlive the lexing: offset 0, line 1.
   // The texts of identifier, string and blob tokens view `text` or the
-  // lexer's own store, and stay valid until the next reset.
-  void reset(std::string_view text);
+  // lexer's own store, and stay valid until the next reset. A string, for
+  // the NUL after its end, which stops the scans of blanks and names.
+  void reset(const std::string& text);
+  void reset(std::string&&) = delete;  // the tokens would view a dead text
 
   // The next token (ruleMain). Fails with ParseError on malformed input and
   // with Failure("lexing: empty token") on an unclosed bracketed comment.
@@ -76,6 +78,8 @@ class Lexer {
     before_previous_ = previous_;
     previous_ = t;
     if (before == TOK_EOF) first_ = t;
+    // Most tokens are none of the ones below, nor a word context_keyword may change.
+    if (!context_word_ && t != TOK_BY && t != TOK_SELECT && t != TOK_VALUES) return t;
     if (t == TOK_BY && before == TOK_ORDER) after_order_by_ = true;
     if (t == TOK_SELECT) after_select_ = true;
     if (t == TOK_VALUES && values_calls_) return previous_ = TOK_VALUES_CALL;
@@ -97,7 +101,7 @@ class Lexer {
   [[noreturn]] void error(std::string_view message);
 
   // Inline into rule_main, once per word: defined, and used, in sql_lexer.cpp.
-  inline Token identifier_or_keyword(Value& value);
+  [[gnu::always_inline]] inline Token identifier_or_keyword(Value& value);
   Token number(Value& value);
   Token placeholder(Value& value);
   Token numbered_placeholder(Value& value);
@@ -128,6 +132,10 @@ class Lexer {
   std::string_view quoted(char close, bool doubled, std::string_view what);
   // `s` copied into the store of rewritten texts, which never moves them.
   std::string_view keep(std::string s);
+  // `name` in lower case, kept. Out of line, like nested_too_deep(), so that
+  // rule_main's common paths save and restore fewer registers.
+  std::string_view keep_lower(std::string_view name);
+  [[noreturn]] static void nested_too_deep();
   // `p` kept until the next reset, for the grammar's value of its token.
   sql_parser::PlaceholderRef keep(parser_actions::Placeholder p);
   void line_comment();

@@ -31,6 +31,17 @@ TEST(Names, OnlyAsciiLettersMatchInEitherCase) {
       {"@", "`", false},
       {"_", "\x7f", false},
       {"\xc3\xa9", "\xc3\x89", false},  // UTF-8 e and E with an acute accent
+      // Names of 4 to 16 characters are first compared a word at a time:
+      // one difference anywhere, in case or not, at either end or inside.
+      {"abcd", "abcD", true},
+      {"abcd", "abce", false},
+      {"score", "scOre", true},
+      {"score", "scare", false},
+      {"parent_id", "parent_ie", false},
+      {"parent_id", "Parent_ID", true},
+      {"abcdefghijklmnop", "abcdefghijklmnoq", false},
+      {"abcdefghijklmnop", "abcdefgHijklmnop", true},
+      {"abcdefghijklmnop", "abcdefg_ijklmnop", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);

@@ -14,7 +14,7 @@ std::string logged;
 const error::Log log_to_string([](std::string_view text) { logged += text; });
 
 // The kinds of every token of `text` up to the end of the text.
-std::vector<sql_lexer::Token> kinds(std::string_view text) {
+std::vector<sql_lexer::Token> kinds(const std::string& text) {
   sql_lexer::Lexer lexer(log_to_string);
   lexer.reset(text);
   std::vector<sql_lexer::Token> out;
@@ -28,7 +28,7 @@ std::vector<sql_lexer::Token> kinds(std::string_view text) {
 
 // The payload text of the first token of `text`, copied while the lexer
 // that may keep it is alive.
-std::string first_text(std::string_view text) {
+std::string first_text(const std::string& text) {
   sql_lexer::Lexer lexer(log_to_string);
   lexer.reset(text);
   sql_lexer::Value value;
@@ -38,7 +38,7 @@ std::string first_text(std::string_view text) {
 
 // The placeholder of the first token of `text`, read while the lexer that
 // keeps it is alive.
-sql::ParamId first_param(std::string_view text) {
+sql::ParamId first_param(const std::string& text) {
   sql_lexer::Lexer lexer(log_to_string);
   lexer.reset(text);
   sql_lexer::Value value;
@@ -142,7 +142,8 @@ TEST(Lexer, UnclosedBracketedCommentFails) {
 TEST(Lexer, PositionFollowsTheLastLexeme) {
   sql_lexer::Lexer lexer(log_to_string);
   sql_lexer::Value value;
-  lexer.reset("SELECT\n  'a''b' x");
+  const std::string text = "SELECT\n  'a''b' x";
+  lexer.reset(text);
   lexer.rule_main(value);
   lexer.rule_main(value);
   parser_utils::Position p = lexer.position();
@@ -161,12 +162,13 @@ TEST(Lexer, PositionFollowsTheLastLexeme) {
 TEST(Lexer, IgnoreModeHidesEveryTokenButTheEnd) {
   sql_lexer::Lexer lexer(log_to_string);
   sql_lexer::Value value;
-  lexer.reset("a (");
+  const std::string first = "a (", second = "a";
+  lexer.reset(first);
   lexer.ignore_tokens(true);
   EXPECT_EQ(sql_lexer::parse_rule(lexer, value), TOK_IGNORED);
   EXPECT_EQ(sql_lexer::parse_rule(lexer, value), TOK_IGNORED);
   EXPECT_EQ(sql_lexer::parse_rule(lexer, value), TOK_EOF);
-  lexer.reset("a");
+  lexer.reset(second);
   EXPECT_EQ(sql_lexer::parse_rule(lexer, value), TOK_IDENT) << "a new text starts in normal mode";
 }
 
