@@ -136,6 +136,9 @@ def run_measured(command, stdin_path):
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         elapsed = time.perf_counter() - start
     *diagnostics, peak = done.stderr.decode(errors="replace").rstrip("\n").split("\n")
+    # With --tables, CREATE TABLE IF NOT EXISTS repeats its default name,
+    # which the code back ends rename with a warning.
+    diagnostics = [line for line in diagnostics if ": warning: statement name " not in line]
     if done.returncode != 0 or diagnostics:
         sys.exit(f"{' '.join(command)} failed:\n{chr(10).join(diagnostics)[:2000]}")
     return elapsed, int(peak) / 1024
