@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -146,23 +147,27 @@ const Reserved reserved[] = {
 
 // A set of reserved words, sorted for binary search; every name of every
 // statement is looked up in one. Most names are no reserved word, and most
-// of those have a length that none has.
+// of those have a first character and length that none has.
 class WordSet {
  public:
   WordSet() = default;
   explicit WordSet(std::initializer_list<Words> tables) {
     for (Words words : tables) sorted_.insert(sorted_.end(), words.begin(), words.end());
     std::sort(sorted_.begin(), sorted_.end());
-    for (std::string_view w : sorted_) lengths_ |= std::uint64_t{1} << w.size();
+    for (std::string_view w : sorted_)
+      lengths_[static_cast<unsigned char>(w[0])] |= std::uint64_t{1} << w.size();
   }
   bool contains(std::string_view name) const {
-    if (name.size() >= 64 || !(lengths_ >> name.size() & 1)) return false;
+    if (name.empty() || name.size() >= 64 ||
+        !(lengths_[static_cast<unsigned char>(name[0])] >> name.size() & 1))
+      return false;
     return std::binary_search(sorted_.begin(), sorted_.end(), name);
   }
 
  private:
   std::vector<std::string_view> sorted_;
-  std::uint64_t lengths_ = 0;  // bit n set when a word has n characters
+  // By first character: bit n set when a word of n characters starts with it.
+  std::array<std::uint64_t, 256> lengths_{};
 };
 
 // A target's reserved words per role: its keywords and the role's own.
@@ -287,23 +292,34 @@ std::size_t param_of(const sql::Params& slots, std::size_t k, const gen::Transla
 bool params_keep_names(sql::Params& slots, Target target, const gen::Translate& types, bool query,
                        const Taken& taken) {
   if (slots.size() > short_list) return false;
-  std::array<std::string, short_list> names;
+  auto keeps = [&](std::string_view name) {
+    return code::is_identifier(name) &&
+           !(target == Target::Caml && chars::to_lower(name[0]) != name[0]) &&
+           !is_taken(name, target, Role::Param, query, taken);
+  };
+  // The name _k of an unnamed slot k, spelt on the stack.
+  auto unnamed = [](std::size_t k, std::array<char, 24>& room) {
+    room[0] = '_';
+    char* end = std::to_chars(room.data() + 1, room.data() + room.size(), k).ptr;
+    return std::string_view(room.data(), end - room.data());
+  };
+  std::array<char, 24> room;
   for (std::size_t k = 0; k < slots.size(); ++k) {
-    names[k] = gen::param_name_to_string(slots[k].id, k);
-    const std::string& name = names[k];
-    if (!code::is_identifier(name) || (target == Target::Caml && chars::to_lower(name[0]) != name[0]) ||
-        is_taken(name, target, Role::Param, query, taken))
+    const std::optional<std::string>& name = slots[k].id.name;
+    if (!name) {
+      if (!keeps(unnamed(k, room))) return false;
+      continue;
+    }
+    // A name like an unnamed slot's (_3) may meet one.
+    if (!keeps(*name) || ((*name)[0] == '_' && name->size() > 1 && chars::is_digit((*name)[1])))
       return false;
-    for (std::size_t j = 0; j < k; ++j) {
-      if (names[j] != name) continue;
-      // One name: one parameter when both are named and of one type.
-      if (!slots[j].id.name || !slots[k].id.name ||
+    for (std::size_t j = 0; j < k; ++j)
+      if (slots[j].id.name == name &&
           types.as_lang_type(slots[j].type) != types.as_lang_type(slots[k].type))
         return false;
-    }
   }
   for (std::size_t k = 0; k < slots.size(); ++k)
-    if (!slots[k].id.name) slots[k].id.name = std::move(names[k]);
+    if (!slots[k].id.name) slots[k].id.name = std::string(unnamed(k, room));
   return true;
 }
 
