@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/chars.h"
@@ -382,17 +383,53 @@ void use_names(stmt::Statement& s, Target target, const gen::Translate& types,
   use_param_names(s.params, target, types, !s.schema.empty(), taken);
 }
 
+std::size_t GivenNames::slot(std::string_view name, std::size_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& at = slots_[i];
+    if (!at.used ||
+        (at.hash == hash && std::string_view(text_).substr(at.offset, at.length) == name))
+      return i;
+  }
+}
+
+void GivenNames::grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
+  for (const Slot& s : old)
+    if (s.used) {
+      std::size_t i = s.hash & (slots_.size() - 1);
+      while (slots_[i].used) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = s;
+    }
+}
+
+std::pair<GivenNames::Given*, bool> GivenNames::emplace(std::string_view name, Given fresh) {
+  if (2 * (used_ + 1) > slots_.size()) grow();
+  const std::size_t hash = std::hash<std::string_view>{}(name);
+  Slot& at = slots_[slot(name, hash)];
+  if (at.used) return {&at.given, false};
+  at = {hash, text_.size(), name.size(), fresh, true};
+  text_ += name;
+  ++used_;
+  return {&at.given, true};
+}
+
+bool GivenNames::contains(std::string_view name) const {
+  return !slots_.empty() && slots_[slot(name, std::hash<std::string_view>{}(name))].used;
+}
+
 std::string StatementNames::take(std::string name, const stmt::Statement& s) {
   name = unreserved(std::move(name), target_, Role::Statement, false, taken_);
-  auto [first, fresh] = given_.try_emplace(name, Given{s.start.line, 2});
+  auto [first, fresh] = given_.emplace(name, {s.start.line, 2});
   if (fresh) return name;
   std::string renamed;
-  do renamed = with_suffix(name, first->second.next_suffix++);
-  while (given_.count(renamed) || is_taken(renamed, target_, Role::Statement, false, taken_));
+  do renamed = with_suffix(name, first->next_suffix++);
+  while (given_.contains(renamed) || is_taken(renamed, target_, Role::Statement, false, taken_));
   statements_.warn(s, gen::format("statement name %s is taken by the statement at line %u; "
                                   "this one is named %s",
-                                  name, first->second.line, renamed));
-  given_.try_emplace(renamed, Given{s.start.line, 2});
+                                  name, first->line, renamed));
+  given_.emplace(renamed, {s.start.line, 2});
   return renamed;
 }
 

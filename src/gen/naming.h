@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "gen/gen.h"
@@ -45,6 +45,37 @@ void make_distinct(std::vector<std::string>& names,
 void use_names(stmt::Statement& s, Target target, const gen::Translate& types,
                const Taken& taken = {});
 
+// Where each statement name of a module was given: line and the next
+// suffix to try. A flat table probed linearly: a module may name hundreds of
+// thousands of statements, and a node per name made the lookups miss the
+// cache.
+class GivenNames {
+ public:
+  struct Given {
+    unsigned line;         // where the statement of that name starts
+    unsigned next_suffix;  // where the search for a free NAME_k goes on
+  };
+  // The entry of `name`, made from `fresh` when there is none, and whether
+  // it was made; the entry lasts until the next emplace.
+  std::pair<Given*, bool> emplace(std::string_view name, Given fresh);
+  bool contains(std::string_view name) const;
+
+ private:
+  struct Slot {
+    std::size_t hash;
+    std::size_t offset, length;  // of the name in text_
+    Given given;
+    bool used = false;
+  };
+  // The slot holding `name`, or the empty one where it would go.
+  std::size_t slot(std::string_view name, std::size_t hash) const;
+  void grow();
+
+  std::string text_;  // the names, one after the other
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+};
+
 // The statement names of one module, given in statement order.
 class StatementNames {
  public:
@@ -58,14 +89,10 @@ class StatementNames {
   std::string take(std::string name, const stmt::Statement& s);
 
  private:
-  struct Given {
-    unsigned line;         // where the statement of that name starts
-    unsigned next_suffix;  // where the search for a free NAME_k goes on
-  };
   Target target_;
   stmt::Statements& statements_;
   Taken taken_;
-  std::unordered_map<std::string, Given> given_;
+  GivenNames given_;
 };
 
 }  // namespace naming
