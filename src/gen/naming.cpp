@@ -383,11 +383,11 @@ void use_names(stmt::Statement& s, Target target, const gen::Translate& types,
   use_param_names(s.params, target, types, !s.schema.empty(), taken);
 }
 
-std::size_t GivenNames::slot(std::string_view name, std::size_t hash) const {
+std::size_t GivenNames::slot(std::string_view name, std::uint32_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& at = slots_[i];
-    if (!at.used ||
+    if (at.length == 0 ||
         (at.hash == hash && std::string_view(text_).substr(at.offset, at.length) == name))
       return i;
   }
@@ -397,26 +397,35 @@ void GivenNames::grow() {
   std::vector<Slot> old = std::move(slots_);
   slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
   for (const Slot& s : old)
-    if (s.used) {
+    if (s.length != 0) {
       std::size_t i = s.hash & (slots_.size() - 1);
-      while (slots_[i].used) i = (i + 1) & (slots_.size() - 1);
+      while (slots_[i].length != 0) i = (i + 1) & (slots_.size() - 1);
       slots_[i] = s;
     }
 }
 
+namespace {
+
+std::uint32_t name_hash(std::string_view name) {
+  return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+}
+
+}  // namespace
+
 std::pair<GivenNames::Given*, bool> GivenNames::emplace(std::string_view name, Given fresh) {
-  if (2 * (used_ + 1) > slots_.size()) grow();
-  const std::size_t hash = std::hash<std::string_view>{}(name);
+  // Linear probing stays short up to a table 70% full.
+  if (10 * (used_ + 1) > 7 * slots_.size()) grow();
+  const std::uint32_t hash = name_hash(name);
   Slot& at = slots_[slot(name, hash)];
-  if (at.used) return {&at.given, false};
-  at = {hash, text_.size(), name.size(), fresh, true};
+  if (at.length != 0) return {&at.given, false};
+  at = {text_.size(), static_cast<std::uint32_t>(name.size()), hash, fresh};
   text_ += name;
   ++used_;
   return {&at.given, true};
 }
 
 bool GivenNames::contains(std::string_view name) const {
-  return !slots_.empty() && slots_[slot(name, std::hash<std::string_view>{}(name))].used;
+  return !slots_.empty() && slots_[slot(name, name_hash(name))].length != 0;
 }
 
 std::string StatementNames::take(std::string name, const stmt::Statement& s) {

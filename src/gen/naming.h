@@ -4,6 +4,7 @@
 // where they share a scope. runtime/README.md lists the reserved names.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -61,14 +62,15 @@ class GivenNames {
   bool contains(std::string_view name) const;
 
  private:
+  // 24 bytes, since there is one for each name and half as many more.
   struct Slot {
-    std::size_t hash;
-    std::size_t offset, length;  // of the name in text_
-    Given given;
-    bool used = false;
+    std::size_t offset = 0;    // of the name in text_
+    std::uint32_t length = 0;  // of the name; 0 for an empty slot (names are never empty)
+    std::uint32_t hash = 0;    // the low bits of the name's hash
+    Given given{};
   };
   // The slot holding `name`, or the empty one where it would go.
-  std::size_t slot(std::string_view name, std::size_t hash) const;
+  std::size_t slot(std::string_view name, std::uint32_t hash) const;
   void grow();
 
   std::string text_;  // the names, one after the other
