@@ -152,7 +152,7 @@ class Maker {
     std::string_view end = one(line_ends);
     switch (c_.below(5)) {
       case 0: lead = "-- [tamzo] name=" + std::string(one(bare_names)) + "\n"; break;
-      case 1: lead = "/* " + quoted(payload(), '*') + " */" + std::string(end); break;
+      case 1: lead = "/* " + payload() + " */" + std::string(end); break;
       case 2: lead = "-- " + payload() + "\n"; break;
       default: break;
     }

@@ -188,22 +188,23 @@ std::string csharp_string(std::string_view text) {
   // The three line ends start with one of two lead bytes; most texts hold
   // neither, and are done.
   constexpr std::string_view leads = "\xC2\xE2";
-  std::size_t at = quoted.find_first_of(leads);
-  if (at == std::string::npos) return quoted;
-  std::string out(quoted, 0, at);
+  if (quoted.find_first_of(leads) == std::string::npos) return quoted;
+  std::string out;
   out.reserve(quoted.size() + 8);
-  for (std::string_view rest = std::string_view(quoted).substr(at); !rest.empty();) {
-    auto match = std::find_if(std::begin(csharp_line_ends), std::end(csharp_line_ends),
-                              [&](const auto& e) { return rest.starts_with(e.first); });
-    std::size_t taken = match == std::end(csharp_line_ends) ? 1 : match->first.size();
-    if (match == std::end(csharp_line_ends))
-      out += rest.front();
-    else
-      out += match->second;
-    rest.remove_prefix(taken);
-    std::size_t plain = std::min(rest.find_first_of(leads), rest.size());
+  for (std::string_view rest = quoted; !rest.empty();) {
+    const std::size_t plain = std::min(rest.find_first_of(leads), rest.size());
     out.append(rest.substr(0, plain));
     rest.remove_prefix(plain);
+    if (rest.empty()) break;
+    auto match = std::find_if(std::begin(csharp_line_ends), std::end(csharp_line_ends),
+                              [&](const auto& e) { return rest.starts_with(e.first); });
+    if (match == std::end(csharp_line_ends)) {
+      out += rest.front();
+      rest.remove_prefix(1);
+    } else {
+      out += match->second;
+      rest.remove_prefix(match->first.size());
+    }
   }
   return out;
 }

@@ -190,19 +190,9 @@ const ReservedSets& reserved_sets(Target target) {
   return sets[static_cast<int>(target)];
 }
 
-// Lists up to this long are searched from end to end, which for the few
-// names of a statement beats building a hash table.
+// Names of lists up to this long are checked against each other from end
+// to end, which for the few names of a statement beats building a hash table.
 constexpr std::size_t short_list = 32;
-
-bool all_distinct(const std::vector<std::string>& names) {
-  if (names.size() <= short_list) {
-    for (std::size_t i = 0; i < names.size(); ++i)
-      for (std::size_t j = i + 1; j < names.size(); ++j)
-        if (names[i] == names[j]) return false;
-    return true;
-  }
-  return std::unordered_set<std::string_view>(names.begin(), names.end()).size() == names.size();
-}
 
 // Whether `name` is reserved, or taken by the back end.
 bool is_taken(std::string_view name, Target target, Role role, bool query, const Taken& taken) {
@@ -264,28 +254,6 @@ void use_column_names(ra::Schema& schema, Target target) {
   for (std::size_t i = 0; i < schema.size(); ++i) schema[i].name = std::move(names[i]);
 }
 
-// The index of the parameter that slot k belongs to, from the slots before
-// it (`first_slot` holds each parameter's first); a new one when none
-// matches. Short lists are searched, long ones go through `index`.
-std::size_t param_of(const sql::Params& slots, std::size_t k, const gen::Translate& types,
-                     std::vector<std::size_t>& first_slot,
-                     std::unordered_map<std::string, std::size_t>& index) {
-  const sql::Param& slot = slots[k];
-  if (slots.size() > short_list) {
-    auto [at, fresh] = index.try_emplace(param_key(slot, k, types), first_slot.size());
-    if (fresh) first_slot.push_back(k);
-    return at->second;
-  }
-  if (slot.id.name)
-    for (std::size_t p = 0; p < first_slot.size(); ++p) {
-      const sql::Param& first = slots[first_slot[p]];
-      if (first.id.name == slot.id.name && types.as_lang_type(first.type) == types.as_lang_type(slot.type))
-        return p;
-    }
-  first_slot.push_back(k);
-  return first_slot.size() - 1;
-}
-
 // Whether use_param_names gives each slot the name it has, or _k to the
 // unnamed slot k: every such name an identifier in the target's spelling,
 // none reserved or taken, and slots of one name of one type in the language.
@@ -328,18 +296,17 @@ bool params_keep_names(sql::Params& slots, Target target, const gen::Translate& 
 void use_param_names(sql::Params& slots, Target target, const gen::Translate& types, bool query,
                      const Taken& taken) {
   if (params_keep_names(slots, target, types, query, taken)) return;
-  std::unordered_map<std::string, std::size_t> index;
-  std::vector<std::size_t> first_slot;      // of each parameter
+  std::unordered_map<std::string, std::size_t> param_of_key;
   std::vector<std::size_t> param_of_slot;  // an index into `names`
   param_of_slot.reserve(slots.size());
   std::vector<std::string> names;
   for (std::size_t k = 0; k < slots.size(); ++k) {
-    std::size_t p = param_of(slots, k, types, first_slot, index);
-    if (p == names.size()) {
+    auto [at, fresh] = param_of_key.try_emplace(param_key(slots[k], k, types), names.size());
+    if (fresh) {
       std::string name = param_spelling(gen::param_name_to_string(slots[k].id, k), target);
       names.push_back(unreserved(std::move(name), target, Role::Param, query, taken));
     }
-    param_of_slot.push_back(p);
+    param_of_slot.push_back(at->second);
   }
   make_distinct(names, [&](std::string_view n) {
     return !is_taken(n, target, Role::Param, query, taken);
@@ -361,7 +328,6 @@ bool is_reserved(Target target, Role role, std::string_view name, bool query) {
 
 void make_distinct(std::vector<std::string>& names,
                    const std::function<bool(std::string_view)>& is_free) {
-  if (all_distinct(names)) return;
   std::unordered_set<std::string> taken(names.begin(), names.end());
   std::unordered_set<std::string> kept;
   std::unordered_map<std::string, unsigned> next_suffix;  // by repeated name
@@ -397,11 +363,7 @@ void GivenNames::grow() {
   std::vector<Slot> old = std::move(slots_);
   slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
   for (const Slot& s : old)
-    if (s.length != 0) {
-      std::size_t i = s.hash & (slots_.size() - 1);
-      while (slots_[i].length != 0) i = (i + 1) & (slots_.size() - 1);
-      slots_[i] = s;
-    }
+    if (s.length != 0) slots_[slot(std::string_view(text_).substr(s.offset, s.length), s.hash)] = s;
 }
 
 namespace {

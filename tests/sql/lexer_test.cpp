@@ -26,24 +26,25 @@ std::vector<sql_lexer::Token> kinds(const std::string& text) {
   }
 }
 
-// The payload text of the first token of `text`, copied while the lexer
-// that may keep it is alive.
-std::string first_text(const std::string& text) {
+// What `read` makes of the value of the first token of `text`, while the
+// lexer that may keep the value's text is alive.
+template <typename Read>
+auto read_first_value(const std::string& text, Read read) {
   sql_lexer::Lexer lexer(log_to_string);
   lexer.reset(text);
   sql_lexer::Value value;
   lexer.rule_main(value);
-  return std::string(value.text);
+  return read(value);
 }
 
-// The placeholder of the first token of `text`, read while the lexer that
-// keeps it is alive.
+// The payload text of the first token of `text`.
+std::string first_text(const std::string& text) {
+  return read_first_value(text, [](const sql_lexer::Value& v) { return std::string(v.text); });
+}
+
+// The placeholder of the first token of `text`.
 sql::ParamId first_param(const std::string& text) {
-  sql_lexer::Lexer lexer(log_to_string);
-  lexer.reset(text);
-  sql_lexer::Value value;
-  lexer.rule_main(value);
-  return parser_actions::param_id(value.param);
+  return read_first_value(text, [](const sql_lexer::Value& v) { return parser_actions::param_id(v.param); });
 }
 
 TEST(Lexer, LongestMatchDecidesBetweenTokens) {
