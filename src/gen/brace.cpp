@@ -1,6 +1,6 @@
 #include "gen/brace.h"
 
-#include <algorithm>
+#include <array>
 
 namespace brace {
 
@@ -52,7 +52,7 @@ void out_public(gen::Printer& out) { out_access(out, "public:"); }
 void out_private(gen::Printer& out) { out_access(out, "private:"); }
 
 void func_line(gen::Printer& out, std::string_view ret, std::string_view name,
-               const gen::Values& args, std::optional<std::string_view> tail) {
+               std::span<const gen::Value> args, std::optional<std::string_view> tail) {
   // Written piece by piece, so that the argument list needs no text of its own
   // (measured: cheaper than building it, even in a buffer kept for reuse).
   out.print_indent();
@@ -81,11 +81,6 @@ void output_value_defs(gen::Printer& out, const gen::Values& values) {
   for (const gen::Value& v : values) out.output("%s %s;", v.type, v.name);
 }
 
-std::string freshname(std::string base, const std::vector<std::string>& taken) {
-  while (std::find(taken.begin(), taken.end(), base) != taken.end()) base += '_';
-  return base;
-}
-
 void open_block(gen::Printer& out, std::string_view kind, std::string_view name) {
   out.output("%s %s", kind, name);
   open_curly(out);
@@ -99,34 +94,36 @@ void close_block(gen::Printer& out, std::string_view kind, std::string_view name
 
 namespace values {
 
-std::string join(const std::vector<std::string>& texts) {
-  std::string out;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += texts[i];
+namespace {
+
+constexpr std::string_view separator = ", ";
+
+// The pieces of each value that `pieces` gives, the values joined by ", ".
+template <class Pieces>
+std::size_t joined_size(std::span<const gen::Value> v, Pieces pieces) {
+  std::size_t size = v.empty() ? 0 : separator.size() * (v.size() - 1);
+  for (const gen::Value& x : v)
+    for (std::string_view piece : pieces(x)) size += piece.size();
+  return size;
+}
+template <class Pieces>
+char* write_joined(char* out, std::span<const gen::Value> v, Pieces pieces) {
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i > 0) out = gen::detail::copy(out, separator);
+    for (std::string_view piece : pieces(v[i])) out = gen::detail::copy(out, piece);
   }
   return out;
 }
 
-std::string inline_(const gen::Values& v) {
-  std::string out;
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += v[i].name;
-  }
-  return out;
-}
+std::array<std::string_view, 1> name(const gen::Value& x) { return {x.name}; }
+std::array<std::string_view, 3> declared(const gen::Value& x) { return {x.type, " ", x.name}; }
 
-std::string declare(const gen::Values& v) {
-  std::string out;
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += v[i].type;
-    out += ' ';
-    out += v[i].name;
-  }
-  return out;
-}
+}  // namespace
+
+std::size_t Names::size() const { return joined_size(v, name); }
+char* Names::write(char* out) const { return write_joined(out, v, name); }
+std::size_t Declared::size() const { return joined_size(v, declared); }
+char* Declared::write(char* out) const { return write_joined(out, v, declared); }
 
 }  // namespace values
 

@@ -183,16 +183,20 @@ std::string java_string(std::string_view text) { return quote(text, plus_line_fe
 constexpr std::pair<std::string_view, std::string_view> csharp_line_ends[] = {
     {"\xC2\x85", "\\u0085"}, {"\xE2\x80\xA8", "\\u2028"}, {"\xE2\x80\xA9", "\\u2029"}};
 
+// The three line ends start with one of two lead bytes. A test per byte, since
+// find_first_of of the two would search the pair for each byte of the text.
+namespace {
+bool is_line_end_lead(char c) { return c == '\xC2' || c == '\xE2'; }
+}  // namespace
+
 std::string csharp_string(std::string_view text) {
   std::string quoted = quote(text, plus_line_feed);
-  // The three line ends start with one of two lead bytes; most texts hold
-  // neither, and are done.
-  constexpr std::string_view leads = "\xC2\xE2";
-  if (quoted.find_first_of(leads) == std::string::npos) return quoted;
+  // Most texts hold neither lead byte, and are done.
+  if (std::none_of(quoted.begin(), quoted.end(), is_line_end_lead)) return quoted;
   std::string out;
   out.reserve(quoted.size() + 8);
   for (std::string_view rest = quoted; !rest.empty();) {
-    const std::size_t plain = std::min(rest.find_first_of(leads), rest.size());
+    const std::size_t plain = std::find_if(rest.begin(), rest.end(), is_line_end_lead) - rest.begin();
     out.append(rest.substr(0, plain));
     rest.remove_prefix(plain);
     if (rest.empty()) break;

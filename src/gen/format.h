@@ -84,6 +84,15 @@ void format_append(std::string& out, std::string_view fmt, std::initializer_list
 
 }  // namespace detail
 
+// A text argument of a Format that writes itself, so that a list (names
+// joined by ", ", say) needs no string of its own: size() is at least the
+// length of the text, write(out) writes it at `out` and returns its end.
+template <class T>
+concept SelfWriting = requires(const T& text, char* out) {
+  { text.size() } -> std::convertible_to<std::size_t>;
+  { text.write(out) } -> std::same_as<char*>;
+};
+
 // A format split at compile time into its literal pieces and conversions, so
 // that writing it copies pieces of known length instead of reading the
 // format. `Numbers` says, per argument, whether it is a number (for %u) or a
@@ -136,17 +145,23 @@ class Format {
   template <class T>
   static std::size_t size_bound(const T& arg) {
     if constexpr (std::integral<T>) return detail::max_number_width;
+    else if constexpr (SelfWriting<T>) return arg.size();
     else return std::string_view(arg).size();
   }
   template <class T>
   static char* put(char* out, const T& arg, std::size_t width) {
     if constexpr (std::integral<T>) return detail::write_number(out, arg, width);
+    else if constexpr (SelfWriting<T>) return arg.write(out);
     else return detail::copy(out, arg);
   }
 
   std::string_view text_;
   Piece pieces_[sizeof...(Numbers) + 1] = {};  // one more, so that none is of size 0
 };
+
+// The Format for arguments of the types `Args`.
+template <class... Args>
+using FormatOf = Format<std::integral<Args>...>;
 
 // format("%s_%u", "select", 3) == "select_3". A conversion without an
 // argument left, an argument without a conversion, or a padding wider than

@@ -47,7 +47,7 @@ std::string get_column(const ra::Attr& a, std::size_t index) {
 std::string output_schema_binder(gen::Printer& out, std::string_view name, const Values& columns) {
   std::string cb = format("%s_callback", name);
   brace::open_block(out, "public static interface", cb);
-  out.output("public void callback(%s);", brace::values::declare(columns));
+  out.output("public void callback(%s);", brace::values::Declared{columns});
   brace::close_block(out, "public static interface", cb);
   return cb;
 }
@@ -144,7 +144,8 @@ class Backend : public brace::Backend {
     brace::open_block(out_, "public class", name);
     out_.output("Connection db;");
     brace::empty_line(out_);
-    brace::func(out_, "public", name, {{"aDb", "Connection"}}, std::nullopt,
+    const gen::Value connection[] = {{"aDb", "Connection"}};
+    brace::func(out_, "public", name, connection, std::nullopt,
                 [&] { out_.output("db = aDb;"); });
     brace::empty_line(out_);
     // Each statement is written before the next one is read.
