@@ -1,10 +1,10 @@
 #include "gen/brace.h"
 
-#include <array>
 
 namespace brace {
 
 void comment(gen::Printer& out, std::string_view text) {
+  if (text.find('\n') == std::string_view::npos) return out.output("// %s", text);
   out.indent("// ");
   for (std::size_t at; (at = text.find('\n')) != std::string_view::npos;) {
     out.write(text.substr(0, at));
@@ -53,28 +53,8 @@ void out_private(gen::Printer& out) { out_access(out, "private:"); }
 
 void func_line(gen::Printer& out, std::string_view ret, std::string_view name,
                std::span<const gen::Value> args, std::optional<std::string_view> tail) {
-  // Written piece by piece, so that the argument list needs no text of its own
-  // (measured: cheaper than building it, even in a buffer kept for reuse).
-  out.print_indent();
-  if (!ret.empty()) {
-    out.write(ret);
-    out.write(" ");
-  }
-  out.write(name);
-  out.write("(");
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (i > 0) out.write(", ");
-    out.write(args[i].type);
-    if (args[i].name.empty()) continue;
-    out.write(" ");
-    out.write(args[i].name);
-  }
-  out.write(")");
-  if (tail) {
-    out.write(" ");
-    out.write(*tail);
-  }
-  out.write("\n");
+  out.output("%s%s%s(%s)%s%s", ret, ret.empty() ? "" : " ", name, values::Declared{args},
+             tail ? " " : "", tail.value_or(""));
 }
 
 void output_value_defs(gen::Printer& out, const gen::Values& values) {
@@ -94,36 +74,36 @@ void close_block(gen::Printer& out, std::string_view kind, std::string_view name
 
 namespace values {
 
-namespace {
-
-constexpr std::string_view separator = ", ";
-
-// The pieces of each value that `pieces` gives, the values joined by ", ".
-template <class Pieces>
-std::size_t joined_size(std::span<const gen::Value> v, Pieces pieces) {
-  std::size_t size = v.empty() ? 0 : separator.size() * (v.size() - 1);
-  for (const gen::Value& x : v)
-    for (std::string_view piece : pieces(x)) size += piece.size();
+std::size_t Names::size() const {
+  std::size_t size = 2 * v.size();
+  for (const gen::Value& x : v) size += x.name.size();
   return size;
 }
-template <class Pieces>
-char* write_joined(char* out, std::span<const gen::Value> v, Pieces pieces) {
+
+char* Names::write(char* out) const {
   for (std::size_t i = 0; i < v.size(); ++i) {
-    if (i > 0) out = gen::detail::copy(out, separator);
-    for (std::string_view piece : pieces(v[i])) out = gen::detail::copy(out, piece);
+    if (i > 0) out = gen::detail::copy(out, ", ");
+    out = gen::detail::copy(out, v[i].name);
   }
   return out;
 }
 
-std::array<std::string_view, 1> name(const gen::Value& x) { return {x.name}; }
-std::array<std::string_view, 3> declared(const gen::Value& x) { return {x.type, " ", x.name}; }
+std::size_t Declared::size() const {
+  std::size_t size = 3 * v.size();
+  for (const gen::Value& x : v) size += x.type.size() + x.name.size();
+  return size;
+}
 
-}  // namespace
-
-std::size_t Names::size() const { return joined_size(v, name); }
-char* Names::write(char* out) const { return write_joined(out, v, name); }
-std::size_t Declared::size() const { return joined_size(v, declared); }
-char* Declared::write(char* out) const { return write_joined(out, v, declared); }
+char* Declared::write(char* out) const {
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i > 0) out = gen::detail::copy(out, ", ");
+    out = gen::detail::copy(out, v[i].type);
+    if (v[i].name.empty()) continue;
+    *out++ = ' ';
+    out = gen::detail::copy(out, v[i].name);
+  }
+  return out;
+}
 
 }  // namespace values
 

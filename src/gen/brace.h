@@ -87,7 +87,8 @@ struct Names {
   std::size_t size() const;
   char* write(char* out) const;
 };
-// "type name" of each value of `v`, joined by ", ", the same way.
+// "type name" of each value of `v` (the type alone for a value without a
+// name), joined by ", ", the same way.
 struct Declared {
   std::span<const gen::Value> v;
   std::size_t size() const;

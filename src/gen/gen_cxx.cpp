@@ -124,7 +124,7 @@ std::string_view output_params_binder(gen::Printer& out, const sql::Params& para
   struct_params(out, "params", v, [&] {
     brace::func(out, "", "params", v, value_inits(v), [] {});
     brace::empty_line(out);
-    brace::comment(out, "binding slots in a query (one param may be bound several times)");
+    out.output("// binding slots in a query (one param may be bound several times)");
     out.output("enum { count = %u };", params.size());
     brace::empty_line(out);
     const gen::Value target[] = {{target_name(v), "T&"}};
