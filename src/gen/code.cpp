@@ -19,26 +19,57 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// Appends `text` as a string literal of the C family, with `line_feed`
-// standing for each line feed.
-void append_quoted(std::string& out, std::string_view text, std::string_view line_feed) {
-  out.reserve(out.size() + text.size() + 2);
-  out += '"';
+// What quoting does with a byte, as bits: a line feed, a carriage return, a
+// double quote and a backslash are written otherwise; so is a "?" in C++,
+// where it may follow another.
+constexpr unsigned char escaped_bit = 1, question_bit = 2;
+constexpr auto quoting = [] {
+  std::array<unsigned char, 256> bits{};
+  for (char c : {'\n', '\r', '"', '\\'}) bits[static_cast<unsigned char>(c)] = escaped_bit;
+  bits['?'] = question_bit;
+  return bits;
+}();
+
+// Whether the "?" at text[i] follows a "?", the carriage returns between
+// them aside (they are dropped).
+bool follows_question(std::string_view text, std::size_t i) {
+  while (i > 0 && text[i - 1] == '\r') --i;
+  return i > 0 && text[i - 1] == '?';
+}
+
+// The most characters write_quoted writes for `text`: each byte takes at most
+// two, or the line feed's replacement.
+std::size_t quoted_bound(std::string_view text, std::string_view line_feed) {
+  return text.size() * std::max<std::size_t>(line_feed.size(), 2) + 2;
+}
+
+// Writes `text` as a string literal of the C family at `out`, which has room
+// for quoted_bound characters: `line_feed` for each line feed, a carriage
+// return dropped, a backslash before a double quote and a backslash; with
+// `trigraphs`, "\?" for a "?" that follows a "?". Returns the end.
+char* write_quoted(char* out, std::string_view text, std::string_view line_feed, bool trigraphs) {
+  using gen::detail::copy;
+  const unsigned char special = trigraphs ? escaped_bit | question_bit : escaped_bit;
+  *out++ = '"';
   std::size_t run = 0;  // start of the characters written as they are
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c != '\n' && c != '\r' && c != '"' && c != '\\') continue;
-    out.append(text.substr(run, i - run));
+    const char c = text[i];
+    if (!(quoting[static_cast<unsigned char>(c)] & special)) continue;
+    out = copy(out, {text.data() + run, i - run});
     run = i + 1;
     if (c == '\n') {
-      out += line_feed;
+      out = copy(out, line_feed);
+    } else if (c == '?') {
+      if (follows_question(text, i)) *out++ = '\\';
+      *out++ = '?';
     } else if (c != '\r') {
-      out += '\\';
-      out += c;
+      *out++ = '\\';
+      *out++ = c;
     }
   }
-  out.append(text.substr(run));
-  out += '"';
+  out = copy(out, {text.data() + run, text.size() - run});
+  *out++ = '"';
+  return out;
 }
 
 // The lead bytes of well-formed UTF-8 sequences longer than one byte: their
@@ -115,10 +146,12 @@ void append_cxx_escaped(std::string& out, std::string_view quoted) {
 }
 
 std::string quote(std::string_view text, std::string_view line_feed) {
-  std::string out;
-  append_quoted(out, text, line_feed);
+  std::string out(quoted_bound(text, line_feed), '\0');
+  out.resize(write_quoted(out.data(), text, line_feed, false) - out.data());
   return out;
 }
+
+bool is_plain_in_cxx_but_question(char c) { return c != '\0' && static_cast<unsigned char>(c) < 0x80; }
 
 }  // namespace
 
@@ -154,6 +187,18 @@ std::string c_string(std::string_view text) { return quote(text, c_line_feed); }
 
 void append_cxx_string(std::string& out, std::string_view text) {
   append_cxx_escaped(out, c_string(text));
+}
+
+std::size_t CxxString::size() const { return 4 * text.size() + 2; }
+
+char* CxxString::write(char* out) const {
+  // Of the bytes that C++ escapes on top of the C literal, a text of ASCII
+  // but NUL holds only "?" (after "?"), which the quoting escapes itself.
+  if (std::all_of(text.begin(), text.end(), is_plain_in_cxx_but_question))
+    return write_quoted(out, text, c_line_feed, true);
+  std::string literal;
+  append_cxx_string(literal, text);
+  return gen::detail::copy(out, literal);
 }
 
 std::string caml_string(std::string_view text) {

@@ -33,6 +33,13 @@ std::string c_string(std::string_view text);
 // both); the escapes change the spelling only, not the bytes of the literal.
 void append_cxx_string(std::string& out, std::string_view text);
 
+// append_cxx_string's literal as a text argument of a line (gen::SelfWriting).
+struct CxxString {
+  std::string_view text;
+  std::size_t size() const;  // four per byte: an octal escape's, a line feed's
+  char* write(char* out) const;
+};
+
 // An OCaml string literal of `text`: c_string's, with a blank or tab that
 // starts a continued line escaped ("\ ", "\t"), since OCaml would skip it.
 std::string caml_string(std::string_view text);

@@ -143,14 +143,14 @@ std::string make_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, st
                       naming::StatementNames& names) {
   naming::use_names(s, naming::Target::Cxx, translate);
   std::string name = names.take(code::statement_name(s, index), s);
-  std::string sql = gen::get_sql(s, subst);
-  std::string init;
-  init.reserve(sql.size() + 32);  // the literal and the text around it, in one allocation
-  init += ": stmt(db,TAMZO_STR(";
-  code::append_cxx_string(init, sql);
-  init += "))";
+  std::string storage;
+  std::string_view sql = gen::sql_text(s, subst, storage);
   struct_params(out, name, stmt_member, [&] {
-    brace::func(out, "", name, connection_arg, init, [] {});
+    // brace::func's line, with the literal written in place.
+    out.output("%s(typename Traits::connection db) : stmt(db,TAMZO_STR(%s))", name,
+               code::CxxString{sql});
+    brace::open_curly(out);
+    brace::close_curly(out);
     bool has_output = !s.schema.empty();
     if (has_output) output_schema_binder(out, s.schema);
     Values args = arg_translate.unique_param_values(s.params);

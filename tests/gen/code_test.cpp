@@ -31,6 +31,31 @@ TEST(Code, StringLiterals) {
   EXPECT_EQ(code::caml_string("?\?/"), "\"?\?/\"");  // "\?" in this file is "?"
 }
 
+// The C++ literal, written in place or appended: ASCII texts take the one
+// pass, the others (a NUL, bytes of UTF-8 or not) the C literal's escapes
+// and then C++'s.
+TEST(Code, CxxStringEscapesTrigraphsAndStrayBytes) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> cases[] = {
+      {"a?\?=b", R"("a?\?=b")"},  // "\?" in this file is "?"
+      {"?\r?", R"("?\?")"},  // the carriage return is dropped, the two "?" meet
+      {"x\ny\"z", "\"x\\n\\\ny\\\"z\""},
+      {"caf\xC3\xA9??", "\"caf\xC3\xA9?\\?\""},
+      {"\xC3\r\xA9", "\"\xC3\xA9\""},  // well formed once the carriage return is dropped
+      {"a\0b"s, R"("a\000b")"},
+      {"\xFF?\xE2\x80", R"("\377?\342\200")"},
+  };
+  for (const auto& [text, expected] : cases) {
+    std::string appended;
+    code::append_cxx_string(appended, text);
+    EXPECT_EQ(appended, expected) << text;
+    const code::CxxString literal{text};
+    std::string written(literal.size(), '.');
+    written.resize(literal.write(written.data()) - written.data());
+    EXPECT_EQ(written, expected) << text;
+  }
+}
+
 // OCaml skips the blanks that start a continued line, so the first of them
 // is escaped; blanks elsewhere stay as they are.
 TEST(Code, CamlStringKeepsLeadingBlanks) {
