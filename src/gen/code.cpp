@@ -234,6 +234,14 @@ namespace {
 bool is_line_end_lead(char c) { return c == '\xC2' || c == '\xE2'; }
 }  // namespace
 
+std::size_t CsharpString::size() const { return quoted_bound(text, plus_line_feed); }
+
+char* CsharpString::write(char* out) const {
+  if (std::none_of(text.begin(), text.end(), is_line_end_lead))
+    return write_quoted(out, text, plus_line_feed, false);
+  return gen::detail::copy(out, csharp_string(text));
+}
+
 std::string csharp_string(std::string_view text) {
   std::string quoted = quote(text, plus_line_feed);
   // Most texts hold neither lead byte, and are done.

@@ -52,5 +52,11 @@ std::string java_string(std::string_view text);
 // A C# string literal of `text`: java_string's, with U+0085, U+2028 and
 // U+2029 written as "\u0085", "\u2028" and "\u2029".
 std::string csharp_string(std::string_view text);
+// csharp_string's literal as a text argument of a line (gen::SelfWriting).
+struct CsharpString {
+  std::string_view text;
+  std::size_t size() const;
+  char* write(char* out) const;
+};
 
 }  // namespace code

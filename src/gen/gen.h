@@ -91,14 +91,9 @@ class Generator {
 
 // ---- Substitution of placeholders -------------------------------------------
 
-using SubstFn = std::function<std::string(std::size_t k, const sql::Param& slot)>;
-
-// `sql` with each slot's range replaced by subst(k, slot); k counts slots from 0.
-std::string substitute_params(std::string_view sql, const sql::Params& params, const SubstFn& subst);
-std::string subst_named(std::size_t k, const sql::Param& slot);    // @name or @_k
-std::string subst_oracle(std::size_t k, const sql::Param& slot);   // :name or :_k
-std::string subst_unnamed(std::size_t k, const sql::Param& slot);  // ?
-// The statement's "sql" property rewritten by the substitution mode `subst`.
+// The statement's "sql" property rewritten by the substitution mode `subst`:
+// each slot's range (clipped to the text) replaced by @name (Named), :name
+// (Oracle) or ? (Unnamed), where slot k without a name is _k.
 std::string get_sql(const stmt::Statement& s, Subst subst);
 // get_sql without a copy where the mode keeps the text as it is: a view of
 // the property, or of `storage`, which then holds the rewritten text.

@@ -218,7 +218,8 @@ std::string generate_code(gen::Printer& out, gen::Subst subst, std::size_t index
   naming::use_names(s, naming::Target::Csharp, translate,
                     [slots](std::string_view n) { return is_param_local(n, slots); });
   std::string name = names.take(code::statement_name(s, index), s);
-  std::string sql = code::csharp_string(gen::get_sql(s, subst));
+  std::string storage;
+  code::CsharpString sql{gen::sql_text(s, subst, storage)};
   brace::open_block(out, "public class", name);
   out.output("IDbCommand _cmd;");
   out.output("IDbConnection _conn;");

@@ -7,6 +7,14 @@
 
 namespace {
 
+// What a literal that writes itself writes, in the room it asks for.
+template <class Literal>
+std::string written(const Literal& literal) {
+  std::string out(literal.size(), '.');
+  out.resize(literal.write(out.data()) - out.data());
+  return out;
+}
+
 TEST(Code, Identifier) {
   const std::pair<const char*, const char*> cases[] = {
       {"id", "id"},
@@ -49,10 +57,7 @@ TEST(Code, CxxStringEscapesTrigraphsAndStrayBytes) {
     std::string appended;
     code::append_cxx_string(appended, text);
     EXPECT_EQ(appended, expected) << text;
-    const code::CxxString literal{text};
-    std::string written(literal.size(), '.');
-    written.resize(literal.write(written.data()) - written.data());
-    EXPECT_EQ(written, expected) << text;
+    EXPECT_EQ(written(code::CxxString{text}), expected) << text;
   }
 }
 
@@ -78,8 +83,12 @@ TEST(Code, CsharpStringEscapesLineEnds) {
       {"'\xC2\x85'\n--\xE2\x80\xA8", "\"'\\u0085'\\n\" +\n\"--\\u2028\""},
       {"\xE2\x80\xA7 \xC2\x84 \xC3\xA9 \xE2\x82\xAC",
        "\"\xE2\x80\xA7 \xC2\x84 \xC3\xA9 \xE2\x82\xAC\""},
+      {"a\r\n\"b\"", "\"a\\n\" +\n\"\\\"b\\\"\""},
   };
-  for (const auto& [text, expected] : cases) EXPECT_EQ(code::csharp_string(text), expected) << text;
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(code::csharp_string(text), expected) << text;
+    EXPECT_EQ(written(code::CsharpString{text}), expected) << text;
+  }
 }
 
 }  // namespace

@@ -31,11 +31,10 @@ TEST(Substitution, RewritesEachSlotByMode) {
 }
 
 TEST(Substitution, ClipsRangesToTheText) {
-  auto named = [](std::size_t k, const sql::Param& p) { return gen::subst_named(k, p); };
-  EXPECT_EQ(gen::substitute_params("a=? b=?", {slot(std::nullopt, 2, 3), slot(std::nullopt, 6, 99)},
-                                   named),
+  EXPECT_EQ(gen::get_sql(statement("a=? b=?", {slot(std::nullopt, 2, 3), slot(std::nullopt, 6, 99)}),
+                         gen::Subst::Named),
             "a=@_0 b=@_1");
-  EXPECT_EQ(gen::substitute_params("abc", {slot("x", 5, 9)}, named), "abc@x");
+  EXPECT_EQ(gen::get_sql(statement("abc", {slot("x", 5, 9)}), gen::Subst::Named), "abc@x");
 }
 
 TEST(Naming, DefaultNamesFollowTheKind) {
