@@ -178,7 +178,8 @@ std::string identifier(std::string_view name) {
 }
 
 std::string statement_name(const stmt::Statement& s, std::size_t index) {
-  return identifier(gen::choose_name(s.props, s.kind, index));
+  std::string name = gen::choose_name(s.props, s.kind, index);
+  return is_identifier(name) ? name : identifier(name);
 }
 
 constexpr std::string_view c_line_feed = "\\n\\\n";

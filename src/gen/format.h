@@ -163,6 +163,21 @@ class Format {
 template <class... Args>
 using FormatOf = Format<std::integral<Args>...>;
 
+// Appends the text that `fmt` formats with `args` to `out`. A short text is
+// formatted on the stack first: its bound counts the widest number for each
+// %u, for which a short name like "select_3" would take a heap block.
+template <class... Args>
+void append(std::string& out, FormatOf<Args...> fmt, const Args&... args) {
+  const std::size_t bound = fmt.bound(args...);
+  if (char small[128]; bound <= sizeof small) {
+    out.append(small, fmt.write(small, args...));
+    return;
+  }
+  const std::size_t old = out.size();
+  out.resize(old + bound);
+  out.resize(static_cast<std::size_t>(fmt.write(out.data() + old, args...) - out.data()));
+}
+
 // format("%s_%u", "select", 3) == "select_3". A conversion without an
 // argument left, an argument without a conversion, or a padding wider than
 // max_number_width is a programming error.

@@ -118,18 +118,18 @@ namespace {
 struct DefaultName {
   std::string& out;
   std::size_t index;
-  void operator()(const stmt::Select&) const { format_append(out, "select_%u", index); }
-  void operator()(const stmt::Insert& k) const { format_append(out, "insert_%s_%u", k.table, index); }
-  void operator()(const stmt::Create& k) const { format_append(out, "create_%s", k.table); }
-  void operator()(const stmt::CreateIndex& k) const { format_append(out, "create_index_%s", k.index); }
+  void operator()(const stmt::Select&) const { append(out, "select_%u", index); }
+  void operator()(const stmt::Insert& k) const { append(out, "insert_%s_%u", k.table, index); }
+  void operator()(const stmt::Create& k) const { append(out, "create_%s", k.table); }
+  void operator()(const stmt::CreateIndex& k) const { append(out, "create_index_%s", k.index); }
   void operator()(const stmt::Update& k) const {
-    if (k.table) format_append(out, "update_%s_%u", *k.table, index);
-    else format_append(out, "update_%u", index);
+    if (k.table) append(out, "update_%s_%u", *k.table, index);
+    else append(out, "update_%u", index);
   }
-  void operator()(const stmt::Delete& k) const { format_append(out, "delete_%s_%u", k.table, index); }
-  void operator()(const stmt::Alter& k) const { format_append(out, "alter_%s_%u", k.table, index); }
-  void operator()(const stmt::Drop& k) const { format_append(out, "drop_%s", k.table); }
-  void operator()(const stmt::Other&) const { format_append(out, "statement_%u", index); }
+  void operator()(const stmt::Delete& k) const { append(out, "delete_%s_%u", k.table, index); }
+  void operator()(const stmt::Alter& k) const { append(out, "alter_%s_%u", k.table, index); }
+  void operator()(const stmt::Drop& k) const { append(out, "drop_%s", k.table); }
+  void operator()(const stmt::Other&) const { append(out, "statement_%u", index); }
 };
 
 }  // namespace
