@@ -39,23 +39,27 @@ void out_private(gen::Printer& out);
 void func_line(gen::Printer& out, std::string_view ret, std::string_view name,
                std::span<const gen::Value> args, std::optional<std::string_view> tail);
 
+// `body` inside braces, after the line that heads them.
+template <class F>
+void braced(gen::Printer& out, F&& body) {
+  open_curly(out);
+  body();
+  close_curly(out);
+}
+
 // A function definition: func_line, then `body` inside braces.
 template <class F>
 void func(gen::Printer& out, std::string_view ret, std::string_view name,
           std::span<const gen::Value> args, std::optional<std::string_view> tail, F&& body) {
   func_line(out, ret, name, args, tail);
-  open_curly(out);
-  body();
-  close_curly(out);
+  braced(out, body);
 }
 
 // The line `head`, then `body` inside braces.
 template <class F>
 void block(gen::Printer& out, std::string_view head, F&& body) {
   out.output(head);
-  open_curly(out);
-  body();
-  close_curly(out);
+  braced(out, body);
 }
 
 // One line "type name;" per value.
@@ -94,6 +98,33 @@ struct Declared {
   std::size_t size() const;
   char* write(char* out) const;
 };
+
+// The texts of `count` items joined by `separator`, the same way: item(i)
+// makes the i-th, a gen::SelfWriting.
+template <class Item>
+struct Joined {
+  std::size_t count;
+  std::string_view separator;
+  Item item;
+
+  std::size_t size() const {
+    std::size_t size = count * separator.size();
+    for (std::size_t i = 0; i < count; ++i) size += item(i).size();
+    return size;
+  }
+  char* write(char* out) const {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i > 0) out = gen::detail::copy(out, separator);
+      out = item(i).write(out);
+    }
+    return out;
+  }
+};
+
+template <class Item>
+Joined<Item> joined(std::size_t count, std::string_view separator, Item item) {
+  return {count, separator, std::move(item)};
+}
 
 }  // namespace values
 

@@ -225,6 +225,10 @@ constexpr std::string_view plus_line_feed = "\\n\" +\n\"";
 
 std::string java_string(std::string_view text) { return quote(text, plus_line_feed); }
 
+std::size_t JavaString::size() const { return quoted_bound(text, plus_line_feed); }
+
+char* JavaString::write(char* out) const { return write_quoted(out, text, plus_line_feed, false); }
+
 // C# ends a line at U+0085, U+2028 and U+2029 too, inside a literal as well.
 constexpr std::pair<std::string_view, std::string_view> csharp_line_ends[] = {
     {"\xC2\x85", "\\u0085"}, {"\xE2\x80\xA8", "\\u2028"}, {"\xE2\x80\xA9", "\\u2029"}};

@@ -48,6 +48,12 @@ std::string caml_string(std::string_view text);
 // after "\n" and continues it with " +" on the next output line; carriage
 // returns, double quotes and backslashes as in c_string.
 std::string java_string(std::string_view text);
+// java_string's literal as a text argument of a line (gen::SelfWriting).
+struct JavaString {
+  std::string_view text;
+  std::size_t size() const;
+  char* write(char* out) const;
+};
 
 // A C# string literal of `text`: java_string's, with U+0085, U+2028 and
 // U+2029 written as "\u0085", "\u2028" and "\u2029".

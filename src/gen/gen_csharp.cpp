@@ -51,24 +51,6 @@ struct Getter {
   }
 };
 
-// The values of every column, joined by ", ", the same way.
-struct Getters {
-  const ra::Schema& schema;
-
-  std::size_t size() const {
-    std::size_t size = 0;
-    for (std::size_t i = 0; i < schema.size(); ++i) size += Getter{schema[i], i}.size() + 2;
-    return size;
-  }
-  char* write(char* out) const {
-    for (std::size_t i = 0; i < schema.size(); ++i) {
-      if (i > 0) out = gen::detail::copy(out, ", ");
-      out = Getter{schema[i], i}.write(out);
-    }
-    return out;
-  }
-};
-
 // The "/** ... */" comment of execute or execute_reader; for a query, with
 // the columns its callback takes. Those are identifiers and type names, so
 // no line of the comment can close it early.
@@ -109,9 +91,7 @@ void output_params_binder(gen::Printer& out, const Values& args) {
 template <class F>
 void foreach_reader(gen::Printer& out, std::span<const gen::Value> args, F&& body) {
   out.output("foreach (var reader in execute_reader(%s))", brace::values::Names{args});
-  brace::open_curly(out);
-  body();
-  brace::close_curly(out);
+  brace::braced(out, body);
 }
 
 // What rows() of a query of one column returns, by the column's sql::Type.
@@ -201,7 +181,9 @@ void func_execute(gen::Printer& out, const stmt::Statement& s) {
   brace::func(out, "public int", "execute", args, std::nullopt, [&] {
     out.output("int count = 0;");
     foreach_reader(out, reader_args, [&] {
-      out.output("result(%s);", Getters{s.schema});
+      out.output("result(%s);", brace::values::joined(s.schema.size(), ", ", [&](std::size_t i) {
+                   return Getter{s.schema[i], i};
+                 }));
       out.output("count++;");
     });
     out.output("return count;");

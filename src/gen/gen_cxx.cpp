@@ -149,8 +149,7 @@ std::string make_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, st
     // brace::func's line, with the literal written in place.
     out.output("%s(typename Traits::connection db) : stmt(db,TAMZO_STR(%s))", name,
                code::CxxString{sql});
-    brace::open_curly(out);
-    brace::close_curly(out);
+    brace::braced(out, [] {});
     bool has_output = !s.schema.empty();
     if (has_output) output_schema_binder(out, s.schema);
     Values args = arg_translate.unique_param_values(s.params);
