@@ -99,33 +99,6 @@ struct Declared {
   char* write(char* out) const;
 };
 
-// The texts of `count` items joined by `separator`, the same way: item(i)
-// makes the i-th, a gen::SelfWriting.
-template <class Item>
-struct Joined {
-  std::size_t count;
-  std::string_view separator;
-  Item item;
-
-  std::size_t size() const {
-    std::size_t size = count * separator.size();
-    for (std::size_t i = 0; i < count; ++i) size += item(i).size();
-    return size;
-  }
-  char* write(char* out) const {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (i > 0) out = gen::detail::copy(out, separator);
-      out = item(i).write(out);
-    }
-    return out;
-  }
-};
-
-template <class Item>
-Joined<Item> joined(std::size_t count, std::string_view separator, Item item) {
-  return {count, separator, std::move(item)};
-}
-
 }  // namespace values
 
 }  // namespace brace

@@ -221,6 +221,16 @@ std::string caml_string(std::string_view text) {
   return out;
 }
 
+// A continued line's escaped blank takes one more character than the blank,
+// which the line feed's spare room covers.
+std::size_t CamlString::size() const { return quoted_bound(text, c_line_feed); }
+
+char* CamlString::write(char* out) const {
+  // Without a line feed, no line is continued.
+  if (text.find('\n') == std::string_view::npos) return write_quoted(out, text, c_line_feed, false);
+  return gen::detail::copy(out, caml_string(text));
+}
+
 constexpr std::string_view plus_line_feed = "\\n\" +\n\"";
 
 std::string java_string(std::string_view text) { return quote(text, plus_line_feed); }

@@ -43,6 +43,12 @@ struct CxxString {
 // An OCaml string literal of `text`: c_string's, with a blank or tab that
 // starts a continued line escaped ("\ ", "\t"), since OCaml would skip it.
 std::string caml_string(std::string_view text);
+// caml_string's literal as a text argument of a line (gen::SelfWriting).
+struct CamlString {
+  std::string_view text;
+  std::size_t size() const;
+  char* write(char* out) const;
+};
 
 // A Java string literal of `text`: a line feed closes the literal
 // after "\n" and continues it with " +" on the next output line; carriage

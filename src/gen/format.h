@@ -93,6 +93,33 @@ concept SelfWriting = requires(const T& text, char* out) {
   { text.write(out) } -> std::same_as<char*>;
 };
 
+// The texts of `count` items joined by `separator`, as a text argument of a
+// Format: item(i) makes the i-th, a SelfWriting.
+template <class Item>
+struct Joined {
+  std::size_t count;
+  std::string_view separator;
+  Item item;
+
+  std::size_t size() const {
+    std::size_t size = count * separator.size();
+    for (std::size_t i = 0; i < count; ++i) size += item(i).size();
+    return size;
+  }
+  char* write(char* out) const {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i > 0) out = detail::copy(out, separator);
+      out = item(i).write(out);
+    }
+    return out;
+  }
+};
+
+template <class Item>
+Joined<Item> joined(std::size_t count, std::string_view separator, Item item) {
+  return {count, separator, std::move(item)};
+}
+
 // A format split at compile time into its literal pieces and conversions, so
 // that writing it copies pieces of known length instead of reading the
 // format. `Numbers` says, per argument, whether it is a number (for %u) or a

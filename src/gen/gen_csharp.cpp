@@ -181,7 +181,7 @@ void func_execute(gen::Printer& out, const stmt::Statement& s) {
   brace::func(out, "public int", "execute", args, std::nullopt, [&] {
     out.output("int count = 0;");
     foreach_reader(out, reader_args, [&] {
-      out.output("result(%s);", brace::values::joined(s.schema.size(), ", ", [&](std::size_t i) {
+      out.output("result(%s);", gen::joined(s.schema.size(), ", ", [&](std::size_t i) {
                    return Getter{s.schema[i], i};
                  }));
       out.output("count++;");

@@ -112,7 +112,7 @@ void output_query(gen::Printer& out, std::string_view pstmt, const JavaText& sql
     brace::braced(out, [&] {
       out.output("int count = 0;");
       brace::block(out, "while (res.next())", [&] {
-        out.output("result.callback(%s);", brace::values::joined(s.schema.size(), ",", [&](std::size_t i) {
+        out.output("result.callback(%s);", gen::joined(s.schema.size(), ",", [&](std::size_t i) {
                      return Getter{s.schema[i], i};
                    }));
         out.output("count++;");

@@ -69,8 +69,12 @@ TEST(Code, CamlStringKeepsLeadingBlanks) {
       {"a\n\tb", "\"a\\n\\\n\\tb\""},
       {"a\n\n b", "\"a\\n\\\n\\n\\\n\\ b\""},
       {" a  b\n", "\" a  b\\n\\\n\""},
+      {" a \"b\"", "\" a \\\"b\\\"\""},
   };
-  for (auto [text, expected] : cases) EXPECT_EQ(code::caml_string(text), expected) << text;
+  for (auto [text, expected] : cases) {
+    EXPECT_EQ(code::caml_string(text), expected) << text;
+    EXPECT_EQ(written(code::CamlString{text}), expected) << text;
+  }
 }
 
 // C# ends a line at U+0085, U+2028 and U+2029 too; other characters, of
