@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "gen/gen.h"
+#include "gen/scan.h"
 #include "base/chars.h"
 
 namespace code {
@@ -19,14 +20,19 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// What quoting does with a byte, as bits: a line feed, a carriage return, a
-// double quote and a backslash are written otherwise; so is a "?" in C++,
-// where it may follow another.
-constexpr unsigned char escaped_bit = 1, question_bit = 2;
-constexpr auto quoting = [] {
-  std::array<unsigned char, 256> bits{};
+// What the literals do with a byte, as bits of its class: a line feed, a
+// carriage return, a double quote and a backslash are written otherwise in
+// every one; a "?" is in C++, after another; C++ may write NUL and the bytes
+// above ASCII in octal; C# ends a line at three characters of two lead bytes.
+constexpr unsigned char escaped_bit = 1, question_bit = 2, stray_bit = 4, line_end_lead_bit = 8;
+constexpr scan::Classes quoting = [] {
+  scan::Classes bits{};
   for (char c : {'\n', '\r', '"', '\\'}) bits[static_cast<unsigned char>(c)] = escaped_bit;
   bits['?'] = question_bit;
+  bits[0] = stray_bit;
+  for (int c = 0x80; c < 0x100; ++c) bits[c] = stray_bit;
+  bits[0xC2] |= line_end_lead_bit;
+  bits[0xE2] |= line_end_lead_bit;
   return bits;
 }();
 
@@ -48,26 +54,19 @@ std::size_t quoted_bound(std::string_view text, std::string_view line_feed) {
 // return dropped, a backslash before a double quote and a backslash; with
 // `trigraphs`, "\?" for a "?" that follows a "?". Returns the end.
 char* write_quoted(char* out, std::string_view text, std::string_view line_feed, bool trigraphs) {
-  using gen::detail::copy;
   const unsigned char special = trigraphs ? escaped_bit | question_bit : escaped_bit;
   *out++ = '"';
-  std::size_t run = 0;  // start of the characters written as they are
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (!(quoting[static_cast<unsigned char>(c)] & special)) continue;
-    out = copy(out, {text.data() + run, i - run});
-    run = i + 1;
-    if (c == '\n') {
-      out = copy(out, line_feed);
-    } else if (c == '?') {
-      if (follows_question(text, i)) *out++ = '\\';
+  out = scan::copy_escaped(out, text, quoting, special, [&](char* out, const char* p) {
+    if (*p == '\n') return gen::detail::copy(out, line_feed);
+    if (*p == '?') {
+      if (follows_question(text, p - text.data())) *out++ = '\\';
       *out++ = '?';
-    } else if (c != '\r') {
+    } else if (*p != '\r') {
       *out++ = '\\';
-      *out++ = c;
+      *out++ = *p;
     }
-  }
-  out = copy(out, {text.data() + run, text.size() - run});
+    return out;
+  });
   *out++ = '"';
   return out;
 }
@@ -151,8 +150,6 @@ std::string quote(std::string_view text, std::string_view line_feed) {
   return out;
 }
 
-bool is_plain_in_cxx_but_question(char c) { return c != '\0' && static_cast<unsigned char>(c) < 0x80; }
-
 }  // namespace
 
 bool is_identifier(std::string_view name) {
@@ -195,7 +192,7 @@ std::size_t CxxString::size() const { return 4 * text.size() + 2; }
 char* CxxString::write(char* out) const {
   // Of the bytes that C++ escapes on top of the C literal, a text of ASCII
   // but NUL holds only "?" (after "?"), which the quoting escapes itself.
-  if (std::all_of(text.begin(), text.end(), is_plain_in_cxx_but_question))
+  if (!scan::any(text, quoting, stray_bit))
     return write_quoted(out, text, c_line_feed, true);
   std::string literal;
   append_cxx_string(literal, text);
@@ -243,24 +240,22 @@ char* JavaString::write(char* out) const { return write_quoted(out, text, plus_l
 constexpr std::pair<std::string_view, std::string_view> csharp_line_ends[] = {
     {"\xC2\x85", "\\u0085"}, {"\xE2\x80\xA8", "\\u2028"}, {"\xE2\x80\xA9", "\\u2029"}};
 
-// The three line ends start with one of two lead bytes. A test per byte, since
-// find_first_of of the two would search the pair for each byte of the text.
 namespace {
-bool is_line_end_lead(char c) { return c == '\xC2' || c == '\xE2'; }
+bool is_line_end_lead(char c) { return quoting[static_cast<unsigned char>(c)] & line_end_lead_bit; }
 }  // namespace
 
 std::size_t CsharpString::size() const { return quoted_bound(text, plus_line_feed); }
 
 char* CsharpString::write(char* out) const {
-  if (std::none_of(text.begin(), text.end(), is_line_end_lead))
+  // Most texts hold neither lead byte: their literal is the quoting's.
+  if (!scan::any(text, quoting, line_end_lead_bit))
     return write_quoted(out, text, plus_line_feed, false);
   return gen::detail::copy(out, csharp_string(text));
 }
 
 std::string csharp_string(std::string_view text) {
   std::string quoted = quote(text, plus_line_feed);
-  // Most texts hold neither lead byte, and are done.
-  if (std::none_of(quoted.begin(), quoted.end(), is_line_end_lead)) return quoted;
+  if (!scan::any(quoted, quoting, line_end_lead_bit)) return quoted;
   std::string out;
   out.reserve(quoted.size() + 8);
   for (std::string_view rest = quoted; !rest.empty();) {
