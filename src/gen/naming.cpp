@@ -333,6 +333,15 @@ bool is_reserved(Target target, Role role, std::string_view name, bool query) {
 
 void make_distinct(std::vector<std::string>& names,
                    const std::function<bool(std::string_view)>& is_free) {
+  // A short list is searched for a repeat before any table is built: most
+  // have none, and stay as they are.
+  auto repeats = [&names] {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      for (std::size_t j = 0; j < i; ++j)
+        if (names[j] == names[i]) return true;
+    return false;
+  };
+  if (names.size() <= short_list && !repeats()) return;
   std::unordered_set<std::string> taken(names.begin(), names.end());
   std::unordered_set<std::string> kept;
   std::unordered_map<std::string, unsigned> next_suffix;  // by repeated name
