@@ -53,8 +53,9 @@ void out_private(gen::Printer& out) { out_access(out, "private:"); }
 
 void func_line(gen::Printer& out, std::string_view ret, std::string_view name,
                std::span<const gen::Value> args, std::optional<std::string_view> tail) {
-  out.output("%s%s%s(%s)%s%s", ret, ret.empty() ? "" : " ", name, values::Declared{args},
-             tail ? " " : "", tail.value_or(""));
+  constexpr std::string_view blank = " ", none;
+  out.output("%s%s%s(%s)%s%s", ret, ret.empty() ? none : blank, name, values::Declared{args},
+             tail ? blank : none, tail.value_or(none));
 }
 
 void output_value_defs(gen::Printer& out, const gen::Values& values) {

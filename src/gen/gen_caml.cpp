@@ -57,8 +57,8 @@ void output_select1_cb(gen::Printer& out, const ra::Schema& schema) {
 }
 
 struct ResultBinder {
-  const char* function;  // the traits function that runs the statement
-  const char* binder;
+  std::string_view function;  // the traits function that runs the statement
+  std::string_view binder;
 };
 
 // Writes the binder of the result row, if any.

@@ -18,7 +18,7 @@ using gen::Values;
 // By sql::Type: Int, Text, Blob, Float, Bool, Datetime, Any. Each text is the
 // C# type, the DbType member and (but for Any) the stem of the reader's
 // getter at once.
-constexpr const char* type_names[] = {"Int64",   "String",   "String", "Double",
+constexpr std::string_view type_names[] = {"Int64",   "String",   "String", "Double",
                                       "Boolean", "DateTime", "String"};
 
 std::string_view type_name(sql::Type t) { return type_names[static_cast<int>(t)]; }

@@ -16,8 +16,8 @@ using gen::format;
 using gen::Values;
 
 struct TypeNames {
-  const char* lang;  // the Java type
-  const char* api;   // the stem of the JDBC getter and setter
+  std::string_view lang;  // the Java type
+  std::string_view api;   // the stem of the JDBC getter and setter
 };
 
 // By sql::Type: Int, Text, Blob, Float, Bool, Datetime, Any. Int is long and
