@@ -103,6 +103,17 @@ std::string_view sql_text(const stmt::Statement& s, Subst subst, std::string& st
 
 std::string name_of(const ra::Attr& a, std::size_t index);                   // name or _index
 std::string param_name_to_string(const sql::ParamId& id, std::size_t index);  // name or _index
+// param_name_to_string(id, index) as a text argument of a line (SelfWriting).
+struct ParamName {
+  const sql::ParamId& id;
+  std::size_t index;
+  std::size_t size() const { return id.name ? id.name->size() : 1 + detail::max_number_width; }
+  char* write(char* out) const {
+    if (id.name) return detail::copy(out, *id.name);
+    *out++ = '_';
+    return detail::write_number(out, index, 0);
+  }
+};
 std::string make_name(const props::Props& p, std::string_view fallback);
 std::string default_name(std::string_view prefix, std::size_t n);  // prefix_n
 // The "name" property, or the default name by kind; `index` counts delivered

@@ -82,7 +82,7 @@ ResultBinder output_schema_binder(gen::Printer& out, const ra::Schema& schema,
 
 void set_param(gen::Printer& out, std::size_t index, const sql::Param& slot) {
   out.output("T.set_param_%s stmt %u %s;", translate.as_api_type(slot.type), index,
-             gen::param_name_to_string(slot.id, index));
+             gen::ParamName{slot.id, index});
 }
 
 // Writes the parameter binder, if any; returns the text that passes it.

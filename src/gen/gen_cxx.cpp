@@ -70,7 +70,7 @@ void column_action(gen::Printer& out, std::string_view action, const ra::Attr& a
 
 void set_param(gen::Printer& out, std::string_view target, std::size_t index,
                const sql::Param& slot) {
-  out.output("Traits::set_param(%s, %s, %u);", target, gen::param_name_to_string(slot.id, index),
+  out.output("Traits::set_param(%s, %s, %u);", target, gen::ParamName{slot.id, index},
              index);
 }
 

@@ -36,7 +36,7 @@ const gen::Translate translate(api_type, lang_type);
 void set_param(gen::Printer& out, std::string_view pstmt, std::size_t index,
                const sql::Param& slot) {
   out.output("%s.set%s(%u, %s);", pstmt, translate.as_api_type(slot.type), index + 1,
-             gen::param_name_to_string(slot.id, index));
+             gen::ParamName{slot.id, index});
 }
 
 constexpr gen::FormatOf<std::string_view, std::size_t> getter = "res.get%s(%u)";
