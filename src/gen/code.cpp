@@ -150,13 +150,17 @@ std::string quote(std::string_view text, std::string_view line_feed) {
   return out;
 }
 
+// 1 for each byte that no identifier holds.
+constexpr scan::Classes not_in_identifier = [] {
+  scan::Classes classes{};
+  for (int c = 0; c < 256; ++c) classes[c] = !is_ident_char(static_cast<char>(c));
+  return classes;
+}();
+
 }  // namespace
 
 bool is_identifier(std::string_view name) {
-  if (name.empty() || is_digit(name[0])) return false;
-  for (char c : name)
-    if (!is_ident_char(c)) return false;
-  return true;
+  return !name.empty() && !is_digit(name[0]) && !scan::any(name, not_in_identifier, 1);
 }
 
 std::string identifier(std::string_view name) {
