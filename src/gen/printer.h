@@ -2,10 +2,8 @@
 // indentation, kept in one buffer and handed to a sink in big pieces.
 #pragma once
 
-#include <concepts>
 #include <cstring>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,7 +32,7 @@ class Printer {
   // The line `fmt` formatted with `args` (the format is split at compile
   // time), without building the text first.
   template <class... Args>
-  void output(Format<std::integral<Args>...> fmt, const Args&... args) {
+  void output(FormatOf<Args...> fmt, const Args&... args) {
     char* out = fmt.write(line_room(fmt.bound(args...)), args...);
     *out++ = '\n';
     commit(out);
@@ -80,8 +78,8 @@ class Printer {
   // Lines are rarely indented deeper than this: their blanks are written as
   // a block of this size, which costs less than a fill of the exact size.
   static constexpr std::size_t usual_indent = 32;
-  // Room for an indented line of `n` characters, its line end included,
-  // after its indentation, which it writes; returns where the line starts.
+  // Room for a line of `n` characters and its line end after the
+  // indentation, which it writes; returns where the line's text goes.
   char* line_room(std::size_t n) {
     char* out = room(usual_indent + indent_ + n + 1);
     if (indent_ > usual_indent) [[unlikely]]

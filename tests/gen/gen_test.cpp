@@ -51,6 +51,9 @@ TEST(Naming, DefaultNamesFollowTheKind) {
       {stmt::Other{}, "statement_4"},
   };
   for (const auto& [kind, expected] : cases) EXPECT_EQ(gen::choose_name({}, kind, 4), expected);
+  // Longer than the room a short name is spelt in first.
+  const std::string table(200, 't');
+  EXPECT_EQ(gen::choose_name({}, stmt::Delete{table}, 4), "delete_" + table + "_4");
   EXPECT_EQ(gen::choose_name(props::set({}, "name", "Get User"), stmt::Other{}, 4), "Get User");
 }
 
@@ -136,6 +139,20 @@ TEST(Printer, HandsTheTextOverInOrder) {
   out.write("<");
   out.write(big);
   EXPECT_TRUE(printed.text == "a b\n  1\n  xy\nz\n<" + big);
+}
+
+// Deeper than the blanks a line usually starts with, and back.
+TEST(Printer, IndentsDeepLines) {
+  backend_test::Printed printed;
+  gen::Printer& out = printed.out;
+  for (int i = 0; i < 20; ++i) out.inc_indent();
+  out.output("deep %u", 40u);
+  out.output("text");
+  for (int i = 0; i < 19; ++i) out.dec_indent();
+  out.output("two");
+  out.flush();
+  const std::string deep(40, ' ');
+  EXPECT_EQ(printed.text, deep + "deep 40\n" + deep + "text\n  two\n");
 }
 
 TEST(Time, StampIsUtcToTheMinute) {
