@@ -56,11 +56,15 @@ struct Key {
   // The first word of the key of a word of up to 8 characters, whose other
   // two words are zero: most names and keywords.
   static std::uint64_t short_of(const char* s, std::size_t n, const char* end) {
-    std::uint64_t w = 0;
-    if (end - s >= 8)
+    std::uint64_t w;
+    if (end - s >= 8) {
       std::memcpy(&w, s, 8);
-    else
-      std::memcpy(&w, s, n);
+    } else {
+      // Byte by byte rather than a copy of n bytes, which would be a call.
+      unsigned char b[8] = {};
+      for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>(s[i]);
+      std::memcpy(&w, b, 8);
+    }
     return (w | fold_bits) & kept[n][0];
   }
 
@@ -287,6 +291,14 @@ constexpr std::array<unsigned char, 256> ident_class = [] {
   return t;
 }();
 
+// The token of the keyword `k`, with its lexeme in lower case as its value
+// for the keywords that may be names: the words context_keyword may change.
+Token keyword_token(const KeywordTable::Entry& k, Value& value, bool& context_word) {
+  value.text = k.lexeme;
+  context_word = k.keyword.kind == TOK_IDENT;
+  return k.keyword.kind;
+}
+
 // Built on first use, then constant. Fails with Failure("Lexeme X is
 // already associated with keyword.") when a lexeme is listed twice.
 const KeywordTable& keyword_table() {
@@ -297,9 +309,6 @@ const KeywordTable& keyword_table() {
   }();
   return table;
 }
-
-// Whether `c` before a quote makes a blob (x'..') or a text (n'..').
-bool quote_prefix(char c) { return c == 'x' || c == 'X' || c == 'n' || c == 'N'; }
 
 }  // namespace
 
@@ -350,22 +359,23 @@ void Lexer::error(std::string_view message) {
 }
 
 Token Lexer::rule_main(Value& value) {
+  // Spaces and a word: most tokens. This path calls nothing but the rare
+  // paths of a word, so that it saves and restores no registers; the rest
+  // is rule_other's.
+  skip_spaces();
+  if (word_here()) return identifier_or_keyword(value);
+  return rule_other(value);
+}
+
+Token Lexer::rule_other(Value& value) {
   for (;;) {
-    // Spaces, the most common characters between tokens, in one run; the
-    // token after them starts its own lexeme. The NUL at end_ ends the run;
-    // a local cursor, as the text's characters could alias cur_ itself.
-    const char* blank = cur_;
-    while (*blank == ' ') ++blank;
-    cur_ = blank;
+    skip_spaces();
     if (at_end()) {
       match(0);
       return TOK_EOF;
     }
+    if (word_here()) return identifier_or_keyword(value);
     char c = *cur_;
-    // Words, the most common tokens, before the switch; x'..' and n'..' are
-    // left to it. cur_[1] is at most the NUL at end_.
-    if ((is_letter(c) || c == '_') && !(cur_[1] == '\'' && quote_prefix(c)))
-      return identifier_or_keyword(value);
     switch (c) {
       case '\t':
       case '\r':
@@ -512,28 +522,33 @@ Token Lexer::identifier_or_keyword(Value& value) {
   }
   std::size_t n = static_cast<std::size_t>(p - cur_);
   match(n);
-  const KeywordTable::Entry* k = n <= 8             ? keywords_.find_short(Key::short_of(lexeme_, n, end_))
-                                 : n <= Key::longest ? keywords_.find(Key::of(lexeme_, n, end_))
-                                                     : nullptr;
-  if (k) {
-    // The lexeme, in lower case, for the keywords that may be names.
-    value.text = k->lexeme;
-    context_word_ = k->keyword.kind == TOK_IDENT;
-    return k->keyword.kind;
-  }
-  // A name already in lower case is viewed where it stands.
-  if (!(classes & upper_case)) {
-    value.text = std::string_view(lexeme_, n);
-    return TOK_IDENT;
-  }
-  value.text = keep_lower(std::string_view(lexeme_, n));
-  return TOK_IDENT;
+  if (n > 8) return long_word(value, classes);
+  if (const KeywordTable::Entry* k = keywords_.find_short(Key::short_of(lexeme_, n, end_)))
+    return keyword_token(*k, value, context_word_);
+  return name(value, classes);
 }
 
-std::string_view Lexer::keep_lower(std::string_view name) {
-  std::string lower(name);
+Token Lexer::long_word(Value& value, unsigned classes) {
+  std::size_t n = static_cast<std::size_t>(cur_ - lexeme_);
+  if (const KeywordTable::Entry* k = n <= Key::longest ? keywords_.find(Key::of(lexeme_, n, end_)) : nullptr)
+    return keyword_token(*k, value, context_word_);
+  return name(value, classes);
+}
+
+Token Lexer::name(Value& value, unsigned classes) {
+  // A name already in lower case is viewed where it stands.
+  if (!(classes & upper_case)) {
+    value.text = std::string_view(lexeme_, cur_);
+    return TOK_IDENT;
+  }
+  return lower_case_name(value);
+}
+
+Token Lexer::lower_case_name(Value& value) {
+  std::string lower(lexeme_, cur_);
   for (char& ch : lower) ch = to_lower(ch);
-  return keep(std::move(lower));
+  value.text = keep(std::move(lower));
+  return TOK_IDENT;
 }
 
 void Lexer::nested_too_deep() {

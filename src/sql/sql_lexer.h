@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/chars.h"
 #include "base/error.h"
 #include "sql/parser_utils.h"
 #include "sql_parser.hpp"
@@ -99,9 +100,35 @@ class Lexer {
   // The character after the current one, or '\0' at the end of the text.
   char next() const { return cur_ + 1 < end_ ? cur_[1] : '\0'; }
   [[noreturn]] void error(std::string_view message);
+  // Spaces, the most common characters between tokens, in one run; the
+  // token after them starts its own lexeme. The NUL at end_ ends the run;
+  // a local cursor, as the text's characters could alias cur_ itself.
+  void skip_spaces() {
+    const char* blank = cur_;
+    while (*blank == ' ') ++blank;
+    cur_ = blank;
+  }
+  // Whether a word starts at the current position; x'..' and n'..' do not.
+  // cur_[1] is at most the NUL at end_.
+  bool word_here() const {
+    char c = *cur_;
+    return (chars::is_letter(c) || c == '_') && !(cur_[1] == '\'' && quote_prefix(c));
+  }
+  // Whether `c` before a quote makes a blob (x'..') or a text (n'..').
+  static bool quote_prefix(char c) { return c == 'x' || c == 'X' || c == 'n' || c == 'N'; }
+  // Everything but spaces and a word: other blanks, comments, punctuation,
+  // quotes, numbers, placeholders and the end of the text.
+  Token rule_other(Value& value);
 
   // Inline into rule_main, once per word: defined, and used, in sql_lexer.cpp.
+  // What calls anything is out of line, so that the common path of a word
+  // needs no registers saved: the key of a word of more than 8 characters
+  // (long_word) and the lower-case copy of a name (lower_case_name).
   [[gnu::always_inline]] inline Token identifier_or_keyword(Value& value);
+  Token long_word(Value& value, unsigned classes);
+  // The name just matched, whose characters are of `classes`.
+  [[gnu::always_inline]] inline Token name(Value& value, unsigned classes);
+  Token lower_case_name(Value& value);
   Token number(Value& value);
   Token placeholder(Value& value);
   Token numbered_placeholder(Value& value);
@@ -132,9 +159,8 @@ class Lexer {
   std::string_view quoted(char close, bool doubled, std::string_view what);
   // `s` copied into the store of rewritten texts, which never moves them.
   std::string_view keep(std::string s);
-  // `name` in lower case, kept. Out of line, like nested_too_deep(), so that
-  // rule_main's common paths save and restore fewer registers.
-  std::string_view keep_lower(std::string_view name);
+  // Out of line, so that rule_other's common paths save and restore fewer
+  // registers.
   [[noreturn]] static void nested_too_deep();
   // `p` kept until the next reset, for the grammar's value of its token.
   sql_parser::PlaceholderRef keep(parser_actions::Placeholder p);
