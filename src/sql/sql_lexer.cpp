@@ -92,6 +92,7 @@ class KeywordTable {
     Key key;
     std::string_view lexeme;  // in lower case
     Keyword keyword;
+    bool contextual;  // a word Lexer::in_context looks at
   };
 
   // `lexeme` is in lower case and outlives the table (a literal).
@@ -100,7 +101,9 @@ class KeywordTable {
     std::size_t i = slot(key);
     if (slots_[i].keyword.kind != no_keyword)
       throw error::Failure("Lexeme " + std::string(lexeme) + " is already associated with keyword.");
-    slots_[i] = Entry{key, lexeme, k};
+    const bool contextual =
+        k.kind == TOK_IDENT || k.kind == TOK_BY || k.kind == TOK_SELECT || k.kind == TOK_VALUES;
+    slots_[i] = Entry{key, lexeme, k, contextual};
   }
 
   const Entry* find(const Key& key) const {
@@ -292,10 +295,11 @@ constexpr std::array<unsigned char, 256> ident_class = [] {
 }();
 
 // The token of the keyword `k`, with its lexeme in lower case as its value
-// for the keywords that may be names: the words context_keyword may change.
-Token keyword_token(const KeywordTable::Entry& k, Value& value, bool& context_word) {
+// for the keywords that may be names; `contextual` says whether in_context
+// looks at it.
+Token keyword_token(const KeywordTable::Entry& k, Value& value, bool& contextual) {
   value.text = k.lexeme;
-  context_word = k.keyword.kind == TOK_IDENT;
+  contextual = k.contextual;
   return k.keyword.kind;
 }
 
@@ -329,7 +333,7 @@ void Lexer::reset(const std::string& text) {
   ignoring_ = false;
   values_calls_ = false;
   previous_ = before_previous_ = first_ = TOK_EOF;
-  after_order_by_ = after_select_ = context_word_ = false;
+  after_order_by_ = after_select_ = contextual_ = false;
   if (!kept_.empty()) kept_.clear();  // mostly empty: names in lower case are viewed
   if (!placeholders_.empty()) placeholders_.clear();
 }
@@ -524,14 +528,14 @@ Token Lexer::identifier_or_keyword(Value& value) {
   match(n);
   if (n > 8) return long_word(value, classes);
   if (const KeywordTable::Entry* k = keywords_.find_short(Key::short_of(lexeme_, n, end_)))
-    return keyword_token(*k, value, context_word_);
+    return keyword_token(*k, value, contextual_);
   return name(value, classes);
 }
 
 Token Lexer::long_word(Value& value, unsigned classes) {
   std::size_t n = static_cast<std::size_t>(cur_ - lexeme_);
   if (const KeywordTable::Entry* k = n <= Key::longest ? keywords_.find(Key::of(lexeme_, n, end_)) : nullptr)
-    return keyword_token(*k, value, context_word_);
+    return keyword_token(*k, value, contextual_);
   return name(value, classes);
 }
 

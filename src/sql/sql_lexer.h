@@ -79,14 +79,13 @@ class Lexer {
     before_previous_ = previous_;
     previous_ = t;
     if (before == TOK_EOF) first_ = t;
-    // Most tokens are none of the ones below, nor a word context_keyword may change.
-    if (!context_word_ && t != TOK_BY && t != TOK_SELECT && t != TOK_VALUES) return t;
+    // Most tokens are none of the words below.
+    if (!contextual_) return t;
+    contextual_ = false;
     if (t == TOK_BY && before == TOK_ORDER) after_order_by_ = true;
     if (t == TOK_SELECT) after_select_ = true;
     if (t == TOK_VALUES && values_calls_) return previous_ = TOK_VALUES_CALL;
-    bool context_word = context_word_;
-    context_word_ = false;
-    if (t != TOK_IDENT || !context_word) return t;
+    if (t != TOK_IDENT) return t;
     return context_keyword(value.text, before, before_that);
   }
 
@@ -181,7 +180,9 @@ class Lexer {
   Token first_ = Token::TOK_EOF;      // the statement's first token
   bool after_order_by_ = false;      // an ORDER BY came before in the statement
   bool after_select_ = false;        // so did a SELECT
-  bool context_word_ = false;        // the last token is a word context_keyword may change
+  // The last token is a word in_context looks at: BY, SELECT, VALUES or a
+  // name context_keyword may change.
+  bool contextual_ = false;
   const error::Log& log_;
   const KeywordTable& keywords_;
   std::deque<std::string> kept_;  // texts that are not as written: folded or undoubled
