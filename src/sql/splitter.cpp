@@ -57,13 +57,14 @@ void pass(Place& at, bool& after_cr, const char* p, const char* end) {
 }
 
 // Per byte: 1 when it leaves the scan of a statement's text in its state,
-// that is, all but ";", quotes, the first bytes of comments and, in a trigger
-// (`names`), the bytes of names, among which BEGIN, CASE and END nest; else 0.
-// Numbers rather than bools, as the scan and-s eight of them at a time.
+// that is, all but ";", quotes, the first bytes of comments, line ends (which
+// the scan notes) and, in a trigger (`names`), the bytes of names, among
+// which BEGIN, CASE and END nest; else 0. Numbers rather than bools, as the
+// scan and-s eight of them at a time.
 constexpr std::array<unsigned char, 256> plain_bytes(bool names) {
   std::array<unsigned char, 256> plain{};
   for (int c = 0; c < 256; ++c) plain[c] = !(names && is_ident_char(static_cast<char>(c)));
-  for (char c : std::string_view(";'\"`[-#/")) plain[static_cast<unsigned char>(c)] = 0;
+  for (char c : std::string_view(";'\"`[-#/\n\r")) plain[static_cast<unsigned char>(c)] = 0;
   return plain;
 }
 constexpr std::array<unsigned char, 256> plain_in_statement = plain_bytes(false);
@@ -235,7 +236,19 @@ std::size_t Splitter::find(std::string_view s, std::size_t from) {
 
 void Splitter::consume(std::size_t n) { pos_ += n; }
 
+void Splitter::consume_line(std::size_t n) {
+  if (counted_ == pos_ && !counted_after_cr_ && at(n - 1) != '\r') {
+    if (at(n - 1) == '\n')
+      counted_place_ = {counted_place_.line + 1, 1};
+    else
+      counted_place_.column += static_cast<unsigned>(n);
+    counted_ += n;
+  }
+  pos_ += n;
+}
+
 Place Splitter::here() {
+  if (counted_ == pos_) return counted_place_;
   pass(counted_place_, counted_after_cr_, buf_.data() + counted_, buf_.data() + pos_);
   counted_ = pos_;
   return counted_place_;
@@ -283,6 +296,7 @@ Splitter::Extent Splitter::statement_extent() {
   const std::array<unsigned char, 256>& plain = trigger ? plain_in_trigger : plain_in_statement;
   int depth = 0;         // BEGIN and CASE of a trigger body not yet closed by END
   std::size_t body = 0;  // where the body's BEGIN is
+  bool one_line = true;  // no line end, quote or comment passed
   std::size_t i = 0;
   for (;;) {
     std::size_t avail;
@@ -299,13 +313,18 @@ Splitter::Extent Splitter::statement_extent() {
     }
     if (i == avail) {
       if (depth > 0) return Extent::left_open(body, body_never_closed);
-      return Extent::ending(i, false);
+      return Extent::ending(i, false, one_line);
     }
     char c = at(i);
     std::size_t comment = npos;  // where the text of a line comment starts
     switch (c) {
       case ';':
-        if (depth == 0) return Extent::ending(i, true);
+        if (depth == 0) return Extent::ending(i, true, one_line);
+        ++i;
+        break;
+      case '\n':
+      case '\r':
+        one_line = false;
         ++i;
         break;
       case '\'':
@@ -315,6 +334,7 @@ Splitter::Extent Splitter::statement_extent() {
         std::size_t close = closing_quote(i);
         if (close == npos) return Extent::left_open(i, never_closed(c));
         i = close + 1;
+        one_line = false;
         break;
       }
       case '#':
@@ -328,6 +348,7 @@ Splitter::Extent Splitter::statement_extent() {
           std::size_t close = find("*/", i + 2);
           if (close == npos) return Extent::left_open(i, never_closed(c));
           i = close + 2;
+          one_line = false;
         } else {
           ++i;
         }
@@ -346,6 +367,7 @@ Splitter::Extent Splitter::statement_extent() {
       }
     }
     if (comment != npos) {
+      one_line = false;
       std::size_t end = line_end(comment);
       i = end == npos ? filled_ - pos_ : end;
     }
@@ -366,7 +388,7 @@ void Splitter::skip_line_comment(std::size_t prefix, props::Props& p, Rows& rows
   // Room for an annotation and the statement's text, which follows it.
   if (p.capacity() == 0) p.reserve(2);
   if (!key_annotation(rest, p) && !name_annotation(rest, p)) tool_annotation(rest, p, rows);
-  consume(end + 1);
+  consume_line(end + 1);
 }
 
 void Splitter::ignore_rest(const std::string& reason) {
@@ -393,10 +415,10 @@ bool Splitter::read(Piece& piece) {
   while (have(1)) {
     char c = at(0);
     if (is_space(c)) {
-      consume(1);
+      consume_line(1);
     } else if (c == ';') {
       // An empty statement, skipped with the annotations before it.
-      consume(1);
+      consume_line(1);
       p.clear();
       rows = Rows::Unmarked;
     } else if (comment_prefix_here()) {
@@ -429,7 +451,7 @@ bool Splitter::statement(Piece& piece, props::Props p, Rows rows) {
     // count: up to its first ";".
     piece.fault = Fault{advance(piece.start, view(0, e.open)), std::string(e.never_closed)};
     std::size_t semi = find(';', 1);
-    e = semi == npos ? Extent::ending(filled_ - pos_, false) : Extent::ending(semi, true);
+    e = semi == npos ? Extent::ending(filled_ - pos_, false, false) : Extent::ending(semi, true, false);
   }
   std::size_t length = e.end;
   // Without its ";", the last statement ends at its last character but blanks.
@@ -443,7 +465,11 @@ bool Splitter::statement(Piece& piece, props::Props p, Rows rows) {
   piece.text.assign(buf_, pos_, length);
   piece.props = props::of_pairs(std::move(p));
   piece.rows = rows;
-  consume(e.end + (e.at_semicolon ? 1 : 0));
+  std::size_t n = e.end + (e.at_semicolon ? 1 : 0);
+  if (e.one_line)
+    consume_line(n);
+  else
+    consume(n);
   return true;
 }
 

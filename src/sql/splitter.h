@@ -70,18 +70,20 @@ class Splitter {
 
  private:
   // Where the text of the statement at the current position ends, as an
-  // offset from there, and whether a ";" ends it; or, for a statement left
-  // open at the end of the input, where the open construct starts.
+  // offset from there, whether a ";" ends it and whether the text surely
+  // holds no line end; or, for a statement left open at the end of the
+  // input, where the open construct starts.
   struct Extent {
     std::size_t end = 0;
     bool at_semicolon = false;
+    bool one_line = false;
     std::size_t open = std::string::npos;
     std::string_view never_closed;  // what is open, as its fault says
-    static Extent ending(std::size_t end, bool at_semicolon) {
-      return {end, at_semicolon, std::string::npos, {}};
+    static Extent ending(std::size_t end, bool at_semicolon, bool one_line) {
+      return {end, at_semicolon, one_line, std::string::npos, {}};
     }
     static Extent left_open(std::size_t open, std::string_view what) {
-      return {0, false, open, what};
+      return {0, false, false, open, what};
     }
   };
   // The piece of the statement at the current position, which is a letter,
@@ -111,6 +113,11 @@ class Splitter {
     return std::string_view(buf_).substr(pos_ + from, n);
   }
   void consume(std::size_t n);
+  // The same for `n` bytes of which none ends a line but the last line end
+  // (a line feed, or a carriage return and line feed). Where the place is
+  // counted up to the current position, it stays so, leaving here() nothing
+  // to scan.
+  void consume_line(std::size_t n);
   // The place of the current position; lines are counted only up to where
   // they are needed and where the buffer drops what was read.
   Place here();
