@@ -1,7 +1,6 @@
 #include "sql/splitter.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "base/chars.h"
@@ -56,19 +55,13 @@ void pass(Place& at, bool& after_cr, const char* p, const char* end) {
   }
 }
 
-// Per byte: 1 when it leaves the scan of a statement's text in its state,
-// that is, all but ";", quotes, the first bytes of comments, line ends (which
-// the scan notes) and, in a trigger (`names`), the bytes of names, among
-// which BEGIN, CASE and END nest; else 0. Numbers rather than bools, as the
-// scan and-s eight of them at a time.
-constexpr std::array<unsigned char, 256> plain_bytes(bool names) {
-  std::array<unsigned char, 256> plain{};
-  for (int c = 0; c < 256; ++c) plain[c] = !(names && is_ident_char(static_cast<char>(c)));
-  for (char c : std::string_view(";'\"`[-#/\n\r")) plain[static_cast<unsigned char>(c)] = 0;
-  return plain;
-}
-constexpr std::array<unsigned char, 256> plain_in_statement = plain_bytes(false);
-constexpr std::array<unsigned char, 256> plain_in_trigger = plain_bytes(true);
+// The bytes that change the state of the scan of a statement's text: ";",
+// quotes, the first bytes of comments, line ends (which the scan notes) and,
+// in a trigger, the bytes of names, among which BEGIN, CASE and END nest.
+// The scan passes the others with strcspn, many at a step.
+constexpr const char* stops_in_statement = ";'\"`[-#/\n\r";
+constexpr const char* stops_in_trigger =
+    ";'\"`[-#/\n\rABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
 
 // What a construct left open at the end of the input is called in its
 // fault, by its first character.
@@ -207,6 +200,7 @@ bool Splitter::fill(std::size_t n) {
     if (buf_.size() - filled_ < chunk) buf_.resize(filled_ + chunk);
     std::size_t got = read_(buf_.data() + filled_, chunk);
     filled_ += got;
+    buf_[filled_] = '\0';
     if (got == 0) eof_ = true;  // end of input or a read error: both end the input
   }
   return true;
@@ -293,7 +287,7 @@ bool Splitter::at_trigger_start() {
 
 Splitter::Extent Splitter::statement_extent() {
   const bool trigger = at_trigger_start();
-  const std::array<unsigned char, 256>& plain = trigger ? plain_in_trigger : plain_in_statement;
+  const char* stops = trigger ? stops_in_trigger : stops_in_statement;
   int depth = 0;         // BEGIN and CASE of a trigger body not yet closed by END
   std::size_t body = 0;  // where the body's BEGIN is
   bool one_line = true;  // no line end, quote or comment passed
@@ -302,13 +296,14 @@ Splitter::Extent Splitter::statement_extent() {
     std::size_t avail;
     for (;;) {
       avail = filled_ - pos_;
-      const unsigned char* p = reinterpret_cast<const unsigned char*>(buf_.data() + pos_);
-      // Eight characters a step while that many are left: an eighth of the
-      // bound checks and branches of the loop after it.
-      while (i + 8 <= avail && (plain[p[i]] & plain[p[i + 1]] & plain[p[i + 2]] & plain[p[i + 3]] &
-                                plain[p[i + 4]] & plain[p[i + 5]] & plain[p[i + 6]] & plain[p[i + 7]]))
-        i += 8;
-      while (i < avail && plain[p[i]]) ++i;
+      // The NUL after the input read so far stops strcspn there at the
+      // latest; a NUL of the input itself is passed like any other byte.
+      const char* p = buf_.data() + pos_;
+      i += std::strcspn(p + i, stops);
+      if (i < avail && p[i] == '\0') {
+        ++i;
+        continue;
+      }
       if (i < avail || !have(i + 1)) break;
     }
     if (i == avail) {

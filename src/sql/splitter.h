@@ -129,7 +129,7 @@ class Splitter {
   const error::Log& log_;
   std::string input_name_;
   std::string buf_;
-  std::size_t filled_ = 0;  // the input read into buf_ ends here
+  std::size_t filled_ = 0;  // the input read into buf_ ends here, before a NUL
   std::size_t pos_ = 0;
   bool eof_ = false;
   bool ended_ = false;

@@ -15,7 +15,7 @@ using Props = std::vector<std::pair<std::string, std::string>>;
 const std::string* get(const Props& p, std::string_view key);
 
 // `p` without any pair of that key, with (key, value) put in front.
-Props set(Props p, std::string key, std::string value);
+Props set(Props p, std::string_view key, std::string value);
 
 // The table that set() of every pair of `pairs`, first to last, makes from
 // an empty one, at a cost linear in the pairs (a statement may carry very

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 struct Split {
   std::vector<splitter::Piece> pieces;
   std::string diagnostics;
@@ -72,6 +74,8 @@ TEST(Splitter, EndsStatementsAtSemicolonsOutsideQuotesAndComments) {
       // Quotes inside comments and comment marks inside quotes do nothing.
       {"SELECT a -- it's\nFROM t;SELECT '--', '/*' FROM t;", {"SELECT a -- it's\nFROM t", "SELECT '--', '/*' FROM t"}, ""},
       {"SELECT a - b / c FROM t;", {"SELECT a - b / c FROM t"}, ""},
+      // A NUL byte is text like any other.
+      {"SELECT a\0b FROM t;SELECT 2\0;"s, {"SELECT a\0b FROM t"s, "SELECT 2\0"s}, ""},
       // Comments between statements, in every style.
       {"-- c\n// c\n# c\n/* c;\n c */ SELECT 1 FROM t;", {"SELECT 1 FROM t"}, ""},
       {"SELECT 1 FROM t; -- trailing comment", {"SELECT 1 FROM t"}, ""},
