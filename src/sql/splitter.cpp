@@ -218,6 +218,22 @@ std::size_t Splitter::find(char c, std::size_t from) {
   }
 }
 
+std::size_t Splitter::find_any(const char* stops, std::size_t from) {
+  for (;;) {
+    std::size_t avail = filled_ - pos_;
+    // The NUL after the input read so far stops strcspn there at the
+    // latest; a NUL of the input itself is passed like any other byte.
+    const char* p = buf_.data() + pos_;
+    from += std::strcspn(p + from, stops);
+    if (from < avail && p[from] == '\0') {
+      ++from;
+      continue;
+    }
+    if (from < avail) return from;
+    if (!have(avail + 1)) return npos;
+  }
+}
+
 std::size_t Splitter::find(std::string_view s, std::size_t from) {
   for (;;) {
     std::size_t i = find(s[0], from);
@@ -254,11 +270,7 @@ bool Splitter::comment_prefix_here() {
   return have(2) && ((at(0) == '-' && at(1) == '-') || (at(0) == '/' && at(1) == '/'));
 }
 
-std::size_t Splitter::line_end(std::size_t from) {
-  for (std::size_t i = from; have(i + 1); ++i)
-    if (at(i) == '\n' || at(i) == '\r') return i;
-  return npos;
-}
+std::size_t Splitter::line_end(std::size_t from) { return find_any("\n\r", from); }
 
 std::size_t Splitter::closing_quote(std::size_t open) {
   char close = at(open) == '[' ? ']' : at(open);
@@ -293,22 +305,10 @@ Splitter::Extent Splitter::statement_extent() {
   bool one_line = true;  // no line end, quote or comment passed
   std::size_t i = 0;
   for (;;) {
-    std::size_t avail;
-    for (;;) {
-      avail = filled_ - pos_;
-      // The NUL after the input read so far stops strcspn there at the
-      // latest; a NUL of the input itself is passed like any other byte.
-      const char* p = buf_.data() + pos_;
-      i += std::strcspn(p + i, stops);
-      if (i < avail && p[i] == '\0') {
-        ++i;
-        continue;
-      }
-      if (i < avail || !have(i + 1)) break;
-    }
-    if (i == avail) {
+    i = find_any(stops, i);
+    if (i == npos) {
       if (depth > 0) return Extent::left_open(body, body_never_closed);
-      return Extent::ending(i, false, one_line);
+      return Extent::ending(filled_ - pos_, false, one_line);
     }
     char c = at(i);
     std::size_t comment = npos;  // where the text of a line comment starts

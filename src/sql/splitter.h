@@ -108,6 +108,8 @@ class Splitter {
   // reading as far as needed; npos when the input ends first.
   std::size_t find(char c, std::size_t from);
   std::size_t find(std::string_view s, std::size_t from);
+  // The same for the first byte of `stops` (no NUL among them).
+  std::size_t find_any(const char* stops, std::size_t from);
   char at(std::size_t i) const { return buf_[pos_ + i]; }
   std::string_view view(std::size_t from, std::size_t n) const {
     return std::string_view(buf_).substr(pos_ + from, n);
