@@ -332,7 +332,7 @@ void Lexer::reset(const std::string& text) {
   paren_depth_ = 0;
   ignoring_ = false;
   values_calls_ = false;
-  previous_ = before_previous_ = first_ = TOK_EOF;
+  previous_ = before_previous_ = TOK_EOF;
   after_order_by_ = after_select_ = contextual_ = false;
   if (!kept_.empty()) kept_.clear();  // mostly empty: names in lower case are viewed
   if (!placeholders_.empty()) placeholders_.clear();
@@ -674,8 +674,7 @@ bool Lexer::ends_operand(Token t) {
   }
 }
 
-const char* Lexer::after_blanks() const {
-  const char* p = cur_;
+const char* Lexer::after_blanks(const char* p) const {
   for (;;) {  // past blanks and comments
     while (p < end_ && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
     std::string_view rest(p, static_cast<std::size_t>(end_ - p));
@@ -700,7 +699,7 @@ Token Lexer::keyword_at(const char*& p) const {
 }
 
 bool Lexer::operand_follows() const {
-  const char* p = after_blanks();
+  const char* p = after_blanks(cur_);
   if (p == end_) return false;
   if (!is_letter(*p) && *p != '_') return std::string_view("0123456789'\"`[(?:@-+~!").find(*p) != std::string_view::npos;
   Token kind = keyword_at(p);
@@ -710,12 +709,12 @@ bool Lexer::operand_follows() const {
 }
 
 bool Lexer::char_follows(char c) const {
-  const char* p = after_blanks();
+  const char* p = after_blanks(cur_);
   return p < end_ && *p == c;
 }
 
 bool Lexer::word_follows(std::string_view word) const {
-  const char* p = after_blanks();
+  const char* p = after_blanks(cur_);
   for (char w : word) {
     if (p == end_ || to_lower(*p) != w) return false;
     ++p;
@@ -724,15 +723,21 @@ bool Lexer::word_follows(std::string_view word) const {
 }
 
 bool Lexer::name_follows() const {
-  const char* p = after_blanks();
+  const char* p = after_blanks(cur_);
   if (p == end_) return false;
   if (*p == '"' || *p == '`' || *p == '[') return true;
   return (is_letter(*p) || *p == '_') && keyword_at(p) == TOK_IDENT;
 }
 
+Token Lexer::first_word() const {
+  const char* p = after_blanks(begin_);
+  return keyword_at(p);
+}
+
 bool Lexer::changes_data() const {
-  return first_ == TOK_INSERT || first_ == TOK_REPLACE || first_ == TOK_UPDATE || first_ == TOK_DELETE ||
-         first_ == TOK_WITH;
+  const Token first = first_word();
+  return first == TOK_INSERT || first == TOK_REPLACE || first == TOK_UPDATE || first == TOK_DELETE ||
+         first == TOK_WITH;
 }
 
 bool Lexer::starts_with_clause(Token before, Token before_that) const {
@@ -751,7 +756,7 @@ bool Lexer::starts_with_clause(Token before, Token before_that) const {
       return paren_depth_ == 0;
     case TOK_IDENT:
     case TOK_RPAREN:
-      return paren_depth_ == 0 && (first_ == TOK_INSERT || first_ == TOK_REPLACE);
+      return paren_depth_ == 0 && (first_word() == TOK_INSERT || first_word() == TOK_REPLACE);
     default:
       return false;
   }

@@ -78,7 +78,6 @@ class Lexer {
     Token before_that = before_previous_;
     before_previous_ = previous_;
     previous_ = t;
-    if (before == TOK_EOF) first_ = t;
     // Most tokens are none of the words below.
     if (!contextual_) return t;
     contextual_ = false;
@@ -138,8 +137,9 @@ class Lexer {
   // current lexeme: "is" between them is the operator IS, a name elsewhere.
   static bool ends_operand(Token t);
   bool operand_follows() const;
-  // The start of the next token's text, past blanks and comments.
-  const char* after_blanks() const;
+  // The start of the next token's text at or after `p`, past blanks and
+  // comments.
+  const char* after_blanks(const char* p) const;
   // The keyword the word at `p` is, IDENT for none; `p` moves past the word.
   Token keyword_at(const char*& p) const;
   // What comes next: the character `c`; the word `word` (lower case); a
@@ -150,6 +150,9 @@ class Lexer {
   // Whether "with" starts a WITH clause after the tokens `before` and
   // `before_that`.
   bool starts_with_clause(Token before, Token before_that) const;
+  // The keyword the statement's first token is, IDENT for any other token:
+  // read again where needed, which is seldom.
+  Token first_word() const;
   // Whether the statement is INSERT, REPLACE, UPDATE or DELETE, or may be
   // one (WITH).
   bool changes_data() const;
@@ -177,7 +180,6 @@ class Lexer {
   bool values_calls_ = false;
   Token previous_ = Token::TOK_EOF;  // the last token given to the grammar
   Token before_previous_ = Token::TOK_EOF;
-  Token first_ = Token::TOK_EOF;      // the statement's first token
   bool after_order_by_ = false;      // an ORDER BY came before in the statement
   bool after_select_ = false;        // so did a SELECT
   // The last token is a word in_context looks at: BY, SELECT, VALUES or a
