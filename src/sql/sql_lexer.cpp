@@ -372,146 +372,138 @@ Token Lexer::rule_main(Value& value) {
 }
 
 Token Lexer::rule_other(Value& value) {
-  for (;;) {
-    skip_spaces();
-    if (at_end()) {
-      match(0);
-      return TOK_EOF;
-    }
-    if (word_here()) return identifier_or_keyword(value);
-    char c = *cur_;
-    switch (c) {
-      case '\t':
-      case '\r':
-        match(1);
-        continue;
-      case '\n':
-        match(1);
-        advance_line();
-        continue;
-      case '(':
-        match(1);
-        if (++paren_depth_ > max_paren_depth) nested_too_deep();
-        return TOK_LPAREN;
-      case ')':
-        match(1);
-        --paren_depth_;
-        return TOK_RPAREN;
-      case ',': match(1); return TOK_COMMA;
-      // Only a trigger's body holds one: the splitter ends statements there.
-      case ';': match(1); return TOK_SEMICOLON;
-      case '.': match(1); return TOK_DOT;
-      case '#':
-        match(1);
-        line_comment();
-        continue;
-      case '-':
-        if (next() == '-') {
-          match(2);
-          line_comment();
-          continue;
-        }
-        match(1);
-        return TOK_MINUS;
-      case '/':
-        if (next() == '/') {
-          match(2);
-          line_comment();
-          continue;
-        }
-        if (next() == '*') {
-          match(2);
-          bracketed_comment();
-          continue;
-        }
-        match(1);
-        return TOK_NUM_DIV_OP;
-      case '*': match(1); return TOK_ASTERISK;
-      case '=':
-        if (next() == '=') {
-          match(2);
-          return TOK_NUM_EQ_OP;
-        }
-        match(1);
-        return TOK_EQUAL;
-      case '!':
-        if (next() == '=') {
-          match(2);
-          return TOK_NUM_EQ_OP;
-        }
-        match(1);
-        return TOK_EXCL;
-      case '~': match(1); return TOK_TILDE;
-      case '|':
-        if (next() == '|') {
-          match(2);
-          return TOK_CONCAT_OP;
-        }
-        match(1);
-        return TOK_NUM_BINARY_OP;
-      case '+': match(1); return TOK_PLUS;
-      case '%': match(1); return TOK_NUM_DIV_OP;
-      case '&': match(1); return TOK_NUM_BINARY_OP;
-      case '<':
-        if (next() == '<') {
-          match(2);
-          return TOK_NUM_BINARY_OP;
-        }
-        if (next() == '>') {
-          match(2);
-          return TOK_NUM_EQ_OP;
-        }
-        match(next() == '=' ? 2 : 1);
-        return TOK_NUM_CMP_OP;
-      case '>':
-        if (next() == '>') {
-          match(2);
-          return TOK_NUM_BINARY_OP;
-        }
-        match(next() == '=' ? 2 : 1);
-        return TOK_NUM_CMP_OP;
-      case '?': {
-        if (is_digit(next())) return numbered_placeholder(value);
-        match(1);
-        std::size_t start = offset(lexeme_);
-        value.param = keep(parser_actions::Placeholder{{}, {start, start + 1}});
-        return TOK_PARAM;
+  // Every path ends in a return or a tail call, so that this one saves no
+  // registers either; blanks and comments loop in past_blanks.
+  if (at_end()) {
+    match(0);
+    return TOK_EOF;
+  }
+  char c = *cur_;
+  switch (c) {
+    case '\t':
+    case '\r':
+    case '\n':
+    case '#':
+      return past_blanks(value);
+    case '(':
+      match(1);
+      if (++paren_depth_ > max_paren_depth) nested_too_deep();
+      return TOK_LPAREN;
+    case ')':
+      match(1);
+      --paren_depth_;
+      return TOK_RPAREN;
+    case ',': match(1); return TOK_COMMA;
+    // Only a trigger's body holds one: the splitter ends statements there.
+    case ';': match(1); return TOK_SEMICOLON;
+    case '.': match(1); return TOK_DOT;
+    case '-':
+      if (next() == '-') return past_blanks(value);
+      match(1);
+      return TOK_MINUS;
+    case '/':
+      if (next() == '/' || next() == '*') return past_blanks(value);
+      match(1);
+      return TOK_NUM_DIV_OP;
+    case '*': match(1); return TOK_ASTERISK;
+    case '=':
+      if (next() == '=') {
+        match(2);
+        return TOK_NUM_EQ_OP;
       }
-      case ':':
-      case '@':
-        if (is_letter(next())) return placeholder(value);
-        match(1);
-        error("ruleMain");
-      case '"':
-        match(1);
-        value.text = quoted('"', true, "quote");
-        return TOK_IDENT;
-      case '\'':
-        match(1);
-        value.text = quoted('\'', true, "single quote");
-        return TOK_TEXT;
-      case '`':
-        match(1);
-        value.text = quoted('`', true, "back quote");
-        return TOK_IDENT;
-      case '[':
-        match(1);
-        value.text = quoted(']', false, "bracket");
-        return TOK_IDENT;
-      default:
-        if ((c == 'x' || c == 'X') && next() == '\'') {
-          match(2);
-          value.text = quoted('\'', true, "single quote");
-          return TOK_BLOB;
-        }
-        if ((c == 'n' || c == 'N') && next() == '\'') {
-          match(2);
-          value.text = quoted('\'', true, "single quote");
-          return TOK_TEXT;
-        }
-        if (is_digit(c)) return number(value);
-        match(1);
-        error("ruleMain");
+      match(1);
+      return TOK_EQUAL;
+    case '!':
+      if (next() == '=') {
+        match(2);
+        return TOK_NUM_EQ_OP;
+      }
+      match(1);
+      return TOK_EXCL;
+    case '~': match(1); return TOK_TILDE;
+    case '|':
+      if (next() == '|') {
+        match(2);
+        return TOK_CONCAT_OP;
+      }
+      match(1);
+      return TOK_NUM_BINARY_OP;
+    case '+': match(1); return TOK_PLUS;
+    case '%': match(1); return TOK_NUM_DIV_OP;
+    case '&': match(1); return TOK_NUM_BINARY_OP;
+    case '<':
+      if (next() == '<') {
+        match(2);
+        return TOK_NUM_BINARY_OP;
+      }
+      if (next() == '>') {
+        match(2);
+        return TOK_NUM_EQ_OP;
+      }
+      match(next() == '=' ? 2 : 1);
+      return TOK_NUM_CMP_OP;
+    case '>':
+      if (next() == '>') {
+        match(2);
+        return TOK_NUM_BINARY_OP;
+      }
+      match(next() == '=' ? 2 : 1);
+      return TOK_NUM_CMP_OP;
+    case '?':
+      return is_digit(next()) ? numbered_placeholder(value) : positional_placeholder(value);
+    case ':':
+    case '@':
+      if (is_letter(next())) return placeholder(value);
+      match(1);
+      error("ruleMain");
+    case '"':
+      match(1);
+      return quoted(value, TOK_IDENT, '"', "quote");
+    case '\'':
+      match(1);
+      return quoted(value, TOK_TEXT, '\'', "single quote");
+    case '`':
+      match(1);
+      return quoted(value, TOK_IDENT, '`', "back quote");
+    case '[':
+      match(1);
+      return quoted(value, TOK_IDENT, ']', "bracket");
+    default:
+      if ((c == 'x' || c == 'X') && next() == '\'') {
+        match(2);
+        return quoted(value, TOK_BLOB, '\'', "single quote");
+      }
+      if ((c == 'n' || c == 'N') && next() == '\'') {
+        match(2);
+        return quoted(value, TOK_TEXT, '\'', "single quote");
+      }
+      if (is_digit(c)) return number(value);
+      match(1);
+      error("ruleMain");
+  }
+}
+
+Token Lexer::past_blanks(Value& value) {
+  for (;;) {
+    char c = *cur_;  // the NUL at end_ at the end
+    if (c == ' ') {
+      skip_spaces();
+    } else if (c == '\t' || c == '\r') {
+      match(1);
+    } else if (c == '\n') {
+      match(1);
+      advance_line();
+    } else if (c == '#') {
+      match(1);
+      line_comment();
+    } else if ((c == '-' || c == '/') && next() == c) {
+      match(2);
+      line_comment();
+    } else if (c == '/' && next() == '*') {
+      match(2);
+      bracketed_comment();
+    } else {
+      return rule_main(value);
     }
   }
 }
@@ -577,6 +569,13 @@ Token Lexer::number(Value& value) {
   return TOK_INTEGER;
 }
 
+Token Lexer::positional_placeholder(Value& value) {
+  match(1);
+  std::size_t start = offset(lexeme_);
+  value.param = keep(parser_actions::Placeholder{{}, {start, start + 1}});
+  return TOK_PARAM;
+}
+
 Token Lexer::numbered_placeholder(Value& value) {
   const char* p = cur_ + 1;
   while (p < end_ && is_digit(*p)) ++p;
@@ -597,7 +596,8 @@ Token Lexer::placeholder(Value& value) {
   return TOK_PARAM;
 }
 
-std::string_view Lexer::quoted(char close, bool doubled, std::string_view what) {
+Token Lexer::quoted(Value& value, Token kind, char close, std::string_view what) {
+  const bool doubled = close != ']';  // a doubled quote stands for itself, but in brackets
   // Viewed where it stands unless a doubled quote has to be undone.
   const char* start = cur_;
   bool as_written = true;
@@ -626,7 +626,9 @@ std::string_view Lexer::quoted(char close, bool doubled, std::string_view what) 
       }
       const char* stop = cur_;
       match(1);
-      return as_written ? std::string_view(start, static_cast<std::size_t>(stop - start)) : keep(std::move(text));
+      value.text = as_written ? std::string_view(start, static_cast<std::size_t>(stop - start))
+                              : keep(std::move(text));
+      return kind;
     }
     const char* p = cur_ + 1;
     while (p < end_ && *p != close && *p != '\n') ++p;

@@ -117,6 +117,8 @@ class Lexer {
   // Everything but spaces and a word: other blanks, comments, punctuation,
   // quotes, numbers, placeholders and the end of the text.
   Token rule_other(Value& value);
+  // Blanks and comments from the current position, then the token after them.
+  Token past_blanks(Value& value);
 
   // Inline into rule_main, once per word: defined, and used, in sql_lexer.cpp.
   // What calls anything is out of line, so that the common path of a word
@@ -127,9 +129,12 @@ class Lexer {
   // The name just matched, whose characters are of `classes`.
   [[gnu::always_inline]] inline Token name(Value& value, unsigned classes);
   Token lower_case_name(Value& value);
-  Token number(Value& value);
-  Token placeholder(Value& value);
-  Token numbered_placeholder(Value& value);
+  // The tokens rule_other leaves to others: out of line, so that it makes
+  // no calls but tail calls (and saves no registers).
+  [[gnu::noinline]] Token number(Value& value);
+  [[gnu::noinline]] Token placeholder(Value& value);
+  [[gnu::noinline]] Token positional_placeholder(Value& value);
+  [[gnu::noinline]] Token numbered_placeholder(Value& value);
   // The keyword the name `w` (in lower case) is after the tokens `before` and
   // `before_that`, or IDENT.
   Token context_keyword(std::string_view w, Token before, Token before_that);
@@ -156,9 +161,10 @@ class Lexer {
   // Whether the statement is INSERT, REPLACE, UPDATE or DELETE, or may be
   // one (WITH).
   bool changes_data() const;
-  // The text up to the closing `close` (no doubling when `doubled` is false),
-  // failing with "EOL before terminating WHAT" or "no terminating WHAT".
-  std::string_view quoted(char close, bool doubled, std::string_view what);
+  // The token `kind`, whose value is the text up to the closing `close`
+  // (']' for '['); fails with "EOL before terminating WHAT" or "no
+  // terminating WHAT".
+  Token quoted(Value& value, Token kind, char close, std::string_view what);
   // `s` copied into the store of rewritten texts, which never moves them.
   std::string_view keep(std::string s);
   // Out of line, so that rule_other's common paths save and restore fewer
