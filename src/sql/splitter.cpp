@@ -405,11 +405,14 @@ bool Splitter::read(Piece& piece) {
     // A byte-order mark takes no column.
     if (have(bom.size()) && view(0, bom.size()) == bom) pos_ = counted_ = bom.size();
   }
-  props::Props p;  // the annotations so far, in reading order
+  props::Props& p = piece.props;  // the annotations so far, in reading order
+  p.clear();
   Rows rows = Rows::Unmarked;
   while (have(1)) {
     char c = at(0);
-    if (is_space(c)) {
+    if (is_letter(c)) {
+      return statement(piece, rows);
+    } else if (is_space(c)) {
       consume_line(1);
     } else if (c == ';') {
       // An empty statement, skipped with the annotations before it.
@@ -426,8 +429,6 @@ bool Splitter::read(Piece& piece) {
       }
       tool_annotation(view(2, close - 2), p, rows);
       consume(close + 2);
-    } else if (is_letter(c)) {
-      return statement(piece, std::move(p), rows);
     } else {
       ignore_rest("a statement must start with a letter, not " + error::quote(std::string(1, c)));
       return false;
@@ -437,7 +438,7 @@ bool Splitter::read(Piece& piece) {
   return false;
 }
 
-bool Splitter::statement(Piece& piece, props::Props p, Rows rows) {
+bool Splitter::statement(Piece& piece, Rows rows) {
   piece.start = here();
   piece.fault.reset();
   Extent e = statement_extent();
@@ -458,7 +459,7 @@ bool Splitter::statement(Piece& piece, props::Props p, Rows rows) {
     return false;
   }
   piece.text.assign(buf_, pos_, length);
-  piece.props = props::of_pairs(std::move(p));
+  piece.props = props::of_pairs(std::move(piece.props));
   piece.rows = rows;
   std::size_t n = e.end + (e.at_semicolon ? 1 : 0);
   if (e.one_line)

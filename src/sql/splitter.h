@@ -87,9 +87,9 @@ class Splitter {
     }
   };
   // The piece of the statement at the current position, which is a letter,
-  // with the annotations `p` read before it, in reading order; false when it
-  // is too short to be one.
-  bool statement(Piece& piece, props::Props p, Rows rows);
+  // with the annotations read before it, in reading order, in piece.props;
+  // false when it is too short to be one.
+  bool statement(Piece& piece, Rows rows);
   Extent statement_extent();
   // Whether the statement at the current position is CREATE [TEMP|TEMPORARY]
   // TRIGGER, whose BEGIN ... END body holds ";" that do not end it.
