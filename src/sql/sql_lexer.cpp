@@ -453,9 +453,7 @@ Token Lexer::rule_other(Value& value) {
       return is_digit(next()) ? numbered_placeholder(value) : positional_placeholder(value);
     case ':':
     case '@':
-      if (is_letter(next())) return placeholder(value);
-      match(1);
-      error("ruleMain");
+      return placeholder(value);
     case '"':
       match(1);
       return quoted(value, TOK_IDENT, '"', "quote");
@@ -469,18 +467,23 @@ Token Lexer::rule_other(Value& value) {
       match(1);
       return quoted(value, TOK_IDENT, ']', "bracket");
     default:
-      if ((c == 'x' || c == 'X') && next() == '\'') {
-        match(2);
-        return quoted(value, TOK_BLOB, '\'', "single quote");
-      }
-      if ((c == 'n' || c == 'N') && next() == '\'') {
-        match(2);
-        return quoted(value, TOK_TEXT, '\'', "single quote");
-      }
-      if (is_digit(c)) return number(value);
-      match(1);
-      error("ruleMain");
+      return literal(value);
   }
+}
+
+Token Lexer::literal(Value& value) {
+  char c = *cur_;
+  if ((c == 'x' || c == 'X') && next() == '\'') {
+    match(2);
+    return quoted(value, TOK_BLOB, '\'', "single quote");
+  }
+  if ((c == 'n' || c == 'N') && next() == '\'') {
+    match(2);
+    return quoted(value, TOK_TEXT, '\'', "single quote");
+  }
+  if (is_digit(c)) return number(value);
+  match(1);
+  error("ruleMain");
 }
 
 Token Lexer::past_blanks(Value& value) {
@@ -588,6 +591,10 @@ Token Lexer::numbered_placeholder(Value& value) {
 }
 
 Token Lexer::placeholder(Value& value) {
+  if (!is_letter(next())) {
+    match(1);
+    error("ruleMain");
+  }
   const char* p = cur_ + 2;
   while (p < end_ && is_ident_char(*p)) ++p;
   match(static_cast<std::size_t>(p - cur_));

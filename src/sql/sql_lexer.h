@@ -132,9 +132,12 @@ class Lexer {
   // The tokens rule_other leaves to others: out of line, so that it makes
   // no calls but tail calls (and saves no registers).
   [[gnu::noinline]] Token number(Value& value);
+  // :name or @name; ':' or '@' alone fails.
   [[gnu::noinline]] Token placeholder(Value& value);
   [[gnu::noinline]] Token positional_placeholder(Value& value);
   [[gnu::noinline]] Token numbered_placeholder(Value& value);
+  // x'..', n'..' or a number; any other character fails.
+  [[gnu::noinline]] Token literal(Value& value);
   // The keyword the name `w` (in lower case) is after the tokens `before` and
   // `before_that`, or IDENT.
   Token context_keyword(std::string_view w, Token before, Token before_that);
