@@ -6,12 +6,6 @@
 
 namespace props {
 
-const std::string* get(const Props& p, std::string_view key) {
-  for (const auto& [k, v] : p)
-    if (k == key) return &v;
-  return nullptr;
-}
-
 Props set(Props p, std::string_view key, std::string value) {
   // A new key goes in front in place while there is room; otherwise into a
   // new table of the right size: one allocation, where inserting in front of

@@ -11,8 +11,13 @@ namespace props {
 
 using Props = std::vector<std::pair<std::string, std::string>>;
 
-// The value of the first pair whose key is `key`, or nullptr.
-const std::string* get(const Props& p, std::string_view key);
+// The value of the first pair whose key is `key`, or nullptr. Inline: every
+// statement is asked for a few keys, mostly of a table of one or two pairs.
+inline const std::string* get(const Props& p, std::string_view key) {
+  for (const auto& [k, v] : p)
+    if (k == key) return &v;
+  return nullptr;
+}
 
 // `p` without any pair of that key, with (key, value) put in front.
 Props set(Props p, std::string_view key, std::string value);
