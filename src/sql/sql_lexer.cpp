@@ -596,7 +596,7 @@ Token Lexer::placeholder(Value& value) {
     error("ruleMain");
   }
   const char* p = cur_ + 2;
-  while (p < end_ && is_ident_char(*p)) ++p;
+  while (ident_class[static_cast<unsigned char>(*p)]) ++p;  // up to the NUL at end_ at most
   match(static_cast<std::size_t>(p - cur_));
   std::string_view name(lexeme_ + 1, static_cast<std::size_t>(cur_ - lexeme_ - 1));
   value.param = keep(parser_actions::Placeholder{name, {offset(lexeme_), offset(cur_)}});
