@@ -25,7 +25,7 @@
 
 namespace tamzo {
 
-class Sequence;
+class Sequence;  // the statement sequence of one input (driver.cpp)
 
 // Where text goes; each piece of diagnostics is one or more whole lines.
 using Write = std::function<void(std::string_view text)>;

@@ -170,8 +170,7 @@ class Lexer {
   Token quoted(Value& value, Token kind, char close, std::string_view what);
   // `s` copied into the store of rewritten texts, which never moves them.
   std::string_view keep(std::string s);
-  // Out of line, so that rule_other's common paths save and restore fewer
-  // registers.
+  // Out of line, like the tokens rule_other leaves to others.
   [[noreturn]] static void nested_too_deep();
   // `p` kept until the next reset, for the grammar's value of its token.
   sql_parser::PlaceholderRef keep(parser_actions::Placeholder p);
