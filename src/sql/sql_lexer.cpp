@@ -116,9 +116,9 @@ class KeywordTable {
   // characters (folded characters are never zero), as the word's is.
   const Entry* find_short(std::uint64_t word) const {
     for (std::size_t i = hash_words(word, 0, 0);; i = (i + 1) & (size - 1)) {
-      const Entry& e = slots_[i];
-      if (e.keyword.kind == no_keyword) return nullptr;
-      if (e.key.words[0] == word && e.key.words[1] == 0) return &e;
+      const Entry* e = slots_.data() + i;
+      if (e->keyword.kind == no_keyword) return nullptr;
+      if (e->key.words[0] == word && e->key.words[1] == 0) return e;
     }
   }
 
