@@ -393,62 +393,31 @@ Token Lexer::rule_other(Value& value) {
       match(1);
       --paren_depth_;
       return TOK_RPAREN;
-    case ',': match(1); return TOK_COMMA;
+    case ',': return matched(1, TOK_COMMA);
     // Only a trigger's body holds one: the splitter ends statements there.
-    case ';': match(1); return TOK_SEMICOLON;
-    case '.': match(1); return TOK_DOT;
+    case ';': return matched(1, TOK_SEMICOLON);
+    case '.': return matched(1, TOK_DOT);
     case '-':
       if (next() == '-') return past_blanks(value);
-      match(1);
-      return TOK_MINUS;
+      return matched(1, TOK_MINUS);
     case '/':
       if (next() == '/' || next() == '*') return past_blanks(value);
-      match(1);
-      return TOK_NUM_DIV_OP;
-    case '*': match(1); return TOK_ASTERISK;
-    case '=':
-      if (next() == '=') {
-        match(2);
-        return TOK_NUM_EQ_OP;
-      }
-      match(1);
-      return TOK_EQUAL;
-    case '!':
-      if (next() == '=') {
-        match(2);
-        return TOK_NUM_EQ_OP;
-      }
-      match(1);
-      return TOK_EXCL;
-    case '~': match(1); return TOK_TILDE;
-    case '|':
-      if (next() == '|') {
-        match(2);
-        return TOK_CONCAT_OP;
-      }
-      match(1);
-      return TOK_NUM_BINARY_OP;
-    case '+': match(1); return TOK_PLUS;
-    case '%': match(1); return TOK_NUM_DIV_OP;
-    case '&': match(1); return TOK_NUM_BINARY_OP;
+      return matched(1, TOK_NUM_DIV_OP);
+    case '*': return matched(1, TOK_ASTERISK);
+    case '=': return next() == '=' ? matched(2, TOK_NUM_EQ_OP) : matched(1, TOK_EQUAL);
+    case '!': return next() == '=' ? matched(2, TOK_NUM_EQ_OP) : matched(1, TOK_EXCL);
+    case '~': return matched(1, TOK_TILDE);
+    case '|': return next() == '|' ? matched(2, TOK_CONCAT_OP) : matched(1, TOK_NUM_BINARY_OP);
+    case '+': return matched(1, TOK_PLUS);
+    case '%': return matched(1, TOK_NUM_DIV_OP);
+    case '&': return matched(1, TOK_NUM_BINARY_OP);
     case '<':
-      if (next() == '<') {
-        match(2);
-        return TOK_NUM_BINARY_OP;
-      }
-      if (next() == '>') {
-        match(2);
-        return TOK_NUM_EQ_OP;
-      }
-      match(next() == '=' ? 2 : 1);
-      return TOK_NUM_CMP_OP;
+      if (next() == '<') return matched(2, TOK_NUM_BINARY_OP);
+      if (next() == '>') return matched(2, TOK_NUM_EQ_OP);
+      return matched(next() == '=' ? 2 : 1, TOK_NUM_CMP_OP);
     case '>':
-      if (next() == '>') {
-        match(2);
-        return TOK_NUM_BINARY_OP;
-      }
-      match(next() == '=' ? 2 : 1);
-      return TOK_NUM_CMP_OP;
+      if (next() == '>') return matched(2, TOK_NUM_BINARY_OP);
+      return matched(next() == '=' ? 2 : 1, TOK_NUM_CMP_OP);
     case '?':
       return is_digit(next()) ? numbered_placeholder(value) : positional_placeholder(value);
     case ':':

@@ -93,6 +93,11 @@ class Lexer {
   std::size_t offset(const char* p) const { return static_cast<std::size_t>(p - begin_); }
   // Starts a new lexeme of `n` characters at the current position.
   void match(std::size_t n);
+  // The same for the token `t` of those characters.
+  Token matched(std::size_t n, Token t) {
+    match(n);
+    return t;
+  }
   // Counts the line feed just matched.
   void advance_line();
   // The character after the current one, or '\0' at the end of the text.
