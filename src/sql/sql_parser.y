@@ -383,7 +383,7 @@ class Error : public error::Exception {
 %type <alter_action> alter_action
 %type <position> alter_pos
 %type <columns> columns
-%type <source> source source1
+%type <source> source update_source table_source update_table query_source
 %type <sources> update_sources
 %type <joins> join_sources
 %type <join_cond> join_cond
@@ -402,18 +402,23 @@ class Error : public error::Exception {
 
 %%
 
+// The most frequent statements, queries and data changes, are read up to
+// the end of the statement in their own rules: no rule of their own to
+// reduce. Their actions change nothing but the result, so that running them
+// once the end is read rather than where the statement's last part ends
+// changes nothing either.
 input:
-    statement EOF
+    select_stmt EOF
+      { ctx.result = pa::query_statement(take($1)); }
+  | data_change EOF
+      { ctx.result = take($1); }
+  | with_clause data_change EOF
+      { pa::prepend(std::move($1->params), $2->params); ctx.result = take($2); }
+  | statement EOF
   ;
 
 statement:
-    select_stmt
-      { ctx.result = pa::query_statement(take($1)); }
-  | data_change
-      { ctx.result = take($1); }
-  | with_clause data_change
-      { pa::prepend(std::move($1->params), $2->params); ctx.result = take($2); }
-  | CREATE TABLE table_name table_definition
+    CREATE TABLE table_name table_definition
       { ctx.result = pa::create_table(*ctx.env, $3, take($4)); }
   | CREATE TABLE if_not_exists table_name table_definition
       { ctx.result = pa::create_table_if_not_exists(*ctx.env, $4, take($5)); }
@@ -689,8 +694,10 @@ if_not_exists_opt: %empty | if_not_exists ;
 if_exists: IF EXISTS ;
 unique_opt: %empty | UNIQUE ;
 
+// The forms of tbl_name are spelled out: no rule of their own to reduce.
 table_name:
-    tbl_name            { $$ = $1; }
+    IDENT               { $$ = $1; }
+  | kw_column           { $$ = $1; }
   | IDENT DOT tbl_name  { $$ = $3; }
   ;
 
@@ -1099,15 +1106,23 @@ alias:
   ;
 
 source:
-    source1        { $$ = $1; }
-  | source1 alias  { $$ = pa::with_alias($1, $2); }
+    table_source        { $$ = $1; }
+  | table_source alias  { $$ = pa::with_alias($1, $2); }
+  | query_source        { $$ = $1; }
+  | query_source alias  { $$ = pa::with_alias($1, $2); }
+  ;
+
+// The table is found as soon as its name is read, before the token after
+// it; the forms of tbl_name are spelled out: no rule of their own to reduce.
+table_source:
+    IDENT      { $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $1)); }
+  | kw_column  { $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $1)); }
   ;
 
 // A query in parentheses that is a SELECT block alone is taken as one, as
 // it always was; the other forms of a query are spelled out after it.
-source1:
-    tbl_name                    { $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $1)); }
-  | LPAREN select_core RPAREN   { $$ = ctx.keep(pa::subquery_source(take($2))); }
+query_source:
+    LPAREN select_core RPAREN   { $$ = ctx.keep(pa::subquery_source(take($2))); }
   | LPAREN select_core compound_parts ordering RPAREN
       { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), take($3), take($4)))); }
   | LPAREN select_core ORDER BY order_items RPAREN
@@ -1264,9 +1279,20 @@ insert_cmd: INSERT INTO | INSERT OR conflict_algo INTO | REPLACE INTO ;
 update_cmd: UPDATE | UPDATE OR conflict_algo ;
 
 update_sources:
-    source                       { $$ = ctx.list_of<syntax::Source>(take($1)); }
+    update_source                { $$ = ctx.list_of<syntax::Source>(take($1)); }
   | update_sources COMMA source  { $$ = ctx.append($1, take($3)); }
   ;
+
+// The first source of UPDATE: a table's name is read as tbl_name, as in the
+// form with one table (see the conflict at the top).
+update_source:
+    update_table        { $$ = $1; }
+  | update_table alias  { $$ = pa::with_alias($1, $2); }
+  | query_source        { $$ = $1; }
+  | query_source alias  { $$ = pa::with_alias($1, $2); }
+  ;
+
+update_table: tbl_name  { $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $1)); } ;
 
 update_limit_opt:
     %empty   { $$ = nullptr; }
@@ -1288,7 +1314,11 @@ primary:
   | IDENT DOT IDENT DOT IDENT                         { $$ = ctx.keep(syntax::column($5, $3)); }
   | literal_value                                     { $$ = ctx.keep(syntax::value($1)); }
   | datetime_value                                    { $$ = ctx.keep(syntax::value(sql::Type::Datetime)); }
-  | FUNCTION LPAREN func_params RPAREN                { $$ = ctx.keep(pa::call($1, take($3))); }
+  // The arguments of the most frequent calls are spelled out rather than
+  // func_params: no rule of their own to reduce.
+  | FUNCTION LPAREN RPAREN                            { $$ = ctx.keep(pa::call($1, {})); }
+  | FUNCTION LPAREN ASTERISK RPAREN                   { $$ = ctx.keep(pa::call($1, {})); }
+  | FUNCTION LPAREN exprs RPAREN                      { $$ = ctx.keep(pa::call($1, take($3))); }
   | FUNCTION LPAREN DISTINCT exprs RPAREN             { $$ = ctx.keep(pa::call($1, take($4))); }
   // A name before "(" calls a function; so do the keywords that name one.
   | IDENT LPAREN func_params RPAREN                   { $$ = ctx.keep(pa::call($1, take($3))); }
