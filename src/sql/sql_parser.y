@@ -77,6 +77,12 @@ struct IntOrParamRef {
   }
 };
 
+// A SELECT block's WHERE condition and its grouping, each null when absent.
+struct Filters {
+  syntax::Expr* where;
+  parser_actions::Grouping* grouping;
+};
+
 // The value of one grammar symbol. Which member holds it follows from the
 // symbol, as the %token and %type lines below name it; null pointers stand
 // for empty optional rules.
@@ -116,6 +122,7 @@ union Value {
   syntax::Expr* expr;
   std::vector<syntax::Expr>* exprs;
   parser_actions::Grouping* grouping;
+  Filters filters;
   parser_actions::Ordering* ordering;
   parser_actions::Limit* limit;
   sql::Params* params;
@@ -390,7 +397,8 @@ class Error : public error::Exception {
 %type <expr> expr between_low primary attr_name where_opt case_operand_opt else_opt
 %type <exprs> order_opt order_items exprs func_params window window_parts window_part frame frame_extent frame_bound window_defs
 %type <grouping> grouping
-%type <ordering> ordering
+%type <filters> filters
+%type <ordering> ordering ordered
 %type <limit> limit_t
 %type <params> update_limit_opt
 %type <int_or_param> int_or_param
@@ -986,9 +994,11 @@ drop_behavior_opt: %empty | CASCADE | RESTRICT ;
 /* ---- Queries ---- */
 
 // The compound parts are spelled out rather than optional, and ORDER BY and
-// LIMIT come as one optional clause: fewer empty rules to reduce per query.
+// LIMIT come as one optional clause, spelled out after a SELECT block alone:
+// fewer empty rules to reduce per query.
 select_stmt:
-    select_core ordering                 { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
+    select_core                          { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, {})); }
+  | select_core ordered                  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
   | select_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($2), take($3))); }
   | values_core ordering                 { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
   | values_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($2), take($3))); }
@@ -997,7 +1007,8 @@ select_stmt:
 
 // A query after INSERT's table: VALUES there are the INSERT's own rows.
 insert_query:
-    select_core ordering                 { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
+    select_core                          { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, {})); }
+  | select_core ordered                  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
   | select_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($2), take($3))); }
   | with_clause select_stmt              { ctx.ctes.end($1->first); pa::prepend(std::move($1->params), $2->params); $$ = $2; }
   ;
@@ -1042,7 +1053,8 @@ cte_as: AS | AS IDENT { expect($2, "materialized"); } | AS NOT IDENT { expect($3
 // Once the first part of a compound query is read, the table is visible
 // to the parts after it, which may read it (WITH RECURSIVE).
 cte_body:
-    select_core ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
+    select_core           { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, {})); }
+  | select_core ordered   { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
   | values_core ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
   | select_core { ctx.ctes.open($1->schema); } compound_parts ordering
       { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($3), take($4))); }
@@ -1052,8 +1064,12 @@ cte_body:
   ;
 
 ordering:
-    %empty                        { $$ = nullptr; }
-  | ORDER BY order_items          { $$ = ctx.keep(pa::Ordering{take($3), std::nullopt}); }
+    %empty   { $$ = nullptr; }
+  | ordered  { $$ = $1; }
+  ;
+
+ordered:
+    ORDER BY order_items          { $$ = ctx.keep(pa::Ordering{take($3), std::nullopt}); }
   | limit_t                       { $$ = ctx.keep(pa::Ordering{{}, take($1)}); }
   | ORDER BY order_items limit_t  { $$ = ctx.keep(pa::Ordering{take($3), take($4)}); }
   ;
@@ -1064,18 +1080,18 @@ compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
 // reduce per query. Once the FROM clause is read, the subqueries in WHERE,
 // GROUP BY and HAVING may name its columns.
 select_core:
-    select_kw columns from_kw source join_sources { ctx.enter_from($1, $4, $5); } where_opt grouping
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($4), take($5), take_opt($7), take($8))); }
-  | select_kw DISTINCT columns from_kw source join_sources { ctx.enter_from($1, $5, $6); } where_opt grouping
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($8), take($9))); }
-  | select_kw ALL columns from_kw source join_sources { ctx.enter_from($1, $5, $6); } where_opt grouping
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($8), take($9))); }
-  | select_kw columns where_opt grouping
-      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($2), take_opt($3), take($4))); }
-  | select_kw DISTINCT columns where_opt grouping
-      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($3), take_opt($4), take($5))); }
-  | select_kw ALL columns where_opt grouping
-      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($3), take_opt($4), take($5))); }
+    select_kw columns from_kw source join_sources { ctx.enter_from($1, $4, $5); } filters
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($4), take($5), take_opt($7.where), take($7.grouping))); }
+  | select_kw DISTINCT columns from_kw source join_sources { ctx.enter_from($1, $5, $6); } filters
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($8.where), take($8.grouping))); }
+  | select_kw ALL columns from_kw source join_sources { ctx.enter_from($1, $5, $6); } filters
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($8.where), take($8.grouping))); }
+  | select_kw columns filters
+      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($2), take_opt($3.where), take($3.grouping))); }
+  | select_kw DISTINCT columns filters
+      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($3), take_opt($4.where), take($4.grouping))); }
+  | select_kw ALL columns filters
+      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($3), take_opt($4.where), take($4.grouping))); }
   ;
 
 // A SELECT list is read before its FROM clause, which a parse that looks
@@ -1169,11 +1185,19 @@ where_opt:
   | WHERE expr  { $$ = $2; }
   ;
 
-// GROUP BY and HAVING, each optional, as one clause: one empty rule to
-// reduce per query rather than two; WINDOW's definitions after them.
+// WHERE and the grouping after it, each optional, as one clause: one rule
+// to reduce per SELECT block rather than two.
+filters:
+    %empty               { $$ = {nullptr, nullptr}; }
+  | WHERE expr           { $$ = {$2, nullptr}; }
+  | grouping             { $$ = {nullptr, $1}; }
+  | WHERE expr grouping  { $$ = {$2, $3}; }
+  ;
+
+// GROUP BY and HAVING, either optional, as one clause: one rule to reduce
+// per grouping rather than two; WINDOW's definitions after them.
 grouping:
-    %empty                      { $$ = nullptr; }
-  | GROUP BY exprs              { $$ = ctx.keep(pa::Grouping{take($3), std::nullopt, {}}); }
+    GROUP BY exprs              { $$ = ctx.keep(pa::Grouping{take($3), std::nullopt, {}}); }
   | HAVING expr                 { $$ = ctx.keep(pa::Grouping{{}, take_opt($2), {}}); }
   | GROUP BY exprs HAVING expr  { $$ = ctx.keep(pa::Grouping{take($3), take_opt($5), {}}); }
   | WINDOW window_defs                              { $$ = ctx.keep(pa::Grouping{{}, std::nullopt, take($2)}); }
