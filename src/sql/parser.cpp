@@ -27,6 +27,8 @@ struct Parser::State {
 
 ParseResult Parser::State::run(const std::string& text, const Env& env, sql_lexer::Lexer& with,
                                LateScopes::Mode mode) {
+  ParseResult result;
+  ctx.result = &result;
   ctx.lexer = &with;
   ctx.env = &env;
   ctx.scopes.clear();
@@ -48,7 +50,7 @@ ParseResult Parser::State::run(const std::string& text, const Env& env, sql_lexe
     throw;
   }
   ctx.values.clear();
-  return std::move(ctx.result);
+  return result;
 }
 
 std::optional<parser_utils::Error> Parser::State::look_ahead(const std::string& text, const Env& env,

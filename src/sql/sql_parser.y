@@ -188,7 +188,7 @@ namespace sql_parser {
 struct ParseContext {
   const parser::Env* env = nullptr;
   sql_lexer::Lexer* lexer = nullptr;
-  parser_actions::Result result;
+  parser_actions::Result* result = nullptr;  // what the parse returns
   arena::Arena values;
   // The tables of the WITH clauses read so far.
   parser_actions::CommonTables ctes;
@@ -417,68 +417,68 @@ class Error : public error::Exception {
 // changes nothing either.
 input:
     select_stmt EOF
-      { ctx.result = pa::query_statement(take($1)); }
+      { *ctx.result = pa::query_statement(take($1)); }
   | data_change EOF
-      { ctx.result = take($1); }
+      { *ctx.result = take($1); }
   | with_clause data_change EOF
-      { pa::prepend(std::move($1->params), $2->params); ctx.result = take($2); }
+      { pa::prepend(std::move($1->params), $2->params); *ctx.result = take($2); }
   | statement EOF
   ;
 
 statement:
     CREATE TABLE table_name table_definition
-      { ctx.result = pa::create_table(*ctx.env, $3, take($4)); }
+      { *ctx.result = pa::create_table(*ctx.env, $3, take($4)); }
   | CREATE TABLE if_not_exists table_name table_definition
-      { ctx.result = pa::create_table_if_not_exists(*ctx.env, $4, take($5)); }
+      { *ctx.result = pa::create_table_if_not_exists(*ctx.env, $4, take($5)); }
   | CREATE temporary TABLE table_name table_definition
-      { ctx.result = pa::create_table(*ctx.env, $4, take($5)); }
+      { *ctx.result = pa::create_table(*ctx.env, $4, take($5)); }
   | CREATE temporary TABLE if_not_exists table_name table_definition
-      { ctx.result = pa::create_table_if_not_exists(*ctx.env, $5, take($6)); }
+      { *ctx.result = pa::create_table_if_not_exists(*ctx.env, $5, take($6)); }
   | CREATE TABLE table_name AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $3, take($5), false); }
+      { *ctx.result = pa::create_as(*ctx.env, $3, take($5), false); }
   | CREATE TABLE if_not_exists table_name AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $4, take($6), true); }
+      { *ctx.result = pa::create_as(*ctx.env, $4, take($6), true); }
   | CREATE temporary TABLE table_name AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $4, take($6), false); }
+      { *ctx.result = pa::create_as(*ctx.env, $4, take($6), false); }
   | CREATE temporary TABLE if_not_exists table_name AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $5, take($7), true); }
+      { *ctx.result = pa::create_as(*ctx.env, $5, take($7), true); }
   | CREATE VIEW table_name AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $3, take($5), false); }
+      { *ctx.result = pa::create_as(*ctx.env, $3, take($5), false); }
   | CREATE VIEW if_not_exists table_name AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $4, take($6), true); }
+      { *ctx.result = pa::create_as(*ctx.env, $4, take($6), true); }
   | CREATE temporary VIEW table_name AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $4, take($6), false); }
+      { *ctx.result = pa::create_as(*ctx.env, $4, take($6), false); }
   | CREATE temporary VIEW if_not_exists table_name AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $5, take($7), true); }
+      { *ctx.result = pa::create_as(*ctx.env, $5, take($7), true); }
   | CREATE VIRTUAL TABLE if_not_exists_opt table_name USING IDENT LPAREN module_args RPAREN
-      { ctx.result = pa::create_virtual(*ctx.env, $5, take($9)); }
+      { *ctx.result = pa::create_virtual(*ctx.env, $5, take($9)); }
   // The columns are checked once the list is read, before a WHERE clause.
   | CREATE unique_opt INDEX if_not_exists_opt table_name ON table_name LPAREN index_columns RPAREN
-      { ctx.result = pa::create_index(*ctx.env, $5, $7, take($9)); } where_opt
+      { *ctx.result = pa::create_index(*ctx.env, $5, $7, take($9)); } where_opt
   | CREATE TRIGGER trigger_head trigger_tail
-      { ctx.pop_scope(); ctx.result = pa::create_trigger($3); }
+      { ctx.pop_scope(); *ctx.result = pa::create_trigger($3); }
   | CREATE temporary TRIGGER trigger_head trigger_tail
-      { ctx.pop_scope(); ctx.result = pa::create_trigger($4); }
+      { ctx.pop_scope(); *ctx.result = pa::create_trigger($4); }
   | DROP TABLE tbl_name
-      { ctx.result = pa::drop_table(*ctx.env, $3); }
+      { *ctx.result = pa::drop_table(*ctx.env, $3); }
   | DROP TABLE if_exists tbl_name
-      { ctx.result = pa::drop_table_if_exists(*ctx.env, $4); }
+      { *ctx.result = pa::drop_table_if_exists(*ctx.env, $4); }
   | DROP VIEW tbl_name
-      { ctx.result = pa::drop_table(*ctx.env, $3); }
+      { *ctx.result = pa::drop_table(*ctx.env, $3); }
   | DROP VIEW if_exists tbl_name
-      { ctx.result = pa::drop_table_if_exists(*ctx.env, $4); }
+      { *ctx.result = pa::drop_table_if_exists(*ctx.env, $4); }
   | DROP INDEX table_name
-      { ctx.result = pa::drop_other($3); }
+      { *ctx.result = pa::drop_other($3); }
   | DROP INDEX if_exists table_name
-      { ctx.result = pa::drop_other($4); }
+      { *ctx.result = pa::drop_other($4); }
   | DROP TRIGGER table_name
-      { ctx.result = pa::drop_other($3); }
+      { *ctx.result = pa::drop_other($3); }
   | DROP TRIGGER if_exists table_name
-      { ctx.result = pa::drop_other($4); }
+      { *ctx.result = pa::drop_other($4); }
   | ALTER TABLE table_name alter_actions
-      { ctx.result = pa::alter_table(*ctx.env, $3, take($4)); }
+      { *ctx.result = pa::alter_table(*ctx.env, $3, take($4)); }
   | no_effect { ctx.lexer->ignore_tokens(true); } ignored
-      { ctx.lexer->ignore_tokens(false); ctx.result = pa::no_effect(); }
+      { ctx.lexer->ignore_tokens(false); *ctx.result = pa::no_effect(); }
   ;
 
 // The statements a trigger's body may hold too.
