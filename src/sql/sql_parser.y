@@ -395,7 +395,7 @@ class Error : public error::Exception {
 %type <joins> join_sources
 %type <join_cond> join_cond
 %type <expr> expr between_low primary attr_name where_opt case_operand_opt else_opt
-%type <exprs> order_opt order_items exprs func_params window window_parts window_part frame frame_extent frame_bound window_defs
+%type <exprs> order_items exprs func_params window window_parts window_part frame frame_extent frame_bound window_defs
 %type <grouping> grouping
 %type <filters> filters
 %type <ordering> ordering ordered
@@ -516,8 +516,14 @@ data_change:
       { $$ = ctx.keep(pa::insert_default(*ctx.env, $2, take($5))); }
   | insert_cmd table_name SET set_columns dup_update
       { $$ = ctx.keep(pa::insert_set_upsert(*ctx.env, $2, take($4), {pa::list_of<pa::Upsert>(take($5)), {}})); }
-  | update_head set_columns where_opt order_opt update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($4), take($5), {})); }
+  // ORDER BY and LIMIT are spelled out rather than optional, as in DELETE:
+  // no empty rules to reduce per UPDATE.
+  | update_head set_columns where_opt
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, {}, {})); }
+  | update_head set_columns where_opt ORDER BY order_items update_limit_opt
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($6), take($7), {})); }
+  | update_head set_columns where_opt limit_t
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($4->params), {})); }
   | update_cmd update_sources SET set_columns where_opt
       { $$ = ctx.keep(pa::update_sources(*ctx.env, take($2), take($4), take_opt($5))); }
   | update_head set_columns where_opt returning
@@ -1262,11 +1268,6 @@ frame_bound:
   | PARAM IDENT    { if (!pa::is_frame_bound("1", $2)) throw sql_parser::Error(); $$ = ctx.list_of<Expr>(pa::frame_param($1)); }
   ;
 
-order_opt:
-    %empty               { $$ = nullptr; }
-  | ORDER BY order_items { $$ = $3; }
-  ;
-
 // The direction of each item is spelled out rather than optional: no rules
 // of their own to reduce per item.
 order_items:
@@ -1323,8 +1324,12 @@ update_limit_opt:
   | limit_t  { $$ = &$1->params; }
   ;
 
+// The most frequent target, a column's bare name, is spelled out: no rule
+// of its own to reduce per assignment.
 set_columns:
-    attr_name EQUAL expr                    { $$ = ctx.list_of<syntax::Assign>(pa::assign(take($1), take($3))); }
+    IDENT EQUAL expr                        { $$ = ctx.list_of<syntax::Assign>(pa::assign(syntax::column($1), take($3))); }
+  | attr_name EQUAL expr                    { $$ = ctx.list_of<syntax::Assign>(pa::assign(take($1), take($3))); }
+  | set_columns COMMA IDENT EQUAL expr      { $$ = ctx.append($1, pa::assign(syntax::column($3), take($5))); }
   | set_columns COMMA attr_name EQUAL expr  { $$ = ctx.append($1, pa::assign(take($3), take($5))); }
   ;
 
@@ -1391,10 +1396,14 @@ expr:
   | expr EQUAL anyall expr %prec EQUAL            { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
   | expr NUM_EQ_OP anyall expr %prec EQUAL        { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
   | expr NUM_CMP_OP anyall expr %prec EQUAL       { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
+  | expr LIKE expr %prec EQUAL                        { $$ = ctx.keep(pa::like(take($1), take($3), std::nullopt)); }
+  | expr LIKE expr ESCAPE expr %prec EQUAL            { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
   | expr like_op expr %prec EQUAL                     { $$ = ctx.keep(pa::like(take($1), take($3), std::nullopt)); }
   | expr like_op expr ESCAPE expr %prec EQUAL         { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
-  | expr in_op LPAREN exprs RPAREN                    { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
-  | expr in_op LPAREN select_stmt RPAREN              { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
+  | expr IN LPAREN exprs RPAREN                       { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
+  | expr IN LPAREN select_stmt RPAREN                 { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
+  | expr NOT IN LPAREN exprs RPAREN                   { $$ = ctx.keep(pa::in_list(take($1), take($5))); }
+  | expr NOT IN LPAREN select_stmt RPAREN             { $$ = ctx.keep(pa::in_query(take($1), take($5))); }
   | expr IN tbl_name                                  { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
   | expr TEST_NULL                                    { $$ = $1; }
   | expr IS expr                                      { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
@@ -1434,18 +1443,22 @@ between_low:
   | between_low EQUAL anyall between_low %prec EQUAL         { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
   | between_low NUM_EQ_OP anyall between_low %prec EQUAL     { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
   | between_low NUM_CMP_OP anyall between_low %prec EQUAL    { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
+  | between_low LIKE between_low %prec EQUAL               { $$ = ctx.keep(pa::like(take($1), take($3), std::nullopt)); }
+  | between_low LIKE between_low ESCAPE between_low %prec EQUAL
+      { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
   | between_low like_op between_low %prec EQUAL            { $$ = ctx.keep(pa::like(take($1), take($3), std::nullopt)); }
   | between_low like_op between_low ESCAPE between_low %prec EQUAL
       { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
-  | between_low in_op LPAREN exprs RPAREN                  { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
-  | between_low in_op LPAREN select_stmt RPAREN            { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
+  | between_low IN LPAREN exprs RPAREN                     { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
+  | between_low IN LPAREN select_stmt RPAREN               { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
+  | between_low NOT IN LPAREN exprs RPAREN                 { $$ = ctx.keep(pa::in_list(take($1), take($5))); }
+  | between_low NOT IN LPAREN select_stmt RPAREN           { $$ = ctx.keep(pa::in_query(take($1), take($5))); }
   | between_low IN tbl_name                                { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
   | between_low TEST_NULL                                  { $$ = $1; }
   ;
 
 attr_name:
-    IDENT                      { $$ = ctx.keep(syntax::column($1)); }
-  | kw_column                  { $$ = ctx.keep(syntax::column($1)); }
+    kw_column                  { $$ = ctx.keep(syntax::column($1)); }
   | IDENT DOT IDENT            { $$ = ctx.keep(syntax::column($3, $1)); }
   | IDENT DOT kw_column        { $$ = ctx.keep(syntax::column($3, $1)); }
   | kw_column DOT IDENT        { $$ = ctx.keep(syntax::column($3, $1)); }
@@ -1483,9 +1496,9 @@ exprs:
 sign: PLUS | MINUS | TILDE | EXCL ;
 
 anyall: ANY | SOME | ALL ;
-like_op: LIKE | LIKE_OP | NOT LIKE | NOT LIKE_OP ;
+// LIKE and IN alone, the most frequent, are spelled out at their rules.
+like_op: LIKE_OP | NOT LIKE | NOT LIKE_OP ;
 between_op: BETWEEN | NOT BETWEEN ;
-in_op: IN | NOT IN ;
 
 case_operand_opt:
     %empty  { $$ = nullptr; }
