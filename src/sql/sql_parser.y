@@ -633,7 +633,8 @@ returning: RETURNING returning_scope columns  { ctx.close_late_scope(); $$ = $3;
 returning_scope: %empty  { ctx.late.returning = ctx.open_late_scope(); } ;
 
 update_from:
-    FROM source join_sources  { $$ = ctx.keep(pa::from_clause(*ctx.env, take($2), take($3))); }
+    FROM source               { $$ = ctx.keep(pa::from_clause(*ctx.env, take($2), {})); }
+  | FROM source join_sources  { $$ = ctx.keep(pa::from_clause(*ctx.env, take($2), take($3))); }
   ;
 
 // CREATE TRIGGER name [BEFORE | AFTER | INSTEAD OF] event ON table: the
@@ -1082,27 +1083,27 @@ ordered:
 
 compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
 
-// DISTINCT and ALL are spelled out rather than optional: no empty rule to
-// reduce per query. Once the FROM clause is read, the subqueries in WHERE,
-// GROUP BY and HAVING may name its columns.
+// Once the FROM clause is read, the subqueries in WHERE, GROUP BY and
+// HAVING may name its columns. The joins are spelled out rather than
+// optional: no empty rule to reduce per query.
 select_core:
-    select_kw columns from_kw source join_sources { ctx.enter_from($1, $4, $5); } filters
+    select_kw columns from_kw source { ctx.enter_from($1, $4, nullptr); } filters
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($4), {}, take_opt($6.where), take($6.grouping))); }
+  | select_kw columns from_kw source join_sources { ctx.enter_from($1, $4, $5); } filters
       { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($4), take($5), take_opt($7.where), take($7.grouping))); }
-  | select_kw DISTINCT columns from_kw source join_sources { ctx.enter_from($1, $5, $6); } filters
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($8.where), take($8.grouping))); }
-  | select_kw ALL columns from_kw source join_sources { ctx.enter_from($1, $5, $6); } filters
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($8.where), take($8.grouping))); }
   | select_kw columns filters
       { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($2), take_opt($3.where), take($3.grouping))); }
-  | select_kw DISTINCT columns filters
-      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($3), take_opt($4.where), take($4.grouping))); }
-  | select_kw ALL columns filters
-      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($3), take_opt($4.where), take($4.grouping))); }
   ;
 
 // A SELECT list is read before its FROM clause, which a parse that looks
-// ahead learns for the list's subqueries (parser::LateScopes).
-select_kw: SELECT  { $$ = ctx.open_late_scope(); } ;
+// ahead learns for the list's subqueries (parser::LateScopes). DISTINCT and
+// ALL are read here, where they change nothing: no forms of select_core of
+// their own.
+select_kw:
+    SELECT           { $$ = ctx.open_late_scope(); }
+  | SELECT DISTINCT  { $$ = ctx.open_late_scope(); }
+  | SELECT ALL       { $$ = ctx.open_late_scope(); }
+  ;
 from_kw: FROM  { ctx.close_late_scope(); } ;
 
 // Each form of a result column, with its alias spelled out rather than
@@ -1162,8 +1163,12 @@ query_source:
   ;
 
 join_sources:
-    %empty
-      { $$ = nullptr; }
+    qualified_join source join_cond
+      { $$ = ctx.list_of<syntax::Join>(syntax::Join{take($2), take($3)}); }
+  | CROSS JOIN source
+      { $$ = ctx.list_of<syntax::Join>(syntax::Join{take($3), syntax::Cross{}}); }
+  | NATURAL join_type1_opt join_type2_opt JOIN source
+      { $$ = ctx.list_of<syntax::Join>(syntax::Join{take($5), syntax::Natural{}}); }
   | join_sources qualified_join source join_cond
       { $$ = ctx.append($1, syntax::Join{take($3), take($4)}); }
   | join_sources CROSS JOIN source
