@@ -380,7 +380,7 @@ class Error : public error::Exception {
 %type <column_defs> column_defs
 %type <attr> column_def
 %type <flavor> sql_type_flavor
-%type <type> sql_type literal_value word_type type_words cast_type
+%type <type> sql_type sized_type literal_value word_type type_words cast_type
 %type <text> table_name tbl_name index_column alias kw_name col_name kw_column
 %type <names> idents ident_sequence index_columns module_args
 %type <result> data_change
@@ -793,8 +793,10 @@ tbl_name: IDENT | kw_column ;
 column_def:
     IDENT                             { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
   | IDENT column_def_extras_kw        { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
-  | IDENT sql_type                    { $$ = ctx.keep(ra::attr($1, $2)); }
-  | IDENT sql_type column_def_extras  { $$ = ctx.keep(ra::attr($1, $2)); }
+  | IDENT sql_type_flavor                      { $$ = ctx.keep(ra::attr($1, $2.type)); }
+  | IDENT sql_type_flavor column_def_extras    { $$ = ctx.keep(ra::attr($1, $2.type)); }
+  | IDENT sized_type                           { $$ = ctx.keep(ra::attr($1, $2)); }
+  | IDENT sized_type column_def_extras         { $$ = ctx.keep(ra::attr($1, $2)); }
   | IDENT word_type                   { $$ = ctx.keep(ra::attr($1, $2)); }
   | IDENT word_type column_def_extras_kw  { $$ = ctx.keep(ra::attr($1, $2)); }
   | kw_name                           { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
@@ -875,10 +877,16 @@ number: INTEGER | FLOAT ;
 
 // UNSIGNED and ZEROFILL are spelled out rather than optional, and the
 // optional parts of a text type are taken together: fewer empty rules to
-// reduce per column.
+// reduce per column. After a column's name, the most frequent place, the
+// forms are spelled out in column_def: no sql_type to reduce.
 sql_type:
-    sql_type_flavor                                             { $$ = $1.type; }
-  | sql_type_flavor LPAREN INTEGER RPAREN                       { $$ = $1.type; }
+    sql_type_flavor  { $$ = $1.type; }
+  | sized_type       { $$ = $1; }
+  ;
+
+// A type with its size, or its values, in parentheses.
+sized_type:
+    sql_type_flavor LPAREN INTEGER RPAREN                       { $$ = $1.type; }
   | sql_type_flavor LPAREN INTEGER RPAREN UNSIGNED              { $$ = $1.type; }
   | sql_type_flavor LPAREN INTEGER COMMA INTEGER RPAREN         { $$ = pa::scaled_type($1, $5); }
   | sql_type_flavor LPAREN INTEGER COMMA INTEGER RPAREN UNSIGNED  { $$ = pa::scaled_type($1, $5); }
