@@ -390,7 +390,7 @@ class Error : public error::Exception {
 %type <alter_action> alter_action
 %type <position> alter_pos
 %type <columns> columns
-%type <source> source update_source table_source update_table query_source
+%type <source> source update_source from_source table_source update_table from_table query_source
 %type <sources> update_sources
 %type <joins> join_sources
 %type <join_cond> join_cond
@@ -1095,10 +1095,10 @@ compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
 // HAVING may name its columns. The joins are spelled out rather than
 // optional: no empty rule to reduce per query.
 select_core:
-    select_kw columns from_kw source { ctx.enter_from($1, $4, nullptr); } filters
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($4), {}, take_opt($6.where), take($6.grouping))); }
-  | select_kw columns from_kw source join_sources { ctx.enter_from($1, $4, $5); } filters
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($4), take($5), take_opt($7.where), take($7.grouping))); }
+    select_kw columns from_source { ctx.enter_from($1, $3, nullptr); } filters
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($3), {}, take_opt($5.where), take($5.grouping))); }
+  | select_kw columns from_source join_sources { ctx.enter_from($1, $3, $4); } filters
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($3), take($4), take_opt($6.where), take($6.grouping))); }
   | select_kw columns filters
       { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($2), take_opt($3.where), take($3.grouping))); }
   ;
@@ -1112,7 +1112,21 @@ select_kw:
   | SELECT DISTINCT  { $$ = ctx.open_late_scope(); }
   | SELECT ALL       { $$ = ctx.open_late_scope(); }
   ;
+// The list's late scope ends at FROM, before a query there is read; before
+// a table there, once its name is read: a table is found as soon as its
+// name is read, in one rule with FROM (no rule of FROM's own to reduce).
 from_kw: FROM  { ctx.close_late_scope(); } ;
+from_table:
+    FROM IDENT      { ctx.close_late_scope(); $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $2)); }
+  | FROM kw_column  { ctx.close_late_scope(); $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $2)); }
+  ;
+// The first source of a SELECT block's FROM clause, as `source` reads it.
+from_source:
+    from_table                  { $$ = $1; }
+  | from_table alias            { $$ = pa::with_alias($1, $2); }
+  | from_kw query_source        { $$ = $2; }
+  | from_kw query_source alias  { $$ = pa::with_alias($2, $3); }
+  ;
 
 // Each form of a result column, with its alias spelled out rather than
 // optional, is spelled out in the list: no rule of its own to reduce per
