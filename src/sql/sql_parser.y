@@ -876,8 +876,8 @@ default_value:
 number: INTEGER | FLOAT ;
 
 // UNSIGNED and ZEROFILL are spelled out rather than optional, and the
-// optional parts of a text type are taken together: fewer empty rules to
-// reduce per column. After a column's name, the most frequent place, the
+// optional parts of a text type are taken together, its collation spelled
+// out: fewer empty rules to reduce per column. After a column's name, the most frequent place, the
 // forms are spelled out in column_def: no sql_type to reduce.
 sql_type:
     sql_type_flavor  { $$ = $1.type; }
@@ -917,7 +917,8 @@ sql_type_flavor:
   | T_INTEGER ZEROFILL                                           { $$ = pa::keyword_flavor($1, sql::Type::Int); }
   | T_INTEGER UNSIGNED ZEROFILL                                  { $$ = pa::keyword_flavor($1, sql::Type::Int); }
   | binary                                                       { $$ = sql::Type::Blob; }
-  | text text_options collate_opt                                { $$ = sql::Type::Text; }
+  | text text_options                                            { $$ = sql::Type::Text; }
+  | text text_options collate                                    { $$ = sql::Type::Text; }
   | T_FLOAT precision_opt                                        { $$ = sql::Type::Float; }
   | T_FLOAT precision_opt UNSIGNED                               { $$ = sql::Type::Float; }
   | T_BOOLEAN                                                    { $$ = sql::Type::Bool; }
