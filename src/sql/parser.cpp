@@ -35,7 +35,6 @@ ParseResult Parser::State::run(const std::string& text, const Env& env, sql_lexe
   ctx.env = &env;
   ctx.scopes.clear();
   ctx.ctes.clear();
-  ctx.base_env = &env;
   ctx.late.mode = mode;
   ctx.late_begun = 0;
   with.reset(text);

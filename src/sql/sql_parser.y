@@ -214,23 +214,27 @@ struct ParseContext {
     *capacity = static_cast<std::ptrdiff_t>(doubled);
   }
 
-  // The environments of the scopes entered so far, innermost last.
-  std::deque<std::pair<parser::Env, syntax::Outer>> scopes;
+  // The scopes entered so far, innermost last: the environment of each, what
+  // it adds, and the environment it was entered from.
+  struct Scope {
+    parser::Env env;
+    syntax::Outer outer;
+    const parser::Env* entered_from;
+  };
+  std::deque<Scope> scopes;
 
   // Enters a scope around what follows: its names are found through `o`
   // when the statement's own sources lack them.
   void push_scope(syntax::Outer o) {
     o.next = env->outer;
-    scopes.emplace_back(*env, o);
-    scopes.back().first.outer = &scopes.back().second;
-    env = &scopes.back().first;
+    Scope& s = scopes.emplace_back(Scope{*env, o, env});
+    s.env.outer = &s.outer;
+    env = &s.env;
   }
   void pop_scope() {
-    const parser::Env* outer_env = scopes.size() > 1 ? &scopes[scopes.size() - 2].first : base_env;
+    env = scopes.back().entered_from;
     scopes.pop_back();
-    env = outer_env;
   }
-  const parser::Env* base_env = nullptr;
 
   // The late scopes (see parser::LateScopes), and how many were begun.
   parser::LateScopes late;
