@@ -414,11 +414,9 @@ class Error : public error::Exception {
 
 %%
 
-// The most frequent statements, queries and data changes, are read up to
-// the end of the statement in their own rules: no rule of their own to
-// reduce. Their actions change nothing but the result, so that running them
-// once the end is read rather than where the statement's last part ends
-// changes nothing either.
+// The most frequent statements, queries and data changes, end here: no
+// rule of their own to reduce. Their actions set nothing but the result, so
+// running them once the end is read changes nothing else.
 input:
     select_stmt EOF
       { *ctx.result = pa::query_statement(take($1)); }
@@ -881,8 +879,8 @@ number: INTEGER | FLOAT ;
 
 // UNSIGNED and ZEROFILL are spelled out rather than optional, and the
 // optional parts of a text type are taken together, its collation spelled
-// out: fewer empty rules to reduce per column. After a column's name, the most frequent place, the
-// forms are spelled out in column_def: no sql_type to reduce.
+// out: fewer empty rules to reduce per column. After a column's name, the
+// most frequent place, both forms are spelled out: no sql_type to reduce.
 sql_type:
     sql_type_flavor  { $$ = $1.type; }
   | sized_type       { $$ = $1; }
@@ -1117,9 +1115,9 @@ select_kw:
   | SELECT DISTINCT  { $$ = ctx.open_late_scope(); }
   | SELECT ALL       { $$ = ctx.open_late_scope(); }
   ;
-// The list's late scope ends at FROM, before a query there is read; before
-// a table there, once its name is read: a table is found as soon as its
-// name is read, in one rule with FROM (no rule of FROM's own to reduce).
+// The SELECT list's late scope ends at FROM. Before a table, FROM is read
+// in one rule with the table's name, which finds the table as soon as the
+// name is read: no rule of FROM's own to reduce.
 from_kw: FROM  { ctx.close_late_scope(); } ;
 from_table:
     FROM IDENT      { ctx.close_late_scope(); $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $2)); }
@@ -1528,7 +1526,7 @@ exprs:
 sign: PLUS | MINUS | TILDE | EXCL ;
 
 anyall: ANY | SOME | ALL ;
-// LIKE and IN alone, the most frequent, are spelled out at their rules.
+// LIKE, IN and NOT IN, the most frequent, are spelled out in their rules.
 like_op: LIKE_OP | NOT LIKE | NOT LIKE_OP ;
 between_op: BETWEEN | NOT BETWEEN ;
 
