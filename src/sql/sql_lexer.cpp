@@ -294,6 +294,16 @@ constexpr std::array<unsigned char, 256> ident_class = [] {
   return t;
 }();
 
+// What a failure to find the closing quote `close` calls it.
+std::string_view closing_name(char close) {
+  switch (close) {
+    case '"': return "quote";
+    case '\'': return "single quote";
+    case '`': return "back quote";
+    default: return "bracket";
+  }
+}
+
 // The token of the keyword `k`, with its lexeme in lower case as its value
 // for the keywords that may be names; `contextual` says whether in_context
 // looks at it.
@@ -423,18 +433,10 @@ Token Lexer::rule_other(Value& value) {
     case ':':
     case '@':
       return placeholder(value);
-    case '"':
-      match(1);
-      return quoted(value, TOK_IDENT, '"', "quote");
-    case '\'':
-      match(1);
-      return quoted(value, TOK_TEXT, '\'', "single quote");
-    case '`':
-      match(1);
-      return quoted(value, TOK_IDENT, '`', "back quote");
-    case '[':
-      match(1);
-      return quoted(value, TOK_IDENT, ']', "bracket");
+    case '"': return quoted(value, TOK_IDENT, 1, '"');
+    case '\'': return quoted(value, TOK_TEXT, 1, '\'');
+    case '`': return quoted(value, TOK_IDENT, 1, '`');
+    case '[': return quoted(value, TOK_IDENT, 1, ']');
     default:
       return literal(value);
   }
@@ -442,14 +444,8 @@ Token Lexer::rule_other(Value& value) {
 
 Token Lexer::literal(Value& value) {
   char c = *cur_;
-  if ((c == 'x' || c == 'X') && next() == '\'') {
-    match(2);
-    return quoted(value, TOK_BLOB, '\'', "single quote");
-  }
-  if ((c == 'n' || c == 'N') && next() == '\'') {
-    match(2);
-    return quoted(value, TOK_TEXT, '\'', "single quote");
-  }
+  if ((c == 'x' || c == 'X') && next() == '\'') return quoted(value, TOK_BLOB, 2, '\'');
+  if ((c == 'n' || c == 'N') && next() == '\'') return quoted(value, TOK_TEXT, 2, '\'');
   if (is_digit(c)) return number(value);
   match(1);
   error("ruleMain");
@@ -572,8 +568,10 @@ Token Lexer::placeholder(Value& value) {
   return TOK_PARAM;
 }
 
-Token Lexer::quoted(Value& value, Token kind, char close, std::string_view what) {
+Token Lexer::quoted(Value& value, Token kind, std::size_t prefix, char close) {
+  match(prefix);
   const bool doubled = close != ']';  // a doubled quote stands for itself, but in brackets
+  const std::string_view what = closing_name(close);
   // Viewed where it stands unless a doubled quote has to be undone.
   const char* start = cur_;
   bool as_written = true;

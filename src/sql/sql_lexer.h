@@ -169,10 +169,10 @@ class Lexer {
   // Whether the statement is INSERT, REPLACE, UPDATE or DELETE, or may be
   // one (WITH).
   bool changes_data() const;
-  // The token `kind`, whose value is the text up to the closing `close`
-  // (']' for '['); fails with "EOL before terminating WHAT" or "no
-  // terminating WHAT".
-  Token quoted(Value& value, Token kind, char close, std::string_view what);
+  // The token `kind` of `prefix` characters and a quoted text up to the
+  // closing `close` (']' for '['), which is its value; fails with "EOL
+  // before terminating WHAT" or "no terminating WHAT".
+  Token quoted(Value& value, Token kind, std::size_t prefix, char close);
   // `s` copied into the store of rewritten texts, which never moves them.
   std::string_view keep(std::string s);
   // Out of line, like the tokens rule_other leaves to others.
