@@ -228,7 +228,7 @@ sql::Type walk_func(const Sources& sources, const ra::Schema& joined, const Func
     shared_types.common = walk(sources, joined, f.args.front(), out, met);
     for (std::size_t i = 1; i < f.args.size(); ++i) walk(sources, joined, f.args[i], out, met);
   } else if (f.fn.common_from == 0) {
-    shared_types = walk_args(sources, joined, sql::Type::Any, f.args, out, met);
+    shared_types = walk_args(sources, joined, sql::Type::Any, f.args.view(), out, met);
   } else {
     // The leading arguments, typed by the table, then those sharing one type.
     std::size_t shared = f.fn.common_from < 0 ? f.args.size() : static_cast<std::size_t>(f.fn.common_from);
@@ -240,7 +240,7 @@ sql::Type walk_func(const Sources& sources, const ra::Schema& joined, const Func
         out[at].type = param_type(f.fn.params[std::min(i, f.fn.params.size() - 1)]);
     }
     if (shared < f.args.size())
-      shared_types = walk_args(sources, joined, sql::Type::Any, std::span(f.args).subspan(shared), out, met);
+      shared_types = walk_args(sources, joined, sql::Type::Any, f.args.view().subspan(shared), out, met);
   }
   sql::Type t = call_type(f.fn, shared_types);
   if (met) (*met)[slot] = t;
@@ -467,13 +467,28 @@ Expr value(sql::Type t) { return make(Value{t}, 0); }
 
 Expr param(sql::ParamId id) { return param(sql::Param{std::move(id), sql::Type::Any}); }
 
-Expr param(sql::Param p) { return make(Param{std::move(p)}, 0); }
+// The node is made first and filled in where it stays: a placeholder's
+// name is not moved through the temporaries of its making.
+Expr param(const sql::Param& p) {
+  Expr e = make(Param{}, 0);
+  std::get<Param>(e.node->kind).param = p;
+  return e;
+}
+
+Expr param(std::optional<std::string_view> name, sql::Pos pos, sql::Type type) {
+  Expr e = make(Param{}, 0);
+  sql::Param& p = std::get<Param>(e.node->kind).param;
+  if (name) p.id.name.emplace(*name);
+  p.id.pos = pos;
+  p.type = type;
+  return e;
+}
 
 Expr column(std::string_view name, std::optional<std::string_view> qualifier) {
   return make(Column{name, qualifier}, 0);
 }
 
-Expr func(Descriptor fn, std::vector<Expr> args) {
+Expr func(Descriptor fn, Args args) {
   int depth = 0;
   for (const Expr& a : args) depth = std::max(depth, a.node->depth);
   check_depth(depth + 1);

@@ -18,6 +18,7 @@
 
 #include "base/error.h"
 #include "base/names.h"
+#include "schema/few.h"
 #include "schema/ra.h"
 #include "schema/sql.h"
 
@@ -82,10 +83,13 @@ struct Column {
   std::string_view name;
   std::optional<std::string_view> qualifier;
 };
+// A call's arguments: most calls are binary operators, whose two operands
+// stay in the node.
+using Args = few::Few<Expr, 2>;
 // Any construct combining operands.
 struct Func {
   Descriptor fn;
-  std::vector<Expr> args;
+  Args args;
 };
 
 struct Node {
@@ -100,11 +104,13 @@ struct Node {
 
 Expr value(sql::Type t);
 Expr param(sql::ParamId id);
-Expr param(sql::Param p);
+Expr param(const sql::Param& p);
+// A placeholder named `name` (none for "?") at `pos`, of type `type`.
+Expr param(std::optional<std::string_view> name, sql::Pos pos, sql::Type type = sql::Type::Any);
 Expr column(std::string_view name, std::optional<std::string_view> qualifier = std::nullopt);
 // Fails with Failure("expression nested more than 1000 levels deep") when the
 // new node would pass max_depth.
-Expr func(Descriptor fn, std::vector<Expr> args);
+Expr func(Descriptor fn, Args args);
 // `e` one level deeper: what parentheses and dropped unary operators leave.
 Expr nested(Expr e);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 #include "base/chars.h"
 #include "base/names.h"
@@ -565,11 +566,20 @@ sql::ParamId param_id(const Placeholder& p) {
   return {std::string(p.name), p.pos};
 }
 
-Expr param(const Placeholder& p) { return syntax::param(param_id(p)); }
+namespace {
+
+// The placeholder's name, none for "?".
+std::optional<std::string_view> param_name(const Placeholder& p) {
+  if (p.name.empty()) return std::nullopt;
+  return p.name;
+}
+
+}  // namespace
+
+Expr param(const Placeholder& p) { return syntax::param(param_name(p), p.pos); }
 
 Expr binary(syntax::Descriptor fn, Expr a, Expr b) {
-  std::vector<Expr> args;
-  args.reserve(2);
+  syntax::Args args;
   args.push_back(std::move(a));
   args.push_back(std::move(b));
   return syntax::func(fn, std::move(args));
@@ -586,8 +596,7 @@ Expr between(Expr a, Expr low, Expr high) {
 }
 
 Expr like(Expr a, Expr pattern, std::optional<Expr> escape) {
-  std::vector<Expr> args;
-  args.reserve(3);
+  syntax::Args args;
   args.push_back(std::move(a));
   args.push_back(std::move(pattern));
   if (escape) args.push_back(std::move(*escape));
@@ -629,29 +638,28 @@ Expr case_of(std::optional<Expr> operand, std::vector<CaseBranch> branches,
 namespace {
 
 // `call` annotated with `more`: typed as `call`, aggregate when `aggregate`.
-Expr annotated(Expr call, std::vector<Expr> more, bool aggregate) {
+Expr annotated(Expr call, std::span<Expr> more, bool aggregate) {
   const auto* f = std::get_if<syntax::Func>(&call.node->kind);
   if (!f) throw error::Failure("FILTER and OVER follow a function call");
   syntax::Descriptor fn{Type::Any, aggregate && f->fn.aggregate, -1};
   fn.annotated = true;
-  more.insert(more.begin(), std::move(call));
-  return syntax::func(fn, std::move(more));
+  syntax::Args args;
+  args.reserve(more.size() + 1);
+  args.push_back(std::move(call));
+  for (Expr& e : more) args.push_back(std::move(e));
+  return syntax::func(fn, std::move(args));
 }
 
 }  // namespace
 
-Expr filtered(Expr call, Expr condition) {
-  std::vector<Expr> more;
-  more.push_back(std::move(condition));
-  return annotated(std::move(call), std::move(more), true);
-}
+Expr filtered(Expr call, Expr condition) { return annotated(std::move(call), {&condition, 1}, true); }
 
-Expr windowed(Expr call, std::vector<Expr> window) { return annotated(std::move(call), std::move(window), false); }
+Expr windowed(Expr call, std::vector<Expr> window) { return annotated(std::move(call), window, false); }
 
-Expr frame_param(const Placeholder& p) { return syntax::param(sql::Param{param_id(p), Type::Int}); }
+Expr frame_param(const Placeholder& p) { return syntax::param(param_name(p), p.pos, Type::Int); }
 
 Expr cast(Expr e, sql::Type type) {
-  std::vector<Expr> args;
+  syntax::Args args;
   args.push_back(std::move(e));
   return syntax::func({type, false}, std::move(args));
 }
