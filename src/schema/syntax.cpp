@@ -516,17 +516,35 @@ void get_params_l(const Sources& sources, const ra::Schema& joined, const std::v
   for (const Expr& e : es) get_params(sources, joined, e, out, trace);
 }
 
-void params_of_columns(const Sources& sources, const ra::Schema& joined,
-                       const std::vector<ResultColumn>& columns, sql::Params& out,
-                       const Trace* trace) {
-  for (const ResultColumn& c : columns)
-    if (const auto* ec = std::get_if<ExprColumn>(&c)) get_params(sources, joined, ec->expr, out, trace);
+ra::Schema params_of_columns(const Sources& sources, const ra::Schema& joined,
+                             const std::vector<ResultColumn>& columns, sql::Params& out,
+                             const Trace* trace) {
+  ra::Schema walked;
+  walked.reserve(columns.size());
+  for (const ResultColumn& c : columns) {
+    const auto* ec = std::get_if<ExprColumn>(&c);
+    if (!ec) continue;
+    const auto* bare = std::get_if<Column>(&ec->expr.node->kind);
+    // A bare column is looked up for its name as well, shown as walked.
+    if (!bare || trace) {
+      sql::Type t = walk_shown(sources, joined, ec->expr, out, trace);
+      if (!bare) {
+        walked.push_back({ec->alias ? std::string(*ec->alias) : std::string(), t});
+        continue;
+      }
+    }
+    const ra::Attr& a = find_column(sources, joined, *bare);
+    walked.push_back({ec->alias ? std::string(*ec->alias) : a.name, a.domain});
+  }
+  return walked;
 }
 
 ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
-                        const ra::Schema& joined, const Trace* trace) {
+                        const ra::Schema& joined, ra::Schema walked, const Trace* trace) {
+  if (!trace && walked.size() == columns.size()) return walked;
   ra::Schema out;
   out.reserve(columns.size());
+  std::size_t next = 0;
   for (const ResultColumn& c : columns) {
     if (std::holds_alternative<All>(c)) {
       out.insert(out.end(), joined.begin(), joined.end());
@@ -534,12 +552,8 @@ ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources&
       const ra::Schema& s = source_schema(sources, all_of->source);
       out.insert(out.end(), s.begin(), s.end());
     } else {
-      const auto& ec = std::get<ExprColumn>(c);
-      ra::Attr a = bare_column(c)
-                       ? find_column(sources, joined, std::get<Column>(ec.expr.node->kind))
-                       : ra::attr("", type_of_expr(sources, joined, ec.expr, trace));
-      if (ec.alias) a.name = *ec.alias;
-      out.push_back(std::move(a));
+      if (!bare_column(c)) type_of_expr(sources, joined, std::get<ExprColumn>(c).expr, trace);
+      out.push_back(std::move(walked[next++]));
     }
   }
   return out;

@@ -249,13 +249,18 @@ void get_params_opt(const Sources& sources, const ra::Schema& joined, const std:
                     sql::Params& out, const Trace* trace);
 void get_params_l(const Sources& sources, const ra::Schema& joined, const std::vector<Expr>& es,
                   sql::Params& out, const Trace* trace);
-void params_of_columns(const Sources& sources, const ra::Schema& joined,
-                       const std::vector<ResultColumn>& columns, sql::Params& out,
-                       const Trace* trace);
+// The placeholders of a SELECT list's expressions, appended to `out` as
+// get_params appends them, and the column each expression gives, in order:
+// its alias, or a bare column's name, or ""; and its type.
+ra::Schema params_of_columns(const Sources& sources, const ra::Schema& joined,
+                             const std::vector<ResultColumn>& columns, sql::Params& out,
+                             const Trace* trace);
 
-// The result schema of a SELECT list.
+// The result schema of a SELECT list, from the columns params_of_columns
+// gave it: * and q.* are looked up now, and the trace shows each expression
+// but a bare column once more.
 ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
-                        const ra::Schema& joined, const Trace* trace);
+                        const ra::Schema& joined, ra::Schema walked, const Trace* trace);
 // True when every column is a call of an aggregate with at most one argument
 // (with FILTER, but without OVER).
 bool test_singlerow(const std::vector<ResultColumn>& columns);

@@ -97,8 +97,8 @@ ra::Schema returning_columns(const Env& env, const syntax::Sources& sources,
   if (returning.empty()) return {};
   ra::Schema storage;
   const ra::Schema& all = syntax::cross_all(sources, storage);
-  syntax::params_of_columns(sources, all, returning, params, env.trace);
-  return syntax::infer_schema(returning, sources, all, env.trace);
+  ra::Schema walked = syntax::params_of_columns(sources, all, returning, params, env.trace);
+  return syntax::infer_schema(returning, sources, all, std::move(walked), env.trace);
 }
 
 }  // namespace
@@ -405,13 +405,13 @@ Core finish_core(const Env& env, const std::vector<syntax::ResultColumn>& column
   bool single = grouping.group.empty() && syntax::test_singlerow(columns);
   const ra::Schema& joined = j.schema();
   sql::Params params = room_for_params();
-  syntax::params_of_columns(j.sources, joined, columns, params, env.trace);
+  ra::Schema walked = syntax::params_of_columns(j.sources, joined, columns, params, env.trace);
   sql::append(params, std::move(j.params));
   syntax::get_params_opt(j.sources, joined, where, params, env.trace);
   syntax::get_params_l(j.sources, joined, grouping.group, params, env.trace);
   syntax::get_params_opt(j.sources, joined, grouping.having, params, env.trace);
   syntax::get_params_l(j.sources, joined, grouping.windows, params, env.trace);
-  ra::Schema schema = syntax::infer_schema(columns, j.sources, joined, env.trace);
+  ra::Schema schema = syntax::infer_schema(columns, j.sources, joined, std::move(walked), env.trace);
   // The scope around ends with this query; ORDER BY sees its own sources.
   j.sources.outer = nullptr;
   return Core{std::move(schema), std::move(params), std::move(j.sources), single};
