@@ -50,6 +50,11 @@ class Few {
     return many_->emplace_back(std::forward<Args>(args)...);
   }
   void push_back(T x) { emplace_back(std::move(x)); }
+  void clear() {
+    for (std::size_t i = 0; i < in_place_; ++i) place_[i] = T();
+    in_place_ = 0;
+    many_.reset();
+  }
   void reserve(std::size_t n) {
     if (n <= N) return;
     if (!many_) spill(n);

@@ -35,14 +35,14 @@ const ra::Schema& source_schema(const Sources& sources, std::string_view name) {
 }  // namespace
 
 const SourceTable* Sources::indexed(std::string_view name) const {
-  if (indexed_at_ != data()) {
-    first_.clear();
-    indexed_ = 0;
-    indexed_at_ = data();
+  if (!index_ || index_->at != data()) {
+    index_ = std::make_unique<Index>();
+    index_->at = data();
   }
-  for (; indexed_ < size(); ++indexed_) first_.try_emplace((*this)[indexed_].name, indexed_);
-  auto found = first_.find(name);
-  return found == first_.end() ? nullptr : &(*this)[found->second];
+  Index& x = *index_;
+  for (; x.indexed < size(); ++x.indexed) x.first.try_emplace((*this)[x.indexed].name, x.indexed);
+  auto found = x.first.find(name);
+  return found == x.first.end() ? nullptr : &(*this)[found->second];
 }
 
 namespace {

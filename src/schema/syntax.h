@@ -131,6 +131,8 @@ using ResultColumn = std::variant<All, AllOf, ExprColumn>;
 // while a statement uses its sources. A subquery's columns are held here.
 class SourceTable {
  public:
+  // No table: what the unused places of Sources hold, never looked at.
+  SourceTable() = default;
   explicit SourceTable(const ra::Table& registered)
       : name(registered.name), columns_(&registered.schema) {}
   SourceTable(std::string_view name, ra::Schema columns)
@@ -144,7 +146,7 @@ class SourceTable {
 
  private:
   std::unique_ptr<const ra::Schema> owned_;  // stays put when the source moves
-  const ra::Schema* columns_;
+  const ra::Schema* columns_ = nullptr;
 };
 struct Source;
 struct Join;
@@ -167,9 +169,8 @@ struct Outer {
 
 // A statement's sources, and the scope around the statement (null at the
 // top level, where a name must be found in the sources). Sources are only
-// ever added at the end.
-struct Sources : std::vector<SourceTable> {
-  using std::vector<SourceTable>::vector;
+// ever added at the end; a statement has mostly one or two, held in place.
+struct Sources : few::Few<SourceTable, 2> {
   const Outer* outer = nullptr;
 
   // The first source named `name`, or null.
@@ -179,6 +180,10 @@ struct Sources : std::vector<SourceTable> {
       if (names::equal(t.name, name)) return &t;
     return nullptr;
   }
+  void clear() {
+    Few::clear();
+    index_.reset();
+  }
 
  private:
   // Up to this many sources, a scan for a name beats keeping an index.
@@ -186,11 +191,14 @@ struct Sources : std::vector<SourceTable> {
   const SourceTable* indexed(std::string_view name) const;
 
   // Past a few sources, where each name is first, for the sources up to
-  // `indexed_` as they stood at `indexed_at_` (a move or a new buffer starts
-  // it afresh): a long chain of joins names the sources before it.
-  mutable std::unordered_map<std::string_view, std::size_t, names::Hash, names::Equal> first_;
-  mutable std::size_t indexed_ = 0;
-  mutable const SourceTable* indexed_at_ = nullptr;
+  // `indexed` as they stood at `at` (a move or a new buffer starts it
+  // afresh): a long chain of joins names the sources before it.
+  struct Index {
+    std::unordered_map<std::string_view, std::size_t, names::Hash, names::Equal> first;
+    std::size_t indexed = 0;
+    const SourceTable* at = nullptr;
+  };
+  mutable std::unique_ptr<Index> index_;
 };
 
 // One FROM item: its table and the parameters of its own text.
