@@ -495,6 +495,15 @@ Expr func(Descriptor fn, Args args) {
   return make(Func{fn, std::move(args)}, depth + 1);
 }
 
+Expr func(Descriptor fn, Expr a, Expr b) {
+  int depth = std::max(a.node->depth, b.node->depth) + 1;
+  check_depth(depth);
+  Func f{fn, {}};
+  f.args.push_back(std::move(a));
+  f.args.push_back(std::move(b));
+  return make(std::move(f), depth);
+}
+
 Expr nested(Expr e) {
   check_depth(e.node->depth + 1);
   ++e.node->depth;
@@ -736,6 +745,20 @@ void walk_next_to(const Sources& sources, const ra::Schema& joined, sql::Type ta
   (*trace)("");
 }
 
+const Expr& value_of(const Expr& e) { return e; }
+const Expr& value_of(const Assign& a) { return a.value; }
+
+// Each value of `values` (expressions, or assignments' values) typed next
+// to the target type at its place.
+template <class Values>
+void walk_values(const Sources& sources, std::span<const sql::Type> targets, const Values& values,
+                 sql::Params& out, const Trace* trace) {
+  ra::Schema storage;
+  const ra::Schema& all = cross_all(sources, storage);
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    walk_next_to(sources, all, targets[i], value_of(values[i]), out, trace);
+}
+
 }  // namespace
 
 void params_of_assigns(const Sources& sources, const std::vector<Assign>& assigns, sql::Params& out,
@@ -748,13 +771,16 @@ void params_of_assigns_to(const Sources& target_sources, const Sources& sources,
   ra::Schema storage;
   const ra::Schema& unique = sources_schema(target_sources, storage);
   // Every target is looked up before any value is walked.
-  std::vector<sql::Type> targets;
+  few::Few<sql::Type, 8> targets;
   targets.reserve(assigns.size());
   for (const Assign& a : assigns) targets.push_back(target_type(target_sources, unique, a));
-  ra::Schema all_storage;
-  const ra::Schema& all = cross_all(sources, all_storage);
-  for (std::size_t i = 0; i < assigns.size(); ++i)
-    walk_next_to(sources, all, targets[i], assigns[i].value, out, trace);
+  walk_values(sources, targets.view(), assigns, out, trace);
+}
+
+void params_of_values(const Sources& sources, std::span<const sql::Type> targets, std::span<const Expr> values,
+                      sql::Params& out, const Trace* trace) {
+  for (const Expr& v : values) check_depth(v.node->depth + 1);
+  walk_values(sources, targets, values, out, trace);
 }
 
 ra::Schema values_columns(const Sources& sources, const std::vector<std::vector<Expr>>& rows,

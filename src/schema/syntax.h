@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -111,6 +112,7 @@ Expr column(std::string_view name, std::optional<std::string_view> qualifier = s
 // Fails with Failure("expression nested more than 1000 levels deep") when the
 // new node would pass max_depth.
 Expr func(Descriptor fn, Args args);
+Expr func(Descriptor fn, Expr a, Expr b);
 // `e` one level deeper: what parentheses and dropped unary operators leave.
 Expr nested(Expr e);
 
@@ -287,6 +289,12 @@ void params_of_assigns(const Sources& sources, const std::vector<Assign>& assign
 // have one length.
 ra::Schema values_columns(const Sources& sources, const std::vector<std::vector<Expr>>& rows,
                           sql::Params& out, const Trace* trace);
+// The parameters of values assigned to columns of the types `targets`, at
+// the same places, appended to `out`: each value typed next to its target as
+// in params_of_assigns, which fails first where a value leaves no room for
+// the level of that check.
+void params_of_values(const Sources& sources, std::span<const sql::Type> targets, std::span<const Expr> values,
+                      sql::Params& out, const Trace* trace);
 // params_of_assigns, with the targets looked up in `targets` only.
 void params_of_assigns_to(const Sources& targets, const Sources& sources, const std::vector<Assign>& assigns,
                           sql::Params& out, const Trace* trace);

@@ -28,6 +28,32 @@ ra::Schema target_columns(const ra::Table& t, const std::optional<std::vector<st
   return columns ? ra::schema::project(*columns, t.schema) : t.schema;
 }
 
+// The types of the columns an INSERT fills, in order: the listed ones, or
+// all, each found as an assignment finds its target (the last of each name
+// when a table has several).
+using TargetTypes = few::Few<sql::Type, 8>;
+TargetTypes target_types(const ra::Table& t, const std::optional<std::vector<std::string>>& columns) {
+  TargetTypes types;
+  if (columns) {
+    // A listed name is the only one of its kind, or the lookup fails.
+    types.reserve(columns->size());
+    for (const std::string& c : *columns) types.push_back(ra::schema::find(t.schema, c).domain);
+    return types;
+  }
+  ra::Schema storage;
+  const ra::Schema& unique = ra::schema::is_unique(t.schema) ? t.schema : (storage = ra::schema::uniq(t.schema));
+  types.reserve(t.schema.size());
+  for (const ra::Attr& a : t.schema) types.push_back(ra::schema::find(unique, a.name).domain);
+  return types;
+}
+
+// Fails unless a VALUES row has a value for each target.
+void check_row(const TargetTypes& targets, const std::vector<Expr>& row) {
+  if (row.size() != targets.size())
+    throw error::Failure("Expected " + std::to_string(targets.size()) + " expressions in VALUES list, " +
+                         std::to_string(row.size()) + " provided");
+}
+
 // The query's parameters as placeholder nodes.
 std::vector<Expr> params_of(const Query& query) {
   std::vector<Expr> out;
@@ -236,32 +262,21 @@ Result alter_table(const Env& env, std::string_view name, const std::vector<Alte
 Result insert_values(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      std::optional<std::vector<Expr>> values) {
   const ra::Table& t = env.tables.get(table);
-  ra::Schema target = target_columns(t, columns);
-  if (!values) return no_rows(stmt::Insert{std::move(target), std::string(table)});
-  if (values->size() != target.size())
-    throw error::Failure("Expected " + std::to_string(target.size()) +
-                         " expressions in VALUES list, " + std::to_string(values->size()) +
-                         " provided");
-  std::vector<syntax::Assign> assigns;
-  assigns.reserve(target.size());
-  for (std::size_t i = 0; i < target.size(); ++i)
-    assigns.push_back({syntax::Column{target[i].name, std::nullopt}, std::move((*values)[i])});
-  return insert_assigns(env, t, table, assigns);
+  if (!values) return no_rows(stmt::Insert{target_columns(t, columns), std::string(table)});
+  TargetTypes targets = target_types(t, columns);
+  check_row(targets, *values);
+  sql::Params params = room_for_params();
+  syntax::params_of_values(single(env, t), targets.view(), *values, params, env.trace);
+  return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
 }
 
 Result insert_more(const Env& env, InsertRow first, std::vector<std::vector<Expr>> more, const InsertTail& tail) {
   const ra::Table& t = env.tables.get(first.table);
-  ra::Schema target = target_columns(t, first.columns);
+  TargetTypes targets = target_types(t, first.columns);
   sql::Params params = std::move(first.result.params);
-  for (std::vector<Expr>& row : more) {
-    if (row.size() != target.size())
-      throw error::Failure("Expected " + std::to_string(target.size()) +
-                           " expressions in VALUES list, " + std::to_string(row.size()) + " provided");
-    std::vector<syntax::Assign> assigns;
-    assigns.reserve(target.size());
-    for (std::size_t i = 0; i < target.size(); ++i)
-      assigns.push_back({syntax::Column{target[i].name, std::nullopt}, std::move(row[i])});
-    syntax::params_of_assigns(single(env, t), assigns, params, env.trace);
+  for (const std::vector<Expr>& row : more) {
+    check_row(targets, row);
+    syntax::params_of_values(single(env, t), targets.view(), row, params, env.trace);
   }
   return finish_insert(env, t, first.table, std::move(params), tail);
 }
@@ -578,12 +593,7 @@ std::optional<std::string_view> param_name(const Placeholder& p) {
 
 Expr param(const Placeholder& p) { return syntax::param(param_name(p), p.pos); }
 
-Expr binary(syntax::Descriptor fn, Expr a, Expr b) {
-  syntax::Args args;
-  args.push_back(std::move(a));
-  args.push_back(std::move(b));
-  return syntax::func(fn, std::move(args));
-}
+Expr binary(syntax::Descriptor fn, Expr a, Expr b) { return syntax::func(fn, std::move(a), std::move(b)); }
 
 Expr between(Expr a, Expr low, Expr high) {
   std::vector<Expr> args;
