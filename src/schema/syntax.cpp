@@ -1,6 +1,7 @@
 #include "schema/syntax.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <span>
 #include <unordered_map>
@@ -580,7 +581,8 @@ bool test_singlerow(const std::vector<ResultColumn>& columns) {
 namespace {
 
 // The names `e` gives columns without a qualifier, appended to `out`.
-void unqualified_names(const Expr& e, std::vector<std::string_view>& out) {
+using Names = few::Few<std::string_view, 8>;
+void unqualified_names(const Expr& e, Names& out) {
   if (const auto* c = std::get_if<Column>(&e.node->kind)) {
     if (!c->qualifier) out.push_back(c->name);
   } else if (const auto* f = std::get_if<Func>(&e.node->kind)) {
@@ -646,7 +648,7 @@ class Folded {
   // a long chain quadratic.
   const ra::Schema& visible_to(const Expr& on, ra::Schema& storage) {
     if (columns_.size() <= few_columns) return columns_;
-    std::vector<std::string_view> names;
+    Names names;
     unqualified_names(on, names);
     catch_up();
     std::vector<std::size_t> places;
@@ -716,14 +718,6 @@ sql::Type target_type(const Sources& sources, const ra::Schema& unique, const As
   return t;
 }
 
-// Whether `e` names a column without a qualifier anywhere.
-bool has_unqualified_column(const Expr& e) {
-  if (const auto* c = std::get_if<Column>(&e.node->kind)) return !c->qualifier;
-  if (const auto* f = std::get_if<Func>(&e.node->kind))
-    return std::any_of(f->args.begin(), f->args.end(), has_unqualified_column);
-  return false;
-}
-
 // Types `value` as the second argument of a check against `target`, its
 // placeholders appended to `out`; the trace shows that check.
 void walk_next_to(const Sources& sources, const ra::Schema& joined, sql::Type target, const Expr& value,
@@ -757,6 +751,23 @@ void walk_values(const Sources& sources, std::span<const sql::Type> targets, con
   const ra::Schema& all = cross_all(sources, storage);
   for (std::size_t i = 0; i < targets.size(); ++i)
     walk_next_to(sources, all, targets[i], value_of(values[i]), out, trace);
+}
+
+// The column uniq would keep of those named `name` in `first` followed by
+// the sources' columns, appended to `out`: the last one, or every one for
+// the empty name, which uniq keeps them all of.
+void add_last_named(std::string_view name, const Sources& sources, const ra::Schema& first, ra::Schema& out) {
+  auto named = [&](const ra::Attr& a) { return names::equal(a.name, name); };
+  if (name.empty()) {
+    std::copy_if(first.begin(), first.end(), std::back_inserter(out), named);
+    for (const SourceTable& t : sources) std::copy_if(t.schema().begin(), t.schema().end(), std::back_inserter(out), named);
+    return;
+  }
+  for (std::size_t i = sources.size(); i-- > 0;) {
+    const ra::Schema& s = sources[i].schema();
+    if (auto last = std::find_if(s.rbegin(), s.rend(), named); last != s.rend()) return out.push_back(*last);
+  }
+  if (auto last = std::find_if(first.rbegin(), first.rend(), named); last != first.rend()) out.push_back(*last);
 }
 
 }  // namespace
@@ -800,19 +811,20 @@ ra::Schema values_columns(const Sources& sources, const std::vector<std::vector<
 
 void params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
                      const Sources& sources, sql::Params& out, const Trace* trace) {
-  if (orders.empty()) return;
-  // Only names without a qualifier are looked up among the visible columns,
-  // so those are gathered only when such a name occurs.
-  if (std::none_of(orders.begin(), orders.end(), has_unqualified_column))
-    return get_params_l(sources, {}, orders, out, trace);
-  std::size_t size = final_schema.size();
-  for (const SourceTable& t : sources) size += t.schema().size();
+  // Names without a qualifier are looked up among the result columns and
+  // the sources' columns, the last of each name counting (uniq); only the
+  // columns of the names that occur are gathered.
+  Names names;
+  for (const Expr& e : orders) unqualified_names(e, names);
   ra::Schema visible;
-  visible.reserve(size);
-  visible.insert(visible.end(), final_schema.begin(), final_schema.end());
-  for (const SourceTable& t : sources)
-    visible.insert(visible.end(), t.schema().begin(), t.schema().end());
-  get_params_l(sources, ra::schema::uniq(visible), orders, out, trace);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (std::find_if(names.begin(), names.begin() + i, [&](std::string_view n) {
+          return names::equal(n, names[i]);
+        }) != names.begin() + i)
+      continue;
+    add_last_named(names[i], sources, final_schema, visible);
+  }
+  get_params_l(sources, visible, orders, out, trace);
 }
 
 const ra::Schema& sources_schema(const Sources& sources, ra::Schema& storage) {
