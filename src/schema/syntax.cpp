@@ -709,12 +709,18 @@ Joined join(Source first, std::vector<Join> joins, const Trace* trace) {
 
 namespace {
 
-// The type of the assignment's target column, looked up in the named
-// source or in `unique`. Also checks, as building the check expression
-// (target, value) would, that the value leaves room for one more level.
-sql::Type target_type(const Sources& sources, const ra::Schema& unique, const Assign& a) {
-  sql::Type t = find_column(sources, unique, a.target).domain;
-  check_depth(a.value.node->depth + 1);
+// An assignment's target, or a column named as one.
+const Column& target_of(const Assign& a) { return a.target; }
+Column target_of(const ra::Attr& column) { return {column.name, std::nullopt}; }
+const Expr& value_of(const Assign& a) { return a.value; }
+const Expr& value_of(const Expr& e) { return e; }
+
+// The type of the target column, looked up in the named source or in
+// `unique`. Also checks, as building the check expression (target, value)
+// would, that the value leaves room for one more level.
+sql::Type target_type(const Sources& sources, const ra::Schema& unique, const Column& target, const Expr& value) {
+  sql::Type t = find_column(sources, unique, target).domain;
+  check_depth(value.node->depth + 1);
   return t;
 }
 
@@ -739,18 +745,30 @@ void walk_next_to(const Sources& sources, const ra::Schema& joined, sql::Type ta
   (*trace)("");
 }
 
-const Expr& value_of(const Expr& e) { return e; }
-const Expr& value_of(const Assign& a) { return a.value; }
-
-// Each value of `values` (expressions, or assignments' values) typed next
-// to the target type at its place.
+// Each value typed next to the target type at its place.
 template <class Values>
-void walk_values(const Sources& sources, std::span<const sql::Type> targets, const Values& values,
-                 sql::Params& out, const Trace* trace) {
+void walk_next_to_all(const Sources& sources, std::span<const sql::Type> targets, const Values& values,
+                      sql::Params& out, const Trace* trace) {
   ra::Schema storage;
   const ra::Schema& all = cross_all(sources, storage);
   for (std::size_t i = 0; i < targets.size(); ++i)
     walk_next_to(sources, all, targets[i], value_of(values[i]), out, trace);
+}
+
+// Each value typed next to its target at the same place, its placeholders
+// appended to `out`: every target is looked up (in `target_sources`, the
+// unique columns of all of them for a name without a qualifier) before any
+// value is walked.
+template <class Targets, class Values>
+void assign_all(const Sources& target_sources, const Sources& sources, const Targets& targets,
+                const Values& values, sql::Params& out, const Trace* trace) {
+  ra::Schema storage;
+  const ra::Schema& unique = sources_schema(target_sources, storage);
+  few::Few<sql::Type, 8> types;
+  types.reserve(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i)
+    types.push_back(target_type(target_sources, unique, target_of(targets[i]), value_of(values[i])));
+  walk_next_to_all(sources, types.view(), values, out, trace);
 }
 
 // The column uniq would keep of those named `name` in `first` followed by
@@ -779,19 +797,18 @@ void params_of_assigns(const Sources& sources, const std::vector<Assign>& assign
 
 void params_of_assigns_to(const Sources& target_sources, const Sources& sources, const std::vector<Assign>& assigns,
                           sql::Params& out, const Trace* trace) {
-  ra::Schema storage;
-  const ra::Schema& unique = sources_schema(target_sources, storage);
-  // Every target is looked up before any value is walked.
-  few::Few<sql::Type, 8> targets;
-  targets.reserve(assigns.size());
-  for (const Assign& a : assigns) targets.push_back(target_type(target_sources, unique, a));
-  walk_values(sources, targets.view(), assigns, out, trace);
+  assign_all(target_sources, sources, assigns, assigns, out, trace);
 }
 
 void params_of_values(const Sources& sources, std::span<const sql::Type> targets, std::span<const Expr> values,
                       sql::Params& out, const Trace* trace) {
   for (const Expr& v : values) check_depth(v.node->depth + 1);
-  walk_values(sources, targets, values, out, trace);
+  walk_next_to_all(sources, targets, values, out, trace);
+}
+
+void params_of_values(const Sources& sources, const ra::Schema& targets, std::span<const Expr> values,
+                      sql::Params& out, const Trace* trace) {
+  assign_all(sources, sources, targets, values, out, trace);
 }
 
 ra::Schema values_columns(const Sources& sources, const std::vector<std::vector<Expr>>& rows,

@@ -289,10 +289,12 @@ void params_of_assigns(const Sources& sources, const std::vector<Assign>& assign
 // have one length.
 ra::Schema values_columns(const Sources& sources, const std::vector<std::vector<Expr>>& rows,
                           sql::Params& out, const Trace* trace);
-// The parameters of values assigned to columns of the types `targets`, at
-// the same places, appended to `out`: each value typed next to its target as
-// in params_of_assigns, which fails first where a value leaves no room for
-// the level of that check.
+// The parameters of values assigned to the columns `targets`, at the same
+// places, appended to `out`: params_of_assigns with each target an
+// unqualified column. The lengths are equal.
+void params_of_values(const Sources& sources, const ra::Schema& targets, std::span<const Expr> values,
+                      sql::Params& out, const Trace* trace);
+// The same for columns known to be found, of the types `targets`.
 void params_of_values(const Sources& sources, std::span<const sql::Type> targets, std::span<const Expr> values,
                       sql::Params& out, const Trace* trace);
 // params_of_assigns, with the targets looked up in `targets` only.

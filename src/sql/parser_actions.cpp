@@ -28,30 +28,22 @@ ra::Schema target_columns(const ra::Table& t, const std::optional<std::vector<st
   return columns ? ra::schema::project(*columns, t.schema) : t.schema;
 }
 
-// The types of the columns an INSERT fills, in order: the listed ones, or
-// all, each found as an assignment finds its target (the last of each name
-// when a table has several).
-using TargetTypes = few::Few<sql::Type, 8>;
-TargetTypes target_types(const ra::Table& t, const std::optional<std::vector<std::string>>& columns) {
-  TargetTypes types;
-  if (columns) {
-    // A listed name is the only one of its kind, or the lookup fails.
-    types.reserve(columns->size());
-    for (const std::string& c : *columns) types.push_back(ra::schema::find(t.schema, c).domain);
-    return types;
-  }
-  ra::Schema storage;
-  const ra::Schema& unique = ra::schema::is_unique(t.schema) ? t.schema : (storage = ra::schema::uniq(t.schema));
-  types.reserve(t.schema.size());
-  for (const ra::Attr& a : t.schema) types.push_back(ra::schema::find(unique, a.name).domain);
-  return types;
-}
+// What an INSERT's VALUES rows fill: the listed columns, or all of them.
+struct Targets {
+  const ra::Table& table;
+  const std::optional<std::vector<std::string>>& columns;
+  // The listed columns' types; a listed name is the only one of its kind,
+  // or the lookup fails, as the list of the columns (target_columns) would.
+  few::Few<sql::Type, 8> listed;
+};
 
-// Fails unless a VALUES row has a value for each target.
-void check_row(const TargetTypes& targets, const std::vector<Expr>& row) {
-  if (row.size() != targets.size())
-    throw error::Failure("Expected " + std::to_string(targets.size()) + " expressions in VALUES list, " +
-                         std::to_string(row.size()) + " provided");
+Targets targets_of(const ra::Table& t, const std::optional<std::vector<std::string>>& columns) {
+  Targets targets{t, columns, {}};
+  if (columns) {
+    targets.listed.reserve(columns->size());
+    for (const std::string& c : *columns) targets.listed.push_back(ra::schema::find(t.schema, c).domain);
+  }
+  return targets;
 }
 
 // The query's parameters as placeholder nodes.
@@ -85,6 +77,20 @@ syntax::Sources single(const Env& env, const ra::Table& t) {
   sources.emplace_back(t);
   sources.outer = env.outer;
   return sources;
+}
+
+// The parameters of an INSERT's VALUES row, appended to `params`; fails
+// unless there is a value for each target.
+void params_of_row(const Env& env, const Targets& targets, const std::vector<Expr>& row, sql::Params& params) {
+  const ra::Table& t = targets.table;
+  std::size_t filled = targets.columns ? targets.listed.size() : t.schema.size();
+  if (row.size() != filled)
+    throw error::Failure("Expected " + std::to_string(filled) + " expressions in VALUES list, " +
+                         std::to_string(row.size()) + " provided");
+  // Unlisted columns are looked up by name, which fails for a name several
+  // unnamed columns share.
+  if (targets.columns) syntax::params_of_values(single(env, t), targets.listed.view(), row, params, env.trace);
+  else syntax::params_of_values(single(env, t), t.schema, row, params, env.trace);
 }
 
 // The LIMIT or OFFSET placeholder, if any, appended to `params`; an unnamed
@@ -263,21 +269,16 @@ Result insert_values(const Env& env, std::string_view table, const std::optional
                      std::optional<std::vector<Expr>> values) {
   const ra::Table& t = env.tables.get(table);
   if (!values) return no_rows(stmt::Insert{target_columns(t, columns), std::string(table)});
-  TargetTypes targets = target_types(t, columns);
-  check_row(targets, *values);
   sql::Params params = room_for_params();
-  syntax::params_of_values(single(env, t), targets.view(), *values, params, env.trace);
+  params_of_row(env, targets_of(t, columns), *values, params);
   return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
 }
 
 Result insert_more(const Env& env, InsertRow first, std::vector<std::vector<Expr>> more, const InsertTail& tail) {
   const ra::Table& t = env.tables.get(first.table);
-  TargetTypes targets = target_types(t, first.columns);
+  Targets targets = targets_of(t, first.columns);
   sql::Params params = std::move(first.result.params);
-  for (const std::vector<Expr>& row : more) {
-    check_row(targets, row);
-    syntax::params_of_values(single(env, t), targets.view(), row, params, env.trace);
-  }
+  for (const std::vector<Expr>& row : more) params_of_row(env, targets, row, params);
   return finish_insert(env, t, first.table, std::move(params), tail);
 }
 
