@@ -41,13 +41,7 @@ class Few {
   template <class... Args>
   T& emplace_back(Args&&... args) {
     if (!many_ && in_place_ < N) return place_[in_place_++] = T(std::forward<Args>(args)...);
-    if (!many_) {
-      // Made before the others move, in case `args` refer to one of them.
-      T next(std::forward<Args>(args)...);
-      spill(2 * N);
-      return many_->emplace_back(std::move(next));
-    }
-    return many_->emplace_back(std::forward<Args>(args)...);
+    return emplace_past(std::forward<Args>(args)...);
   }
   void push_back(T x) { emplace_back(std::move(x)); }
   void clear() {
@@ -78,6 +72,17 @@ class Few {
   std::span<const T> view() const { return {data(), size()}; }
 
  private:
+  // emplace_back once the places are taken.
+  template <class... Args>
+  T& emplace_past(Args&&... args) {
+    if (!many_) {
+      // Made before the others move, in case `args` refer to one of them.
+      T next(std::forward<Args>(args)...);
+      spill(2 * N);
+      return many_->emplace_back(std::move(next));
+    }
+    return many_->emplace_back(std::forward<Args>(args)...);
+  }
   // Moves the elements held in place to a vector with room for `room`.
   void spill(std::size_t room) {
     many_ = std::make_unique<std::vector<T>>();

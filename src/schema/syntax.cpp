@@ -127,7 +127,7 @@ const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, co
 // moved through a node made first.
 template <class Kind>
 Expr make(Kind&& kind, int depth) {
-  return Expr{std::unique_ptr<Node>(new Node{std::forward<Kind>(kind), depth})};
+  return Expr{std::unique_ptr<Node, DropNode>(new Node{std::forward<Kind>(kind), depth})};
 }
 
 // Nodes given back, linked through their first bytes.
@@ -463,6 +463,8 @@ void* Node::operator new(std::size_t size) {
 void Node::operator delete(void* p, std::size_t) {
   free_nodes.first = new (p) FreeNode{free_nodes.first};
 }
+
+void DropNode::operator()(Node* n) const { delete n; }
 
 Expr value(sql::Type t) { return make(Value{t}, 0); }
 

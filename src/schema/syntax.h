@@ -64,10 +64,16 @@ Descriptor function_type(std::string_view name);
 
 struct Node;
 
+// Drops a tree; out of line, so that dropping an empty Expr (one moved from)
+// is a test where it happens, not a call.
+struct DropNode {
+  void operator()(Node* n) const;
+};
+
 // An expression tree, held through its root so that it stays small to move
 // around; never empty once built. A resolved expression has no Column nodes.
 struct Expr {
-  std::unique_ptr<Node> node;
+  std::unique_ptr<Node, DropNode> node;
 };
 
 // An operand of known type: a literal, or a column once resolved.
