@@ -21,6 +21,10 @@ template <class T, std::size_t N>
 class Few {
  public:
   Few() = default;
+  // The elements `xs`, in place.
+  template <class... U>
+    requires(sizeof...(U) <= N)
+  explicit Few(std::in_place_t, U&&... xs) : place_{T(std::forward<U>(xs))...}, in_place_(sizeof...(U)) {}
   // The elements of `v`; its buffer too when they do not fit in place.
   Few(std::vector<T>&& v) {
     if (v.size() > N) many_ = std::make_unique<std::vector<T>>(std::move(v));

@@ -501,10 +501,7 @@ Expr func(Descriptor fn, Args args) {
 Expr func(Descriptor fn, Expr a, Expr b) {
   int depth = std::max(a.node->depth, b.node->depth) + 1;
   check_depth(depth);
-  Func f{fn, {}};
-  f.args.push_back(std::move(a));
-  f.args.push_back(std::move(b));
-  return make(std::move(f), depth);
+  return make(Func{fn, Args(std::in_place, std::move(a), std::move(b))}, depth);
 }
 
 Expr nested(Expr e) {

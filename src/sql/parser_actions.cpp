@@ -607,9 +607,7 @@ Expr between(Expr a, Expr low, Expr high) {
 }
 
 Expr like(Expr a, Expr pattern, std::optional<Expr> escape) {
-  syntax::Args args;
-  args.push_back(std::move(a));
-  args.push_back(std::move(pattern));
+  syntax::Args args(std::in_place, std::move(a), std::move(pattern));
   if (escape) args.push_back(std::move(*escape));
   return syntax::func({Type::Any, false}, std::move(args));
 }
@@ -669,11 +667,7 @@ Expr windowed(Expr call, std::vector<Expr> window) { return annotated(std::move(
 
 Expr frame_param(const Placeholder& p) { return syntax::param(param_name(p), p.pos, Type::Int); }
 
-Expr cast(Expr e, sql::Type type) {
-  syntax::Args args;
-  args.push_back(std::move(e));
-  return syntax::func({type, false}, std::move(args));
-}
+Expr cast(Expr e, sql::Type type) { return syntax::func({type, false}, syntax::Args(std::in_place, std::move(e))); }
 
 Expr call(std::string_view name, std::vector<Expr> args) {
   return syntax::func(syntax::function_type(name), std::move(args));
