@@ -46,20 +46,21 @@ Targets targets_of(const ra::Table& t, const std::optional<std::vector<std::stri
   return targets;
 }
 
-// The query's parameters as placeholder nodes.
-std::vector<Expr> params_of(const Query& query) {
-  std::vector<Expr> out;
-  out.reserve(query.params.size());
+// The query's parameters as placeholder nodes, after `first` if there is
+// one.
+syntax::Args params_of(const Query& query, std::optional<Expr> first = std::nullopt) {
+  syntax::Args out;
+  out.reserve(query.params.size() + (first ? 1 : 0));
+  if (first) out.push_back(std::move(*first));
   for (const sql::Param& p : query.params) out.push_back(syntax::param(p));
   return out;
 }
 
-// params_of, for a query that must yield exactly one column.
-std::vector<Expr> select_value(const Query& query) {
+// Fails unless the query yields exactly one column.
+void check_one_column(const Query& query) {
   if (query.schema.size() != 1)
     throw ra::schema::Error(query.schema,
                             "only one column allowed for SELECT operator in this expression");
-  return params_of(query);
 }
 
 // An empty parameter list with room for the placeholders of a typical
@@ -491,6 +492,7 @@ Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset) {
   const auto* count_param = std::get_if<Placeholder>(&count);
   const auto* offset_param = offset ? std::get_if<Placeholder>(&*offset) : nullptr;
   Limit out;
+  out.params.reserve((count_param ? 1 : 0) + (offset_param ? 1 : 0));
   // In text order: LIMIT offset, count puts the offset first.
   if (count_param && offset_param && offset_param->pos.start < count_param->pos.start) {
     add_limit_param(offset_param, "offset", out.params);
@@ -617,7 +619,10 @@ Expr in_list(Expr a, std::vector<Expr> list) {
   return syntax::func({Type::Any, false}, std::move(list));
 }
 
-Expr in_query(Expr a, Query query) { return in_list(std::move(a), select_value(query)); }
+Expr in_query(Expr a, Query query) {
+  check_one_column(query);
+  return syntax::func({Type::Any, false}, params_of(query, std::move(a)));
+}
 
 Expr* in_table(const Env& env, const CommonTables& ctes, Expr* a, std::string_view table) {
   if (!ctes.find(table)) env.tables.check(table);
@@ -625,8 +630,8 @@ Expr* in_table(const Env& env, const CommonTables& ctes, Expr* a, std::string_vi
 }
 
 Expr query_value(Query query) {
-  std::vector<Expr> args = select_value(query);
-  return syntax::func({query.schema.front().domain, false}, std::move(args));
+  check_one_column(query);
+  return syntax::func({query.schema.front().domain, false}, params_of(query));
 }
 
 Expr exists(Query query) { return syntax::func(bool_op, params_of(query)); }
