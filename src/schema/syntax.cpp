@@ -90,10 +90,13 @@ const ra::Attr* find_outer(const Outer* o, const Column& c) {
   return nullptr;
 }
 
+// Whether `c` may be the literal TRUE or FALSE.
+bool may_be_bool(const Column& c) { return !c.qualifier && (c.name == "true" || c.name == "false"); }
+
 // TRUE and FALSE, where no column of that name is in scope.
 const ra::Attr* bool_literal(const Column& c) {
   // The name first: the constants' guards are read only for TRUE and FALSE.
-  if (c.qualifier || (c.name != "true" && c.name != "false")) return nullptr;
+  if (!may_be_bool(c)) return nullptr;
   static const ra::Attr true_value{"true", sql::Type::Bool}, false_value{"false", sql::Type::Bool};
   return c.name == "true" ? &true_value : &false_value;
 }
@@ -112,7 +115,7 @@ const ra::Attr* postponed(const Outer* o) {
 const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, const Column& c) {
   // A name the statement's own sources lack may be one of the scope around,
   // or the literal TRUE or FALSE.
-  if ((sources.outer || bool_literal(c)) &&
+  if ((sources.outer || may_be_bool(c)) &&
       !(c.qualifier ? has_source(sources, *c.qualifier) : has_column(joined, c.name))) {
     if (sources.outer)
       if (const ra::Attr* a = find_outer(sources.outer, c)) return *a;
@@ -681,12 +684,11 @@ Joined join(Source first, std::vector<Join> joins, const Trace* trace) {
   Joined j{{}, std::move(first.params), {}};
   j.sources.reserve(joins.size() + 1);
   j.sources.push_back(std::move(first.table));
-  if (!joins.empty()) {
-    // The first source's columns, with room for the next one's.
-    const ra::Schema& s = j.sources.front().schema();
-    j.combined.reserve(s.size() + joins.front().source.table.schema().size());
-    j.combined.assign(s.begin(), s.end());
-  }
+  if (joins.empty()) return j;
+  // The first source's columns, with room for the next one's.
+  const ra::Schema& s = j.sources.front().schema();
+  j.combined.reserve(s.size() + joins.front().source.table.schema().size());
+  j.combined.assign(s.begin(), s.end());
   Folded folded(j.combined);
   for (Join& next : joins) {
     const ra::Schema& right = next.source.table.schema();
@@ -755,14 +757,12 @@ void walk_next_to_all(const Sources& sources, std::span<const sql::Type> targets
 }
 
 // Each value typed next to its target at the same place, its placeholders
-// appended to `out`: every target is looked up (in `target_sources`, the
-// unique columns of all of them for a name without a qualifier) before any
+// appended to `out`: every target is looked up (in `target_sources`, or in
+// `unique`, their unique columns, for a name without a qualifier) before any
 // value is walked.
 template <class Targets, class Values>
-void assign_all(const Sources& target_sources, const Sources& sources, const Targets& targets,
-                const Values& values, sql::Params& out, const Trace* trace) {
-  ra::Schema storage;
-  const ra::Schema& unique = sources_schema(target_sources, storage);
+void assign_all(const Sources& target_sources, const ra::Schema& unique, const Sources& sources,
+                const Targets& targets, const Values& values, sql::Params& out, const Trace* trace) {
   few::Few<sql::Type, 8> types;
   types.reserve(values.size());
   for (std::size_t i = 0; i < values.size(); ++i)
@@ -796,7 +796,16 @@ void params_of_assigns(const Sources& sources, const std::vector<Assign>& assign
 
 void params_of_assigns_to(const Sources& target_sources, const Sources& sources, const std::vector<Assign>& assigns,
                           sql::Params& out, const Trace* trace) {
-  assign_all(target_sources, sources, assigns, assigns, out, trace);
+  ra::Schema storage;
+  assign_all(target_sources, sources_schema(target_sources, storage), sources, assigns, assigns, out, trace);
+}
+
+void params_of_set_where(const Sources& sources, const std::vector<Assign>& assigns, const std::optional<Expr>& where,
+                         sql::Params& out, const Trace* trace) {
+  ra::Schema storage;
+  const ra::Schema& unique = sources_schema(sources, storage);
+  assign_all(sources, unique, sources, assigns, assigns, out, trace);
+  get_params_opt(sources, unique, where, out, trace);
 }
 
 void params_of_values(const Sources& sources, std::span<const sql::Type> targets, std::span<const Expr> values,
@@ -807,7 +816,8 @@ void params_of_values(const Sources& sources, std::span<const sql::Type> targets
 
 void params_of_values(const Sources& sources, const ra::Schema& targets, std::span<const Expr> values,
                       sql::Params& out, const Trace* trace) {
-  assign_all(sources, sources, targets, values, out, trace);
+  ra::Schema storage;
+  assign_all(sources, sources_schema(sources, storage), sources, targets, values, out, trace);
 }
 
 ra::Schema values_columns(const Sources& sources, const std::vector<std::vector<Expr>>& rows,

@@ -303,6 +303,10 @@ void params_of_values(const Sources& sources, const ra::Schema& targets, std::sp
 // The same for columns known to be found, of the types `targets`.
 void params_of_values(const Sources& sources, std::span<const sql::Type> targets, std::span<const Expr> values,
                       sql::Params& out, const Trace* trace);
+// The parameters of an UPDATE's SET, then of its WHERE condition, which
+// finds a name without a qualifier where an assignment's target is found.
+void params_of_set_where(const Sources& sources, const std::vector<Assign>& assigns, const std::optional<Expr>& where,
+                         sql::Params& out, const Trace* trace);
 // params_of_assigns, with the targets looked up in `targets` only.
 void params_of_assigns_to(const Sources& targets, const Sources& sources, const std::vector<Assign>& assigns,
                           sql::Params& out, const Trace* trace);

@@ -112,17 +112,6 @@ Result insert_assigns(const Env& env, const ra::Table& t, std::string_view table
   return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
 }
 
-// The parameters of an UPDATE's SET and WHERE over `sources`, appended to
-// `params`.
-void params_of_set_where(const Env& env, const syntax::Sources& sources,
-                         const std::vector<syntax::Assign>& assigns,
-                         const std::optional<Expr>& where, sql::Params& params) {
-  syntax::params_of_assigns(sources, assigns, params, env.trace);
-  ra::Schema storage;
-  syntax::get_params_opt(sources, syntax::sources_schema(sources, storage), where, params,
-                         env.trace);
-}
-
 // The columns of RETURNING over `sources`, their parameters appended to
 // `params`; empty without RETURNING.
 ra::Schema returning_columns(const Env& env, const syntax::Sources& sources,
@@ -214,7 +203,7 @@ syntax::Sources trigger_rows(const Env& env, std::string_view table) {
 
 syntax::Sources table_scope(const Env& env, std::string_view table) {
   syntax::Sources scope;
-  if (env.tables.exists(table)) scope.emplace_back(env.tables.get(table));
+  if (const ra::Table* t = env.tables.find(table)) scope.emplace_back(*t);
   return scope;
 }
 
@@ -356,7 +345,7 @@ Result update_table(const Env& env, std::string_view table, std::vector<syntax::
                     sql::Params limit, const std::vector<syntax::ResultColumn>& returning) {
   syntax::Sources sources = single(env, env.tables.get(table));
   sql::Params params = room_for_params();
-  params_of_set_where(env, sources, assigns, where, params);
+  syntax::params_of_set_where(sources, assigns, where, params, env.trace);
   ra::Schema returned = returning_columns(env, sources, returning, params);
   syntax::params_of_order(order, {}, sources, params, env.trace);
   sql::append(params, std::move(limit));
@@ -373,7 +362,7 @@ Result update_sources(const Env& env, std::vector<syntax::Source> items, std::ve
     sql::append(params, std::move(s.params));
     sources.push_back(std::move(s.table));
   }
-  params_of_set_where(env, sources, assigns, where, params);
+  syntax::params_of_set_where(sources, assigns, where, params, env.trace);
   return no_rows(stmt::Update{std::nullopt}, std::move(params));
 }
 
