@@ -840,6 +840,7 @@ void params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_sc
   // Names without a qualifier are looked up among the result columns and
   // the sources' columns, the last of each name counting (uniq); only the
   // columns of the names that occur are gathered.
+  if (orders.empty()) return;
   Names names;
   for (const Expr& e : orders) unqualified_names(e, names);
   ra::Schema visible;
