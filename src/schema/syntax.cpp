@@ -112,18 +112,27 @@ const ra::Attr* postponed(const Outer* o) {
   return nullptr;
 }
 
-const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, const Column& c) {
-  // A name the statement's own sources lack may be one of the scope around,
-  // or the literal TRUE or FALSE.
-  if ((sources.outer || may_be_bool(c)) &&
-      !(c.qualifier ? has_source(sources, *c.qualifier) : has_column(joined, c.name))) {
+// `c` in the statement's own sources.
+const ra::Attr& find_own(const Sources& sources, const ra::Schema& joined, const Column& c) {
+  const ra::Schema& s = c.qualifier ? source_schema(sources, *c.qualifier) : joined;
+  return ra::schema::find(s, c.name);
+}
+
+// A name the statement's own sources lack may be one of the scope around,
+// or the literal TRUE or FALSE.
+const ra::Attr& find_around(const Sources& sources, const ra::Schema& joined, const Column& c) {
+  if (!(c.qualifier ? has_source(sources, *c.qualifier) : has_column(joined, c.name))) {
     if (sources.outer)
       if (const ra::Attr* a = find_outer(sources.outer, c)) return *a;
     if (const ra::Attr* b = bool_literal(c)) return *b;
     if (const ra::Attr* p = postponed(sources.outer)) return *p;
   }
-  const ra::Schema& s = c.qualifier ? source_schema(sources, *c.qualifier) : joined;
-  return ra::schema::find(s, c.name);
+  return find_own(sources, joined, c);
+}
+
+const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, const Column& c) {
+  if (sources.outer || may_be_bool(c)) return find_around(sources, joined, c);
+  return find_own(sources, joined, c);
 }
 
 // A node of that kind and depth, made where it is kept: the kind is not
