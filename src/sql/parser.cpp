@@ -18,6 +18,8 @@ struct Parser::State {
   // failure, if it has one.
   std::optional<parser_utils::Error> look_ahead(const std::string& text, const Env& env,
                                                 LateScopes::Mode mode);
+  // What Parser::parse does once a first parse failed with `failed`.
+  ParseResult parse_again(const std::string& text, const Env& env, const parser_utils::Error& failed);
 
   error::Log silent{[](std::string_view) {}};
   sql_lexer::Lexer lexer;
@@ -27,11 +29,12 @@ struct Parser::State {
 
 ParseResult Parser::State::run(const std::string& text, const Env& env, sql_lexer::Lexer& with,
                                LateScopes::Mode mode) {
+  ParseResult result;
+  ctx.result = &result;
   ctx.lexer = &with;
   ctx.env = &env;
   ctx.scopes.clear();
   ctx.ctes.clear();
-  ctx.base_env = &env;
   ctx.late.mode = mode;
   ctx.late_begun = 0;
   with.reset(text);
@@ -48,7 +51,7 @@ ParseResult Parser::State::run(const std::string& text, const Env& env, sql_lexe
     throw;
   }
   ctx.values.clear();
-  return std::move(ctx.result);
+  return result;
 }
 
 std::optional<parser_utils::Error> Parser::State::look_ahead(const std::string& text, const Env& env,
@@ -79,12 +82,15 @@ bool same_failure(const parser_utils::Error& a, const parser_utils::Error& b) {
 
 ParseResult Parser::parse(const std::string& text, const Env& env) {
   State& s = *state_;
-  std::optional<parser_utils::Error> failed;
   try {
     return s.run(text, env, s.lexer, LateScopes::Mode::Closed);
   } catch (const parser_utils::Error& e) {
-    failed = e;
+    return s.parse_again(text, env, e);
   }
+}
+
+ParseResult Parser::State::parse_again(const std::string& text, const Env& env,
+                                       const parser_utils::Error& failed) {
   // A subquery of a SELECT list may name the columns of the list's FROM
   // clause, which is read after it, and one of an upsert or an INSERT's
   // RETURNING the INSERT's table:
@@ -92,12 +98,12 @@ ParseResult Parser::parse(const std::string& text, const Env& env) {
   // too), and parse again with them known, unless that fails as the first
   // parse did. A statement that parses at once never comes here, and one
   // that fails again reports what it always did.
-  s.ctx.late = {};
-  s.look_ahead(text, env, LateScopes::Mode::Learn);
-  if (!s.ctx.late.postponed) throw *failed;
-  std::optional<parser_utils::Error> again = s.look_ahead(text, env, LateScopes::Mode::Known);
-  if (again && same_failure(*again, *failed)) throw *failed;
-  return s.run(text, env, s.lexer, LateScopes::Mode::Known);
+  ctx.late = {};
+  look_ahead(text, env, LateScopes::Mode::Learn);
+  if (!ctx.late.postponed) throw failed;
+  std::optional<parser_utils::Error> again = look_ahead(text, env, LateScopes::Mode::Known);
+  if (again && same_failure(*again, failed)) throw failed;
+  return run(text, env, lexer, LateScopes::Mode::Known);
 }
 
 }  // namespace parser

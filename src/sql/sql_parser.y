@@ -77,6 +77,12 @@ struct IntOrParamRef {
   }
 };
 
+// A SELECT block's WHERE condition and its grouping, each null when absent.
+struct Filters {
+  syntax::Expr* where;
+  parser_actions::Grouping* grouping;
+};
+
 // The value of one grammar symbol. Which member holds it follows from the
 // symbol, as the %token and %type lines below name it; null pointers stand
 // for empty optional rules.
@@ -116,6 +122,7 @@ union Value {
   syntax::Expr* expr;
   std::vector<syntax::Expr>* exprs;
   parser_actions::Grouping* grouping;
+  Filters filters;
   parser_actions::Ordering* ordering;
   parser_actions::Limit* limit;
   sql::Params* params;
@@ -181,7 +188,7 @@ namespace sql_parser {
 struct ParseContext {
   const parser::Env* env = nullptr;
   sql_lexer::Lexer* lexer = nullptr;
-  parser_actions::Result result;
+  parser_actions::Result* result = nullptr;  // what the parse returns
   arena::Arena values;
   // The tables of the WITH clauses read so far.
   parser_actions::CommonTables ctes;
@@ -207,23 +214,27 @@ struct ParseContext {
     *capacity = static_cast<std::ptrdiff_t>(doubled);
   }
 
-  // The environments of the scopes entered so far, innermost last.
-  std::deque<std::pair<parser::Env, syntax::Outer>> scopes;
+  // The scopes entered so far, innermost last: the environment of each, what
+  // it adds, and the environment it was entered from.
+  struct Scope {
+    parser::Env env;
+    syntax::Outer outer;
+    const parser::Env* entered_from;
+  };
+  std::deque<Scope> scopes;
 
   // Enters a scope around what follows: its names are found through `o`
   // when the statement's own sources lack them.
   void push_scope(syntax::Outer o) {
     o.next = env->outer;
-    scopes.emplace_back(*env, o);
-    scopes.back().first.outer = &scopes.back().second;
-    env = &scopes.back().first;
+    Scope& s = scopes.emplace_back(Scope{*env, o, env});
+    s.env.outer = &s.outer;
+    env = &s.env;
   }
   void pop_scope() {
-    const parser::Env* outer_env = scopes.size() > 1 ? &scopes[scopes.size() - 2].first : base_env;
+    env = scopes.back().entered_from;
     scopes.pop_back();
-    env = outer_env;
   }
-  const parser::Env* base_env = nullptr;
 
   // The late scopes (see parser::LateScopes), and how many were begun.
   parser::LateScopes late;
@@ -373,7 +384,7 @@ class Error : public error::Exception {
 %type <column_defs> column_defs
 %type <attr> column_def
 %type <flavor> sql_type_flavor
-%type <type> sql_type literal_value word_type type_words cast_type
+%type <type> sql_type sized_type literal_value word_type type_words cast_type
 %type <text> table_name tbl_name index_column alias kw_name col_name kw_column
 %type <names> idents ident_sequence index_columns module_args
 %type <result> data_change
@@ -383,14 +394,15 @@ class Error : public error::Exception {
 %type <alter_action> alter_action
 %type <position> alter_pos
 %type <columns> columns
-%type <source> source source1
+%type <source> source update_source from_source table_source update_table from_table query_source
 %type <sources> update_sources
 %type <joins> join_sources
 %type <join_cond> join_cond
 %type <expr> expr between_low primary attr_name where_opt case_operand_opt else_opt
-%type <exprs> order_opt order_items exprs func_params window window_parts window_part frame frame_extent frame_bound window_defs
+%type <exprs> order_items exprs func_params window window_parts window_part frame frame_extent frame_bound window_defs
 %type <grouping> grouping
-%type <ordering> ordering
+%type <filters> filters
+%type <ordering> ordering ordered
 %type <limit> limit_t
 %type <params> update_limit_opt
 %type <int_or_param> int_or_param
@@ -402,70 +414,73 @@ class Error : public error::Exception {
 
 %%
 
+// The most frequent statements, queries and data changes, end here: no
+// rule of their own to reduce. Their actions set nothing but the result, so
+// running them once the end is read changes nothing else.
 input:
-    statement EOF
+    select_stmt EOF
+      { *ctx.result = pa::query_statement(take($1)); }
+  | data_change EOF
+      { *ctx.result = take($1); }
+  | with_clause data_change EOF
+      { pa::prepend(std::move($1->params), $2->params); *ctx.result = take($2); }
+  | statement EOF
   ;
 
 statement:
-    select_stmt
-      { ctx.result = pa::query_statement(take($1)); }
-  | data_change
-      { ctx.result = take($1); }
-  | with_clause data_change
-      { pa::prepend(std::move($1->params), $2->params); ctx.result = take($2); }
-  | CREATE TABLE table_name table_definition
-      { ctx.result = pa::create_table(*ctx.env, $3, take($4)); }
+    CREATE TABLE table_name table_definition
+      { *ctx.result = pa::create_table(*ctx.env, $3, take($4)); }
   | CREATE TABLE if_not_exists table_name table_definition
-      { ctx.result = pa::create_table_if_not_exists(*ctx.env, $4, take($5)); }
+      { *ctx.result = pa::create_table_if_not_exists(*ctx.env, $4, take($5)); }
   | CREATE temporary TABLE table_name table_definition
-      { ctx.result = pa::create_table(*ctx.env, $4, take($5)); }
+      { *ctx.result = pa::create_table(*ctx.env, $4, take($5)); }
   | CREATE temporary TABLE if_not_exists table_name table_definition
-      { ctx.result = pa::create_table_if_not_exists(*ctx.env, $5, take($6)); }
+      { *ctx.result = pa::create_table_if_not_exists(*ctx.env, $5, take($6)); }
   | CREATE TABLE table_name AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $3, take($5), false); }
+      { *ctx.result = pa::create_as(*ctx.env, $3, take($5), false); }
   | CREATE TABLE if_not_exists table_name AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $4, take($6), true); }
+      { *ctx.result = pa::create_as(*ctx.env, $4, take($6), true); }
   | CREATE temporary TABLE table_name AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $4, take($6), false); }
+      { *ctx.result = pa::create_as(*ctx.env, $4, take($6), false); }
   | CREATE temporary TABLE if_not_exists table_name AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $5, take($7), true); }
+      { *ctx.result = pa::create_as(*ctx.env, $5, take($7), true); }
   | CREATE VIEW table_name AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $3, take($5), false); }
+      { *ctx.result = pa::create_as(*ctx.env, $3, take($5), false); }
   | CREATE VIEW if_not_exists table_name AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $4, take($6), true); }
+      { *ctx.result = pa::create_as(*ctx.env, $4, take($6), true); }
   | CREATE temporary VIEW table_name AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $4, take($6), false); }
+      { *ctx.result = pa::create_as(*ctx.env, $4, take($6), false); }
   | CREATE temporary VIEW if_not_exists table_name AS select_stmt
-      { ctx.result = pa::create_as(*ctx.env, $5, take($7), true); }
+      { *ctx.result = pa::create_as(*ctx.env, $5, take($7), true); }
   | CREATE VIRTUAL TABLE if_not_exists_opt table_name USING IDENT LPAREN module_args RPAREN
-      { ctx.result = pa::create_virtual(*ctx.env, $5, take($9)); }
+      { *ctx.result = pa::create_virtual(*ctx.env, $5, take($9)); }
   // The columns are checked once the list is read, before a WHERE clause.
   | CREATE unique_opt INDEX if_not_exists_opt table_name ON table_name LPAREN index_columns RPAREN
-      { ctx.result = pa::create_index(*ctx.env, $5, $7, take($9)); } where_opt
+      { *ctx.result = pa::create_index(*ctx.env, $5, $7, take($9)); } where_opt
   | CREATE TRIGGER trigger_head trigger_tail
-      { ctx.pop_scope(); ctx.result = pa::create_trigger($3); }
+      { ctx.pop_scope(); *ctx.result = pa::create_trigger($3); }
   | CREATE temporary TRIGGER trigger_head trigger_tail
-      { ctx.pop_scope(); ctx.result = pa::create_trigger($4); }
+      { ctx.pop_scope(); *ctx.result = pa::create_trigger($4); }
   | DROP TABLE tbl_name
-      { ctx.result = pa::drop_table(*ctx.env, $3); }
+      { *ctx.result = pa::drop_table(*ctx.env, $3); }
   | DROP TABLE if_exists tbl_name
-      { ctx.result = pa::drop_table_if_exists(*ctx.env, $4); }
+      { *ctx.result = pa::drop_table_if_exists(*ctx.env, $4); }
   | DROP VIEW tbl_name
-      { ctx.result = pa::drop_table(*ctx.env, $3); }
+      { *ctx.result = pa::drop_table(*ctx.env, $3); }
   | DROP VIEW if_exists tbl_name
-      { ctx.result = pa::drop_table_if_exists(*ctx.env, $4); }
+      { *ctx.result = pa::drop_table_if_exists(*ctx.env, $4); }
   | DROP INDEX table_name
-      { ctx.result = pa::drop_other($3); }
+      { *ctx.result = pa::drop_other($3); }
   | DROP INDEX if_exists table_name
-      { ctx.result = pa::drop_other($4); }
+      { *ctx.result = pa::drop_other($4); }
   | DROP TRIGGER table_name
-      { ctx.result = pa::drop_other($3); }
+      { *ctx.result = pa::drop_other($3); }
   | DROP TRIGGER if_exists table_name
-      { ctx.result = pa::drop_other($4); }
+      { *ctx.result = pa::drop_other($4); }
   | ALTER TABLE table_name alter_actions
-      { ctx.result = pa::alter_table(*ctx.env, $3, take($4)); }
+      { *ctx.result = pa::alter_table(*ctx.env, $3, take($4)); }
   | no_effect { ctx.lexer->ignore_tokens(true); } ignored
-      { ctx.lexer->ignore_tokens(false); ctx.result = pa::no_effect(); }
+      { ctx.lexer->ignore_tokens(false); *ctx.result = pa::no_effect(); }
   ;
 
 // The statements a trigger's body may hold too.
@@ -503,8 +518,14 @@ data_change:
       { $$ = ctx.keep(pa::insert_default(*ctx.env, $2, take($5))); }
   | insert_cmd table_name SET set_columns dup_update
       { $$ = ctx.keep(pa::insert_set_upsert(*ctx.env, $2, take($4), {pa::list_of<pa::Upsert>(take($5)), {}})); }
-  | update_head set_columns where_opt order_opt update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($4), take($5), {})); }
+  // ORDER BY and LIMIT are spelled out rather than optional, as in DELETE:
+  // no empty rules to reduce per UPDATE.
+  | update_head set_columns where_opt
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, {}, {})); }
+  | update_head set_columns where_opt ORDER BY order_items update_limit_opt
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($6), take($7), {})); }
+  | update_head set_columns where_opt limit_t
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($4->params), {})); }
   | update_cmd update_sources SET set_columns where_opt
       { $$ = ctx.keep(pa::update_sources(*ctx.env, take($2), take($4), take_opt($5))); }
   | update_head set_columns where_opt returning
@@ -614,7 +635,8 @@ returning: RETURNING returning_scope columns  { ctx.close_late_scope(); $$ = $3;
 returning_scope: %empty  { ctx.late.returning = ctx.open_late_scope(); } ;
 
 update_from:
-    FROM source join_sources  { $$ = ctx.keep(pa::from_clause(*ctx.env, take($2), take($3))); }
+    FROM source               { $$ = ctx.keep(pa::from_clause(*ctx.env, take($2), {})); }
+  | FROM source join_sources  { $$ = ctx.keep(pa::from_clause(*ctx.env, take($2), take($3))); }
   ;
 
 // CREATE TRIGGER name [BEFORE | AFTER | INSTEAD OF] event ON table: the
@@ -689,8 +711,10 @@ if_not_exists_opt: %empty | if_not_exists ;
 if_exists: IF EXISTS ;
 unique_opt: %empty | UNIQUE ;
 
+// The forms of tbl_name are spelled out: no rule of their own to reduce.
 table_name:
-    tbl_name            { $$ = $1; }
+    IDENT               { $$ = $1; }
+  | kw_column           { $$ = $1; }
   | IDENT DOT tbl_name  { $$ = $3; }
   ;
 
@@ -771,8 +795,10 @@ tbl_name: IDENT | kw_column ;
 column_def:
     IDENT                             { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
   | IDENT column_def_extras_kw        { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
-  | IDENT sql_type                    { $$ = ctx.keep(ra::attr($1, $2)); }
-  | IDENT sql_type column_def_extras  { $$ = ctx.keep(ra::attr($1, $2)); }
+  | IDENT sql_type_flavor                      { $$ = ctx.keep(ra::attr($1, $2.type)); }
+  | IDENT sql_type_flavor column_def_extras    { $$ = ctx.keep(ra::attr($1, $2.type)); }
+  | IDENT sized_type                           { $$ = ctx.keep(ra::attr($1, $2)); }
+  | IDENT sized_type column_def_extras         { $$ = ctx.keep(ra::attr($1, $2)); }
   | IDENT word_type                   { $$ = ctx.keep(ra::attr($1, $2)); }
   | IDENT word_type column_def_extras_kw  { $$ = ctx.keep(ra::attr($1, $2)); }
   | kw_name                           { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
@@ -852,11 +878,17 @@ default_value:
 number: INTEGER | FLOAT ;
 
 // UNSIGNED and ZEROFILL are spelled out rather than optional, and the
-// optional parts of a text type are taken together: fewer empty rules to
-// reduce per column.
+// optional parts of a text type are taken together, its collation spelled
+// out: fewer empty rules to reduce per column. After a column's name, the
+// most frequent place, both forms are spelled out: no sql_type to reduce.
 sql_type:
-    sql_type_flavor                                             { $$ = $1.type; }
-  | sql_type_flavor LPAREN INTEGER RPAREN                       { $$ = $1.type; }
+    sql_type_flavor  { $$ = $1.type; }
+  | sized_type       { $$ = $1; }
+  ;
+
+// A type with its size, or its values, in parentheses.
+sized_type:
+    sql_type_flavor LPAREN INTEGER RPAREN                       { $$ = $1.type; }
   | sql_type_flavor LPAREN INTEGER RPAREN UNSIGNED              { $$ = $1.type; }
   | sql_type_flavor LPAREN INTEGER COMMA INTEGER RPAREN         { $$ = pa::scaled_type($1, $5); }
   | sql_type_flavor LPAREN INTEGER COMMA INTEGER RPAREN UNSIGNED  { $$ = pa::scaled_type($1, $5); }
@@ -887,7 +919,8 @@ sql_type_flavor:
   | T_INTEGER ZEROFILL                                           { $$ = pa::keyword_flavor($1, sql::Type::Int); }
   | T_INTEGER UNSIGNED ZEROFILL                                  { $$ = pa::keyword_flavor($1, sql::Type::Int); }
   | binary                                                       { $$ = sql::Type::Blob; }
-  | text text_options collate_opt                                { $$ = sql::Type::Text; }
+  | text text_options                                            { $$ = sql::Type::Text; }
+  | text text_options collate                                    { $$ = sql::Type::Text; }
   | T_FLOAT precision_opt                                        { $$ = sql::Type::Float; }
   | T_FLOAT precision_opt UNSIGNED                               { $$ = sql::Type::Float; }
   | T_BOOLEAN                                                    { $$ = sql::Type::Bool; }
@@ -979,9 +1012,11 @@ drop_behavior_opt: %empty | CASCADE | RESTRICT ;
 /* ---- Queries ---- */
 
 // The compound parts are spelled out rather than optional, and ORDER BY and
-// LIMIT come as one optional clause: fewer empty rules to reduce per query.
+// LIMIT come as one optional clause, spelled out after a SELECT block alone:
+// fewer empty rules to reduce per query.
 select_stmt:
-    select_core ordering                 { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
+    select_core                          { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, {})); }
+  | select_core ordered                  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
   | select_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($2), take($3))); }
   | values_core ordering                 { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
   | values_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($2), take($3))); }
@@ -990,7 +1025,8 @@ select_stmt:
 
 // A query after INSERT's table: VALUES there are the INSERT's own rows.
 insert_query:
-    select_core ordering                 { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
+    select_core                          { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, {})); }
+  | select_core ordered                  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
   | select_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($2), take($3))); }
   | with_clause select_stmt              { ctx.ctes.end($1->first); pa::prepend(std::move($1->params), $2->params); $$ = $2; }
   ;
@@ -1035,7 +1071,8 @@ cte_as: AS | AS IDENT { expect($2, "materialized"); } | AS NOT IDENT { expect($3
 // Once the first part of a compound query is read, the table is visible
 // to the parts after it, which may read it (WITH RECURSIVE).
 cte_body:
-    select_core ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
+    select_core           { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, {})); }
+  | select_core ordered   { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
   | values_core ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
   | select_core { ctx.ctes.open($1->schema); } compound_parts ordering
       { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($3), take($4))); }
@@ -1045,36 +1082,54 @@ cte_body:
   ;
 
 ordering:
-    %empty                        { $$ = nullptr; }
-  | ORDER BY order_items          { $$ = ctx.keep(pa::Ordering{take($3), std::nullopt}); }
+    %empty   { $$ = nullptr; }
+  | ordered  { $$ = $1; }
+  ;
+
+ordered:
+    ORDER BY order_items          { $$ = ctx.keep(pa::Ordering{take($3), std::nullopt}); }
   | limit_t                       { $$ = ctx.keep(pa::Ordering{{}, take($1)}); }
   | ORDER BY order_items limit_t  { $$ = ctx.keep(pa::Ordering{take($3), take($4)}); }
   ;
 
 compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
 
-// DISTINCT and ALL are spelled out rather than optional: no empty rule to
-// reduce per query. Once the FROM clause is read, the subqueries in WHERE,
-// GROUP BY and HAVING may name its columns.
+// Once the FROM clause is read, the subqueries in WHERE, GROUP BY and
+// HAVING may name its columns. The joins are spelled out rather than
+// optional: no empty rule to reduce per query.
 select_core:
-    select_kw columns from_kw source join_sources { ctx.enter_from($1, $4, $5); } where_opt grouping
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($4), take($5), take_opt($7), take($8))); }
-  | select_kw DISTINCT columns from_kw source join_sources { ctx.enter_from($1, $5, $6); } where_opt grouping
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($8), take($9))); }
-  | select_kw ALL columns from_kw source join_sources { ctx.enter_from($1, $5, $6); } where_opt grouping
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($3), take($5), take($6), take_opt($8), take($9))); }
-  | select_kw columns where_opt grouping
-      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($2), take_opt($3), take($4))); }
-  | select_kw DISTINCT columns where_opt grouping
-      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($3), take_opt($4), take($5))); }
-  | select_kw ALL columns where_opt grouping
-      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($3), take_opt($4), take($5))); }
+    select_kw columns from_source { ctx.enter_from($1, $3, nullptr); } filters
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($3), {}, take_opt($5.where), take($5.grouping))); }
+  | select_kw columns from_source join_sources { ctx.enter_from($1, $3, $4); } filters
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($3), take($4), take_opt($6.where), take($6.grouping))); }
+  | select_kw columns filters
+      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($2), take_opt($3.where), take($3.grouping))); }
   ;
 
 // A SELECT list is read before its FROM clause, which a parse that looks
-// ahead learns for the list's subqueries (parser::LateScopes).
-select_kw: SELECT  { $$ = ctx.open_late_scope(); } ;
+// ahead learns for the list's subqueries (parser::LateScopes). DISTINCT and
+// ALL are read here, where they change nothing: no forms of select_core of
+// their own.
+select_kw:
+    SELECT           { $$ = ctx.open_late_scope(); }
+  | SELECT DISTINCT  { $$ = ctx.open_late_scope(); }
+  | SELECT ALL       { $$ = ctx.open_late_scope(); }
+  ;
+// The SELECT list's late scope ends at FROM. Before a table, FROM is read
+// in one rule with the table's name, which finds the table as soon as the
+// name is read: no rule of FROM's own to reduce.
 from_kw: FROM  { ctx.close_late_scope(); } ;
+from_table:
+    FROM IDENT      { ctx.close_late_scope(); $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $2)); }
+  | FROM kw_column  { ctx.close_late_scope(); $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $2)); }
+  ;
+// The first source of a SELECT block's FROM clause, as `source` reads it.
+from_source:
+    from_table                  { $$ = $1; }
+  | from_table alias            { $$ = pa::with_alias($1, $2); }
+  | from_kw query_source        { $$ = $2; }
+  | from_kw query_source alias  { $$ = pa::with_alias($2, $3); }
+  ;
 
 // Each form of a result column, with its alias spelled out rather than
 // optional, is spelled out in the list: no rule of its own to reduce per
@@ -1099,15 +1154,23 @@ alias:
   ;
 
 source:
-    source1        { $$ = $1; }
-  | source1 alias  { $$ = pa::with_alias($1, $2); }
+    table_source        { $$ = $1; }
+  | table_source alias  { $$ = pa::with_alias($1, $2); }
+  | query_source        { $$ = $1; }
+  | query_source alias  { $$ = pa::with_alias($1, $2); }
+  ;
+
+// The table is found as soon as its name is read, before the token after
+// it; the forms of tbl_name are spelled out: no rule of their own to reduce.
+table_source:
+    IDENT      { $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $1)); }
+  | kw_column  { $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $1)); }
   ;
 
 // A query in parentheses that is a SELECT block alone is taken as one, as
 // it always was; the other forms of a query are spelled out after it.
-source1:
-    tbl_name                    { $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $1)); }
-  | LPAREN select_core RPAREN   { $$ = ctx.keep(pa::subquery_source(take($2))); }
+query_source:
+    LPAREN select_core RPAREN   { $$ = ctx.keep(pa::subquery_source(take($2))); }
   | LPAREN select_core compound_parts ordering RPAREN
       { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), take($3), take($4)))); }
   | LPAREN select_core ORDER BY order_items RPAREN
@@ -1125,8 +1188,12 @@ source1:
   ;
 
 join_sources:
-    %empty
-      { $$ = nullptr; }
+    qualified_join source join_cond
+      { $$ = ctx.list_of<syntax::Join>(syntax::Join{take($2), take($3)}); }
+  | CROSS JOIN source
+      { $$ = ctx.list_of<syntax::Join>(syntax::Join{take($3), syntax::Cross{}}); }
+  | NATURAL join_type1_opt join_type2_opt JOIN source
+      { $$ = ctx.list_of<syntax::Join>(syntax::Join{take($5), syntax::Natural{}}); }
   | join_sources qualified_join source join_cond
       { $$ = ctx.append($1, syntax::Join{take($3), take($4)}); }
   | join_sources CROSS JOIN source
@@ -1154,11 +1221,19 @@ where_opt:
   | WHERE expr  { $$ = $2; }
   ;
 
-// GROUP BY and HAVING, each optional, as one clause: one empty rule to
-// reduce per query rather than two; WINDOW's definitions after them.
+// WHERE and the grouping after it, each optional, as one clause: one rule
+// to reduce per SELECT block rather than two.
+filters:
+    %empty               { $$ = {nullptr, nullptr}; }
+  | WHERE expr           { $$ = {$2, nullptr}; }
+  | grouping             { $$ = {nullptr, $1}; }
+  | WHERE expr grouping  { $$ = {$2, $3}; }
+  ;
+
+// GROUP BY and HAVING, either optional, as one clause: one rule to reduce
+// per grouping rather than two; WINDOW's definitions after them.
 grouping:
-    %empty                      { $$ = nullptr; }
-  | GROUP BY exprs              { $$ = ctx.keep(pa::Grouping{take($3), std::nullopt, {}}); }
+    GROUP BY exprs              { $$ = ctx.keep(pa::Grouping{take($3), std::nullopt, {}}); }
   | HAVING expr                 { $$ = ctx.keep(pa::Grouping{{}, take_opt($2), {}}); }
   | GROUP BY exprs HAVING expr  { $$ = ctx.keep(pa::Grouping{take($3), take_opt($5), {}}); }
   | WINDOW window_defs                              { $$ = ctx.keep(pa::Grouping{{}, std::nullopt, take($2)}); }
@@ -1223,11 +1298,6 @@ frame_bound:
   | PARAM IDENT    { if (!pa::is_frame_bound("1", $2)) throw sql_parser::Error(); $$ = ctx.list_of<Expr>(pa::frame_param($1)); }
   ;
 
-order_opt:
-    %empty               { $$ = nullptr; }
-  | ORDER BY order_items { $$ = $3; }
-  ;
-
 // The direction of each item is spelled out rather than optional: no rules
 // of their own to reduce per item.
 order_items:
@@ -1264,17 +1334,32 @@ insert_cmd: INSERT INTO | INSERT OR conflict_algo INTO | REPLACE INTO ;
 update_cmd: UPDATE | UPDATE OR conflict_algo ;
 
 update_sources:
-    source                       { $$ = ctx.list_of<syntax::Source>(take($1)); }
+    update_source                { $$ = ctx.list_of<syntax::Source>(take($1)); }
   | update_sources COMMA source  { $$ = ctx.append($1, take($3)); }
   ;
+
+// The first source of UPDATE: a table's name is read as tbl_name, as in the
+// form with one table (see the conflict at the top).
+update_source:
+    update_table        { $$ = $1; }
+  | update_table alias  { $$ = pa::with_alias($1, $2); }
+  | query_source        { $$ = $1; }
+  | query_source alias  { $$ = pa::with_alias($1, $2); }
+  ;
+
+update_table: tbl_name  { $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $1)); } ;
 
 update_limit_opt:
     %empty   { $$ = nullptr; }
   | limit_t  { $$ = &$1->params; }
   ;
 
+// The most frequent target, a column's bare name, is spelled out: no rule
+// of its own to reduce per assignment.
 set_columns:
-    attr_name EQUAL expr                    { $$ = ctx.list_of<syntax::Assign>(pa::assign(take($1), take($3))); }
+    IDENT EQUAL expr                        { $$ = ctx.list_of<syntax::Assign>(pa::assign(syntax::column($1), take($3))); }
+  | attr_name EQUAL expr                    { $$ = ctx.list_of<syntax::Assign>(pa::assign(take($1), take($3))); }
+  | set_columns COMMA IDENT EQUAL expr      { $$ = ctx.append($1, pa::assign(syntax::column($3), take($5))); }
   | set_columns COMMA attr_name EQUAL expr  { $$ = ctx.append($1, pa::assign(take($3), take($5))); }
   ;
 
@@ -1288,7 +1373,11 @@ primary:
   | IDENT DOT IDENT DOT IDENT                         { $$ = ctx.keep(syntax::column($5, $3)); }
   | literal_value                                     { $$ = ctx.keep(syntax::value($1)); }
   | datetime_value                                    { $$ = ctx.keep(syntax::value(sql::Type::Datetime)); }
-  | FUNCTION LPAREN func_params RPAREN                { $$ = ctx.keep(pa::call($1, take($3))); }
+  // The arguments of the most frequent calls are spelled out rather than
+  // func_params: no rule of their own to reduce.
+  | FUNCTION LPAREN RPAREN                            { $$ = ctx.keep(pa::call($1, {})); }
+  | FUNCTION LPAREN ASTERISK RPAREN                   { $$ = ctx.keep(pa::call($1, {})); }
+  | FUNCTION LPAREN exprs RPAREN                      { $$ = ctx.keep(pa::call($1, take($3))); }
   | FUNCTION LPAREN DISTINCT exprs RPAREN             { $$ = ctx.keep(pa::call($1, take($4))); }
   // A name before "(" calls a function; so do the keywords that name one.
   | IDENT LPAREN func_params RPAREN                   { $$ = ctx.keep(pa::call($1, take($3))); }
@@ -1337,10 +1426,14 @@ expr:
   | expr EQUAL anyall expr %prec EQUAL            { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
   | expr NUM_EQ_OP anyall expr %prec EQUAL        { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
   | expr NUM_CMP_OP anyall expr %prec EQUAL       { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
+  | expr LIKE expr %prec EQUAL                        { $$ = ctx.keep(pa::like(take($1), take($3), std::nullopt)); }
+  | expr LIKE expr ESCAPE expr %prec EQUAL            { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
   | expr like_op expr %prec EQUAL                     { $$ = ctx.keep(pa::like(take($1), take($3), std::nullopt)); }
   | expr like_op expr ESCAPE expr %prec EQUAL         { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
-  | expr in_op LPAREN exprs RPAREN                    { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
-  | expr in_op LPAREN select_stmt RPAREN              { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
+  | expr IN LPAREN exprs RPAREN                       { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
+  | expr IN LPAREN select_stmt RPAREN                 { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
+  | expr NOT IN LPAREN exprs RPAREN                   { $$ = ctx.keep(pa::in_list(take($1), take($5))); }
+  | expr NOT IN LPAREN select_stmt RPAREN             { $$ = ctx.keep(pa::in_query(take($1), take($5))); }
   | expr IN tbl_name                                  { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
   | expr TEST_NULL                                    { $$ = $1; }
   | expr IS expr                                      { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
@@ -1380,18 +1473,22 @@ between_low:
   | between_low EQUAL anyall between_low %prec EQUAL         { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
   | between_low NUM_EQ_OP anyall between_low %prec EQUAL     { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
   | between_low NUM_CMP_OP anyall between_low %prec EQUAL    { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
+  | between_low LIKE between_low %prec EQUAL               { $$ = ctx.keep(pa::like(take($1), take($3), std::nullopt)); }
+  | between_low LIKE between_low ESCAPE between_low %prec EQUAL
+      { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
   | between_low like_op between_low %prec EQUAL            { $$ = ctx.keep(pa::like(take($1), take($3), std::nullopt)); }
   | between_low like_op between_low ESCAPE between_low %prec EQUAL
       { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
-  | between_low in_op LPAREN exprs RPAREN                  { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
-  | between_low in_op LPAREN select_stmt RPAREN            { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
+  | between_low IN LPAREN exprs RPAREN                     { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
+  | between_low IN LPAREN select_stmt RPAREN               { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
+  | between_low NOT IN LPAREN exprs RPAREN                 { $$ = ctx.keep(pa::in_list(take($1), take($5))); }
+  | between_low NOT IN LPAREN select_stmt RPAREN           { $$ = ctx.keep(pa::in_query(take($1), take($5))); }
   | between_low IN tbl_name                                { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
   | between_low TEST_NULL                                  { $$ = $1; }
   ;
 
 attr_name:
-    IDENT                      { $$ = ctx.keep(syntax::column($1)); }
-  | kw_column                  { $$ = ctx.keep(syntax::column($1)); }
+    kw_column                  { $$ = ctx.keep(syntax::column($1)); }
   | IDENT DOT IDENT            { $$ = ctx.keep(syntax::column($3, $1)); }
   | IDENT DOT kw_column        { $$ = ctx.keep(syntax::column($3, $1)); }
   | kw_column DOT IDENT        { $$ = ctx.keep(syntax::column($3, $1)); }
@@ -1429,9 +1526,9 @@ exprs:
 sign: PLUS | MINUS | TILDE | EXCL ;
 
 anyall: ANY | SOME | ALL ;
-like_op: LIKE | LIKE_OP | NOT LIKE | NOT LIKE_OP ;
+// LIKE, IN and NOT IN, the most frequent, are spelled out in their rules.
+like_op: LIKE_OP | NOT LIKE | NOT LIKE_OP ;
 between_op: BETWEEN | NOT BETWEEN ;
-in_op: IN | NOT IN ;
 
 case_operand_opt:
     %empty  { $$ = nullptr; }

@@ -605,6 +605,7 @@ TEST_F(Grammar, QueriesOfSqlite) {
       {"SELECT 1", ":Int |  | Select false"},
       {"SELECT 1 AS one, ? || 'x', count(*) WHERE ? > 1", "one:Int :Text :Int | ?:Text@17 ?:Int@42 | Select false"},
       {"SELECT max(1)", ":Int |  | Select true"},
+      {"SELECT ALL str FROM test WHERE name LIKE ? ESCAPE '!'", "str:Text | ?:Text@41 | Select false"},
       // A query without FROM in a subquery sees the sources around it.
       {"SELECT id FROM test WHERE str IN (SELECT name UNION SELECT name || ?)", "id:Int | ?:Text@67 | Select false"},
       {"SELECT * FROM (SELECT id FROM test UNION SELECT id FROM test2)", "id:Int |  | Select false"},
@@ -684,6 +685,8 @@ TEST_F(Grammar, DataChangesOfSqliteAndMysql) {
       {"UPDATE test SET str = ? WHERE id = ? RETURNING id * ? AS k ORDER BY name LIMIT ? OFFSET ?",
        "k:Int | ?:Text@22 ?:Int@35 ?:Int@52 @limit:Int@79 @offset:Int@88 | Update Some \"test\""},
       {"UPDATE test SET str = 'x' RETURNING * LIMIT 1", "id:Int str:Text name:Text |  | Update Some \"test\""},
+      {"UPDATE test SET test.str = ?, name = ? LIMIT ?",
+       " | ?:Text@27 ?:Text@37 @limit:Int@45 | Update Some \"test\""},
       {"UPDATE test SET str = 'x' FROM test2 returning test.id", "id:Int |  | Update Some \"test\""},
       {"INSERT INTO test2 SELECT id, str FROM test WHERE id > ? RETURNING id", "id:Int | ?:Int@54 | Insert (None, \"test2\")"},
       // Upserts after a query: not right after FROM's last table, as in SQLite.
@@ -802,6 +805,14 @@ TEST_F(Grammar, OperatorsGroupAsTheirPlaceholdersShow) {
       {"SELECT id FROM test WHERE id BETWEEN -1 AND ? AND str = ?",
        "id:Int | ?:Int@44 ?:Text@56 | Select false"},
       {"SELECT id FROM test WHERE id NOT BETWEEN ? + 1 AND 5", "id:Int | ?:Int@41 | Select false"},
+      // LIKE and IN within the lower bound.
+      {"SELECT id FROM test WHERE id BETWEEN str LIKE ? AND ?", "id:Int | ?:Text@46 ?:Any@52 | Select false"},
+      {"SELECT id FROM test WHERE id BETWEEN str LIKE ? ESCAPE ? AND ?",
+       "id:Int | ?:Text@46 ?:Text@55 ?:Any@61 | Select false"},
+      {"SELECT id FROM test WHERE ? BETWEEN id IN (SELECT id FROM test2 WHERE str = ?) AND ?",
+       "id:Int | ?:Any@26 ?:Text@76 ?:Any@83 | Select false"},
+      {"SELECT id FROM test WHERE ? BETWEEN id NOT IN (?, 2) AND id NOT IN (SELECT id FROM test2)",
+       "id:Int | ?:Int@26 ?:Int@47 | Select false"},
       // Comparisons bind looser than arithmetic, which binds looser than ||.
       {"select test.name,other.name as other_name from test, test as other where "
        "test.id=other.id + @delta",
