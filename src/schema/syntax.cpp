@@ -262,20 +262,20 @@ sql::Type walk_func(const Sources& sources, const ra::Schema& joined, const Func
 
 sql::Type walk(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out,
                Met* met) {
-  return std::visit(Overload{
-                        [](const Value& v) { return v.type; },
-                        [&](const Param& p) {
-                          out.push_back(p.param);
-                          return p.param.type;
-                        },
-                        [&](const Column& c) {
-                          sql::Type t = find_column(sources, joined, c).domain;
-                          if (met) met->push_back(t);
-                          return t;
-                        },
-                        [&](const Func& f) { return walk_func(sources, joined, f, out, met); },
-                    },
-                    e.node->kind);
+  // The kinds tested in turn, calls first: the walk's hottest branch, where
+  // std::visit's dispatch costs more.
+  const auto& kind = e.node->kind;
+  if (const auto* f = std::get_if<Func>(&kind)) return walk_func(sources, joined, *f, out, met);
+  if (const auto* c = std::get_if<Column>(&kind)) {
+    sql::Type t = find_column(sources, joined, *c).domain;
+    if (met) met->push_back(t);
+    return t;
+  }
+  if (const auto* p = std::get_if<Param>(&kind)) {
+    out.push_back(p->param);
+    return p->param.type;
+  }
+  return std::get<Value>(kind).type;
 }
 
 // ---- Rendering -------------------------------------------------------------
