@@ -546,16 +546,19 @@ ra::Schema params_of_columns(const Sources& sources, const ra::Schema& joined,
     const auto* ec = std::get_if<ExprColumn>(&c);
     if (!ec) continue;
     const auto* bare = std::get_if<Column>(&ec->expr.node->kind);
+    // Made where it stays, its name copied once.
+    ra::Attr& column = walked.emplace_back();
     // A bare column is looked up for its name as well, shown as walked.
     if (!bare || trace) {
-      sql::Type t = walk_shown(sources, joined, ec->expr, out, trace);
+      column.domain = walk_shown(sources, joined, ec->expr, out, trace);
       if (!bare) {
-        walked.push_back({ec->alias ? std::string(*ec->alias) : std::string(), t});
+        if (ec->alias) column.name = *ec->alias;
         continue;
       }
     }
     const ra::Attr& a = find_column(sources, joined, *bare);
-    walked.push_back({ec->alias ? std::string(*ec->alias) : a.name, a.domain});
+    column.name = ec->alias ? *ec->alias : std::string_view(a.name);
+    column.domain = a.domain;
   }
   return walked;
 }
