@@ -88,55 +88,6 @@ void warn_about(const error::Log& log, std::string_view input_name, const stmt::
                   "warning"));
 }
 
-// Reads, parses and reports one statement at a time; what fails sets `failed`.
-class Sequence : public stmt::Statements {
- public:
-  Sequence(Session& session, splitter::Reader read, std::string input_name, bool& failed)
-      : session_(session),
-        input_name_(input_name),
-        splitter_(std::move(read), std::move(input_name), session.log()),
-        failed_(failed) {}
-
-  std::optional<stmt::Statement> next() override {
-    while (splitter_.read(piece_))
-      if (std::optional<stmt::Statement> record = record_of(piece_)) return record;
-    if (splitter_.ignored_rest()) failed_ = true;
-    return std::nullopt;
-  }
-  // A warning leaves the exit status as it is.
-  void warn(const stmt::Statement& about, std::string_view message) override {
-    warn_about(session_.log(), input_name_, about, message);
-  }
-
- private:
-  // The record of one piece, warning when its result columns repeat a name;
-  // the piece's text and properties move into it. A piece left open at the
-  // end of the input fails unless it is not to be parsed anyway.
-  std::optional<stmt::Statement> record_of(splitter::Piece& piece) {
-    if (piece.fault && !props::get(piece.props, "noparse")) {
-      session_.log()(report_line(input_name_, piece.fault->at, piece.props, piece.fault->message) +
-                     "\n==> " + piece.text);
-      failed_ = true;
-      return std::nullopt;
-    }
-    std::optional<stmt::Statement> record =
-        session_.parse_one(std::move(piece.text), std::move(piece.props), input_name_, piece.start);
-    if (!record) return record;
-    mark_rows(record->kind, piece.rows);
-    record->start = {piece.start.line, piece.start.column};
-    if (!ra::schema::is_unique(record->schema))
-      session_.log()("Error: this SQL statement will produce rowset with duplicate column names:\n" +
-                     *props::get(record->props, "sql") + "\n");
-    return record;
-  }
-
-  Session& session_;
-  std::string input_name_;
-  splitter::Splitter splitter_;
-  splitter::Piece piece_;  // read into, then moved into its record
-  bool& failed_;
-};
-
 // A sequence over records already made from the input `input_name`.
 class Records : public stmt::Statements {
  public:
@@ -184,6 +135,56 @@ const gen::Generator& generator(Language language) {
 }
 
 }  // namespace
+
+// Reads, parses and reports one statement at a time; what fails sets `failed`.
+class Sequence : public stmt::Statements {
+ public:
+  Sequence(Session& session, splitter::Reader read, std::string input_name, bool& failed)
+      : session_(session),
+        input_name_(input_name),
+        splitter_(std::move(read), std::move(input_name), session.log()),
+        failed_(failed) {}
+
+  std::optional<stmt::Statement> next() override {
+    // Made where it is returned from: a record is never moved on its way out.
+    std::optional<stmt::Statement> record;
+    while (!record && splitter_.read(piece_)) read_record(piece_, record);
+    if (!record && splitter_.ignored_rest()) failed_ = true;
+    return record;
+  }
+  // A warning leaves the exit status as it is.
+  void warn(const stmt::Statement& about, std::string_view message) override {
+    warn_about(session_.log(), input_name_, about, message);
+  }
+
+ private:
+  // The record of one piece into `record` (empty), warning when its result
+  // columns repeat a name; the piece's text and properties move into it. A
+  // piece left open at the end of the input fails unless it is not to be
+  // parsed anyway.
+  void read_record(splitter::Piece& piece, std::optional<stmt::Statement>& record) {
+    if (piece.fault && !props::get(piece.props, "noparse")) {
+      session_.log()(report_line(input_name_, piece.fault->at, piece.props, piece.fault->message) +
+                     "\n==> " + piece.text);
+      failed_ = true;
+      return;
+    }
+    session_.parse_into(record, std::move(piece.text), std::move(piece.props), input_name_,
+                        piece.start);
+    if (!record) return;
+    mark_rows(record->kind, piece.rows);
+    record->start = {piece.start.line, piece.start.column};
+    if (!ra::schema::is_unique(record->schema))
+      session_.log()("Error: this SQL statement will produce rowset with duplicate column names:\n" +
+                     *props::get(record->props, "sql") + "\n");
+  }
+
+  Session& session_;
+  std::string input_name_;
+  splitter::Splitter splitter_;
+  splitter::Piece piece_;  // read into, then moved into its record
+  bool& failed_;
+};
 
 std::optional<Language> language_named(std::string_view name) {
   std::string key(name);
@@ -296,7 +297,17 @@ std::optional<stmt::Statement> Session::parse_one(std::string&& text, props::Pro
 std::optional<stmt::Statement> Session::parse_one(std::string&& text, props::Props&& p,
                                                   std::string_view input_name,
                                                   splitter::Place start) {
-  if (props::get(p, "noparse")) return parse_one(std::move(text), std::move(p));
+  std::optional<stmt::Statement> record;
+  parse_into(record, std::move(text), std::move(p), input_name, start);
+  return record;
+}
+
+void Session::parse_into(std::optional<stmt::Statement>& record, std::string&& text,
+                         props::Props&& p, std::string_view input_name, splitter::Place start) {
+  if (props::get(p, "noparse")) {
+    record = parse_one(std::move(text), std::move(p));
+    return;
+  }
   auto release_held = [this] {
     holding_ = false;
     if (held_.empty()) return;
@@ -306,9 +317,8 @@ std::optional<stmt::Statement> Session::parse_one(std::string&& text, props::Pro
   };
   holding_ = true;
   try {
-    stmt::Statement s = parse_one_exn(std::move(text), std::move(p));
+    parse_exn_into(record, std::move(text), std::move(p));
     release_held();
-    return s;
   } catch (const parser_utils::Error& e) {
     // The parse failed before the text and properties moved anywhere.
     holding_ = false;
@@ -317,7 +327,6 @@ std::optional<stmt::Statement> Session::parse_one(std::string&& text, props::Pro
     release_held();
     report(log_, text, e);
     failed_ = true;
-    return std::nullopt;
   } catch (...) {
     release_held();
     throw;
@@ -329,14 +338,21 @@ stmt::Statement Session::parse_one_exn(const std::string& text, const props::Pro
 }
 
 stmt::Statement Session::parse_one_exn(std::string&& text, props::Props&& p) {
+  std::optional<stmt::Statement> record;
+  parse_exn_into(record, std::move(text), std::move(p));
+  return std::move(*record);
+}
+
+void Session::parse_exn_into(std::optional<stmt::Statement>& record, std::string&& text,
+                             props::Props&& p) {
   if (debug() > 0) log_(text);
   const bool shown = debug() > 0;
   const parser::Env env{tables_, shown ? &trace_ : nullptr, shown ? &log_ : nullptr};
   parser::ParseResult r = parser_.parse(text, env);
   if (const auto* insert = std::get_if<stmt::Insert>(&r.kind); insert && insert->columns)
     complete_insert(text, r.params, *insert->columns);
-  return stmt::Statement{std::move(r.schema), std::move(r.params), std::move(r.kind),
-                         props::set(std::move(p), "sql", std::move(text))};
+  record.emplace(stmt::Statement{std::move(r.schema), std::move(r.params), std::move(r.kind),
+                                 props::set(std::move(p), "sql", std::move(text))});
 }
 
 bool Session::with_channel(const std::string& name, const std::function<void(std::FILE*)>& action) {

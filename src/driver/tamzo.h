@@ -25,6 +25,8 @@
 
 namespace tamzo {
 
+class Sequence;  // the statement sequence of one input (driver.cpp)
+
 // Where text goes; each piece of diagnostics is one or more whole lines.
 using Write = std::function<void(std::string_view text)>;
 
@@ -117,6 +119,15 @@ class Session {
   bool failed() const { return failed_; }
 
  private:
+  friend class Sequence;
+  // parse_one(text, p, input_name, start) and parse_one_exn(text, p), with
+  // the record made in `record` (empty), where it stays: the statement
+  // sequence hands it out without moving it.
+  void parse_into(std::optional<stmt::Statement>& record, std::string&& text, props::Props&& p,
+                  std::string_view input_name, splitter::Place start);
+  void parse_exn_into(std::optional<stmt::Statement>& record, std::string&& text,
+                      props::Props&& p);
+
   bool writes_stdout_;
   Write output_;
   Write diagnostics_;

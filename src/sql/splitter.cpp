@@ -1,7 +1,6 @@
 #include "sql/splitter.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "base/chars.h"
@@ -56,18 +55,13 @@ void pass(Place& at, bool& after_cr, const char* p, const char* end) {
   }
 }
 
-// Per byte: 1 when it leaves the scan of a statement's text in its state,
-// that is, all but ";", quotes, the first bytes of comments and, in a trigger
-// (`names`), the bytes of names, among which BEGIN, CASE and END nest; else 0.
-// Numbers rather than bools, as the scan and-s eight of them at a time.
-constexpr std::array<unsigned char, 256> plain_bytes(bool names) {
-  std::array<unsigned char, 256> plain{};
-  for (int c = 0; c < 256; ++c) plain[c] = !(names && is_ident_char(static_cast<char>(c)));
-  for (char c : std::string_view(";'\"`[-#/")) plain[static_cast<unsigned char>(c)] = 0;
-  return plain;
-}
-constexpr std::array<unsigned char, 256> plain_in_statement = plain_bytes(false);
-constexpr std::array<unsigned char, 256> plain_in_trigger = plain_bytes(true);
+// The bytes that change the state of the scan of a statement's text: ";",
+// quotes, the first bytes of comments, line ends (which the scan notes) and,
+// in a trigger, the bytes of names, among which BEGIN, CASE and END nest.
+// The scan passes the others with strcspn, many at a step.
+constexpr const char* stops_in_statement = ";'\"`[-#/\n\r";
+constexpr const char* stops_in_trigger =
+    ";'\"`[-#/\n\rABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
 
 // What a construct left open at the end of the input is called in its
 // fault, by its first character.
@@ -206,6 +200,7 @@ bool Splitter::fill(std::size_t n) {
     if (buf_.size() - filled_ < chunk) buf_.resize(filled_ + chunk);
     std::size_t got = read_(buf_.data() + filled_, chunk);
     filled_ += got;
+    buf_[filled_] = '\0';
     if (got == 0) eof_ = true;  // end of input or a read error: both end the input
   }
   return true;
@@ -223,6 +218,22 @@ std::size_t Splitter::find(char c, std::size_t from) {
   }
 }
 
+std::size_t Splitter::find_any(const char* stops, std::size_t from) {
+  for (;;) {
+    std::size_t avail = filled_ - pos_;
+    // The NUL after the input read so far stops strcspn there at the
+    // latest; a NUL of the input itself is passed like any other byte.
+    const char* p = buf_.data() + pos_;
+    from += std::strcspn(p + from, stops);
+    if (from < avail && p[from] == '\0') {
+      ++from;
+      continue;
+    }
+    if (from < avail) return from;
+    if (!have(avail + 1)) return npos;
+  }
+}
+
 std::size_t Splitter::find(std::string_view s, std::size_t from) {
   for (;;) {
     std::size_t i = find(s[0], from);
@@ -235,7 +246,19 @@ std::size_t Splitter::find(std::string_view s, std::size_t from) {
 
 void Splitter::consume(std::size_t n) { pos_ += n; }
 
+void Splitter::consume_line(std::size_t n) {
+  if (counted_ == pos_ && !counted_after_cr_ && at(n - 1) != '\r') {
+    if (at(n - 1) == '\n')
+      counted_place_ = {counted_place_.line + 1, 1};
+    else
+      counted_place_.column += static_cast<unsigned>(n);
+    counted_ += n;
+  }
+  pos_ += n;
+}
+
 Place Splitter::here() {
+  if (counted_ == pos_) return counted_place_;
   pass(counted_place_, counted_after_cr_, buf_.data() + counted_, buf_.data() + pos_);
   counted_ = pos_;
   return counted_place_;
@@ -247,11 +270,7 @@ bool Splitter::comment_prefix_here() {
   return have(2) && ((at(0) == '-' && at(1) == '-') || (at(0) == '/' && at(1) == '/'));
 }
 
-std::size_t Splitter::line_end(std::size_t from) {
-  for (std::size_t i = from; have(i + 1); ++i)
-    if (at(i) == '\n' || at(i) == '\r') return i;
-  return npos;
-}
+std::size_t Splitter::line_end(std::size_t from) { return find_any("\n\r", from); }
 
 std::size_t Splitter::closing_quote(std::size_t open) {
   char close = at(open) == '[' ? ']' : at(open);
@@ -280,32 +299,27 @@ bool Splitter::at_trigger_start() {
 
 Splitter::Extent Splitter::statement_extent() {
   const bool trigger = at_trigger_start();
-  const std::array<unsigned char, 256>& plain = trigger ? plain_in_trigger : plain_in_statement;
+  const char* stops = trigger ? stops_in_trigger : stops_in_statement;
   int depth = 0;         // BEGIN and CASE of a trigger body not yet closed by END
   std::size_t body = 0;  // where the body's BEGIN is
+  bool one_line = true;  // no line end, quote or comment passed
   std::size_t i = 0;
   for (;;) {
-    std::size_t avail;
-    for (;;) {
-      avail = filled_ - pos_;
-      const unsigned char* p = reinterpret_cast<const unsigned char*>(buf_.data() + pos_);
-      // Eight characters a step while that many are left: an eighth of the
-      // bound checks and branches of the loop after it.
-      while (i + 8 <= avail && (plain[p[i]] & plain[p[i + 1]] & plain[p[i + 2]] & plain[p[i + 3]] &
-                                plain[p[i + 4]] & plain[p[i + 5]] & plain[p[i + 6]] & plain[p[i + 7]]))
-        i += 8;
-      while (i < avail && plain[p[i]]) ++i;
-      if (i < avail || !have(i + 1)) break;
-    }
-    if (i == avail) {
+    i = find_any(stops, i);
+    if (i == npos) {
       if (depth > 0) return Extent::left_open(body, body_never_closed);
-      return Extent::ending(i, false);
+      return Extent::ending(filled_ - pos_, false, one_line);
     }
     char c = at(i);
     std::size_t comment = npos;  // where the text of a line comment starts
     switch (c) {
       case ';':
-        if (depth == 0) return Extent::ending(i, true);
+        if (depth == 0) return Extent::ending(i, true, one_line);
+        ++i;
+        break;
+      case '\n':
+      case '\r':
+        one_line = false;
         ++i;
         break;
       case '\'':
@@ -315,6 +329,7 @@ Splitter::Extent Splitter::statement_extent() {
         std::size_t close = closing_quote(i);
         if (close == npos) return Extent::left_open(i, never_closed(c));
         i = close + 1;
+        one_line = false;
         break;
       }
       case '#':
@@ -328,6 +343,7 @@ Splitter::Extent Splitter::statement_extent() {
           std::size_t close = find("*/", i + 2);
           if (close == npos) return Extent::left_open(i, never_closed(c));
           i = close + 2;
+          one_line = false;
         } else {
           ++i;
         }
@@ -346,6 +362,7 @@ Splitter::Extent Splitter::statement_extent() {
       }
     }
     if (comment != npos) {
+      one_line = false;
       std::size_t end = line_end(comment);
       i = end == npos ? filled_ - pos_ : end;
     }
@@ -366,7 +383,7 @@ void Splitter::skip_line_comment(std::size_t prefix, props::Props& p, Rows& rows
   // Room for an annotation and the statement's text, which follows it.
   if (p.capacity() == 0) p.reserve(2);
   if (!key_annotation(rest, p) && !name_annotation(rest, p)) tool_annotation(rest, p, rows);
-  consume(end + 1);
+  consume_line(end + 1);
 }
 
 void Splitter::ignore_rest(const std::string& reason) {
@@ -388,15 +405,18 @@ bool Splitter::read(Piece& piece) {
     // A byte-order mark takes no column.
     if (have(bom.size()) && view(0, bom.size()) == bom) pos_ = counted_ = bom.size();
   }
-  props::Props p;  // the annotations so far, in reading order
+  props::Props& p = piece.props;  // the annotations so far, in reading order
+  p.clear();
   Rows rows = Rows::Unmarked;
   while (have(1)) {
     char c = at(0);
-    if (is_space(c)) {
-      consume(1);
+    if (is_letter(c)) {
+      return statement(piece, rows);
+    } else if (is_space(c)) {
+      consume_line(1);
     } else if (c == ';') {
       // An empty statement, skipped with the annotations before it.
-      consume(1);
+      consume_line(1);
       p.clear();
       rows = Rows::Unmarked;
     } else if (comment_prefix_here()) {
@@ -409,8 +429,6 @@ bool Splitter::read(Piece& piece) {
       }
       tool_annotation(view(2, close - 2), p, rows);
       consume(close + 2);
-    } else if (is_letter(c)) {
-      return statement(piece, std::move(p), rows);
     } else {
       ignore_rest("a statement must start with a letter, not " + error::quote(std::string(1, c)));
       return false;
@@ -420,7 +438,7 @@ bool Splitter::read(Piece& piece) {
   return false;
 }
 
-bool Splitter::statement(Piece& piece, props::Props p, Rows rows) {
+bool Splitter::statement(Piece& piece, Rows rows) {
   piece.start = here();
   piece.fault.reset();
   Extent e = statement_extent();
@@ -429,7 +447,7 @@ bool Splitter::statement(Piece& piece, props::Props p, Rows rows) {
     // count: up to its first ";".
     piece.fault = Fault{advance(piece.start, view(0, e.open)), std::string(e.never_closed)};
     std::size_t semi = find(';', 1);
-    e = semi == npos ? Extent::ending(filled_ - pos_, false) : Extent::ending(semi, true);
+    e = semi == npos ? Extent::ending(filled_ - pos_, false, false) : Extent::ending(semi, true, false);
   }
   std::size_t length = e.end;
   // Without its ";", the last statement ends at its last character but blanks.
@@ -441,9 +459,13 @@ bool Splitter::statement(Piece& piece, props::Props p, Rows rows) {
     return false;
   }
   piece.text.assign(buf_, pos_, length);
-  piece.props = props::of_pairs(std::move(p));
+  piece.props = props::of_pairs(std::move(piece.props));
   piece.rows = rows;
-  consume(e.end + (e.at_semicolon ? 1 : 0));
+  std::size_t n = e.end + (e.at_semicolon ? 1 : 0);
+  if (e.one_line)
+    consume_line(n);
+  else
+    consume(n);
   return true;
 }
 

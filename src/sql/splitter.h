@@ -70,24 +70,26 @@ class Splitter {
 
  private:
   // Where the text of the statement at the current position ends, as an
-  // offset from there, and whether a ";" ends it; or, for a statement left
-  // open at the end of the input, where the open construct starts.
+  // offset from there, whether a ";" ends it and whether the text surely
+  // holds no line end; or, for a statement left open at the end of the
+  // input, where the open construct starts.
   struct Extent {
     std::size_t end = 0;
     bool at_semicolon = false;
+    bool one_line = false;
     std::size_t open = std::string::npos;
     std::string_view never_closed;  // what is open, as its fault says
-    static Extent ending(std::size_t end, bool at_semicolon) {
-      return {end, at_semicolon, std::string::npos, {}};
+    static Extent ending(std::size_t end, bool at_semicolon, bool one_line) {
+      return {end, at_semicolon, one_line, std::string::npos, {}};
     }
     static Extent left_open(std::size_t open, std::string_view what) {
-      return {0, false, open, what};
+      return {0, false, false, open, what};
     }
   };
   // The piece of the statement at the current position, which is a letter,
-  // with the annotations `p` read before it, in reading order; false when it
-  // is too short to be one.
-  bool statement(Piece& piece, props::Props p, Rows rows);
+  // with the annotations read before it, in reading order, in piece.props;
+  // false when it is too short to be one.
+  bool statement(Piece& piece, Rows rows);
   Extent statement_extent();
   // Whether the statement at the current position is CREATE [TEMP|TEMPORARY]
   // TRIGGER, whose BEGIN ... END body holds ";" that do not end it.
@@ -106,11 +108,18 @@ class Splitter {
   // reading as far as needed; npos when the input ends first.
   std::size_t find(char c, std::size_t from);
   std::size_t find(std::string_view s, std::size_t from);
+  // The same for the first byte of `stops` (no NUL among them).
+  std::size_t find_any(const char* stops, std::size_t from);
   char at(std::size_t i) const { return buf_[pos_ + i]; }
   std::string_view view(std::size_t from, std::size_t n) const {
     return std::string_view(buf_).substr(pos_ + from, n);
   }
   void consume(std::size_t n);
+  // The same for `n` bytes of which none ends a line but the last line end
+  // (a line feed, or a carriage return and line feed). Where the place is
+  // counted up to the current position, it stays so, leaving here() nothing
+  // to scan.
+  void consume_line(std::size_t n);
   // The place of the current position; lines are counted only up to where
   // they are needed and where the buffer drops what was read.
   Place here();
@@ -122,7 +131,7 @@ class Splitter {
   const error::Log& log_;
   std::string input_name_;
   std::string buf_;
-  std::size_t filled_ = 0;  // the input read into buf_ ends here
+  std::size_t filled_ = 0;  // the input read into buf_ ends here, before a NUL
   std::size_t pos_ = 0;
   bool eof_ = false;
   bool ended_ = false;

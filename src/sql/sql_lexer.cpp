@@ -56,11 +56,15 @@ struct Key {
   // The first word of the key of a word of up to 8 characters, whose other
   // two words are zero: most names and keywords.
   static std::uint64_t short_of(const char* s, std::size_t n, const char* end) {
-    std::uint64_t w = 0;
-    if (end - s >= 8)
+    std::uint64_t w;
+    if (end - s >= 8) {
       std::memcpy(&w, s, 8);
-    else
-      std::memcpy(&w, s, n);
+    } else {
+      // Byte by byte rather than a copy of n bytes, which would be a call.
+      unsigned char b[8] = {};
+      for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>(s[i]);
+      std::memcpy(&w, b, 8);
+    }
     return (w | fold_bits) & kept[n][0];
   }
 
@@ -88,6 +92,7 @@ class KeywordTable {
     Key key;
     std::string_view lexeme;  // in lower case
     Keyword keyword;
+    bool contextual;  // a word Lexer::in_context looks at
   };
 
   // `lexeme` is in lower case and outlives the table (a literal).
@@ -96,7 +101,9 @@ class KeywordTable {
     std::size_t i = slot(key);
     if (slots_[i].keyword.kind != no_keyword)
       throw error::Failure("Lexeme " + std::string(lexeme) + " is already associated with keyword.");
-    slots_[i] = Entry{key, lexeme, k};
+    const bool contextual =
+        k.kind == TOK_IDENT || k.kind == TOK_BY || k.kind == TOK_SELECT || k.kind == TOK_VALUES;
+    slots_[i] = Entry{key, lexeme, k, contextual};
   }
 
   const Entry* find(const Key& key) const {
@@ -109,9 +116,9 @@ class KeywordTable {
   // characters (folded characters are never zero), as the word's is.
   const Entry* find_short(std::uint64_t word) const {
     for (std::size_t i = hash_words(word, 0, 0);; i = (i + 1) & (size - 1)) {
-      const Entry& e = slots_[i];
-      if (e.keyword.kind == no_keyword) return nullptr;
-      if (e.key.words[0] == word && e.key.words[1] == 0) return &e;
+      const Entry* e = slots_.data() + i;
+      if (e->keyword.kind == no_keyword) return nullptr;
+      if (e->key.words[0] == word && e->key.words[1] == 0) return e;
     }
   }
 
@@ -287,6 +294,25 @@ constexpr std::array<unsigned char, 256> ident_class = [] {
   return t;
 }();
 
+// What a failure to find the closing quote `close` calls it.
+std::string_view closing_name(char close) {
+  switch (close) {
+    case '"': return "quote";
+    case '\'': return "single quote";
+    case '`': return "back quote";
+    default: return "bracket";
+  }
+}
+
+// The token of the keyword `k`, with its lexeme in lower case as its value
+// for the keywords that may be names; `contextual` says whether in_context
+// looks at it.
+Token keyword_token(const KeywordTable::Entry& k, Value& value, bool& contextual) {
+  value.text = k.lexeme;
+  contextual = k.contextual;
+  return k.keyword.kind;
+}
+
 // Built on first use, then constant. Fails with Failure("Lexeme X is
 // already associated with keyword.") when a lexeme is listed twice.
 const KeywordTable& keyword_table() {
@@ -297,9 +323,6 @@ const KeywordTable& keyword_table() {
   }();
   return table;
 }
-
-// Whether `c` before a quote makes a blob (x'..') or a text (n'..').
-bool quote_prefix(char c) { return c == 'x' || c == 'X' || c == 'n' || c == 'N'; }
 
 }  // namespace
 
@@ -319,8 +342,8 @@ void Lexer::reset(const std::string& text) {
   paren_depth_ = 0;
   ignoring_ = false;
   values_calls_ = false;
-  previous_ = before_previous_ = first_ = TOK_EOF;
-  after_order_by_ = after_select_ = context_word_ = false;
+  previous_ = before_previous_ = TOK_EOF;
+  after_order_by_ = after_select_ = contextual_ = false;
   if (!kept_.empty()) kept_.clear();  // mostly empty: names in lower case are viewed
   if (!placeholders_.empty()) placeholders_.clear();
 }
@@ -350,154 +373,105 @@ void Lexer::error(std::string_view message) {
 }
 
 Token Lexer::rule_main(Value& value) {
+  // Spaces and a word: most tokens. This path calls nothing but the rare
+  // paths of a word, so that it saves and restores no registers; the rest
+  // is rule_other's.
+  skip_spaces();
+  if (word_here()) return identifier_or_keyword(value);
+  return rule_other(value);
+}
+
+Token Lexer::rule_other(Value& value) {
+  // Every path ends in a return or a tail call, so that this one saves no
+  // registers either; blanks and comments loop in past_blanks.
+  if (at_end()) {
+    match(0);
+    return TOK_EOF;
+  }
+  char c = *cur_;
+  switch (c) {
+    case '\t':
+    case '\r':
+    case '\n':
+    case '#':
+      return past_blanks(value);
+    case '(':
+      match(1);
+      if (++paren_depth_ > max_paren_depth) nested_too_deep();
+      return TOK_LPAREN;
+    case ')':
+      match(1);
+      --paren_depth_;
+      return TOK_RPAREN;
+    case ',': return matched(1, TOK_COMMA);
+    // Only a trigger's body holds one: the splitter ends statements there.
+    case ';': return matched(1, TOK_SEMICOLON);
+    case '.': return matched(1, TOK_DOT);
+    case '-':
+      if (next() == '-') return past_blanks(value);
+      return matched(1, TOK_MINUS);
+    case '/':
+      if (next() == '/' || next() == '*') return past_blanks(value);
+      return matched(1, TOK_NUM_DIV_OP);
+    case '*': return matched(1, TOK_ASTERISK);
+    case '=': return next() == '=' ? matched(2, TOK_NUM_EQ_OP) : matched(1, TOK_EQUAL);
+    case '!': return next() == '=' ? matched(2, TOK_NUM_EQ_OP) : matched(1, TOK_EXCL);
+    case '~': return matched(1, TOK_TILDE);
+    case '|': return next() == '|' ? matched(2, TOK_CONCAT_OP) : matched(1, TOK_NUM_BINARY_OP);
+    case '+': return matched(1, TOK_PLUS);
+    case '%': return matched(1, TOK_NUM_DIV_OP);
+    case '&': return matched(1, TOK_NUM_BINARY_OP);
+    case '<':
+      if (next() == '<') return matched(2, TOK_NUM_BINARY_OP);
+      if (next() == '>') return matched(2, TOK_NUM_EQ_OP);
+      return matched(next() == '=' ? 2 : 1, TOK_NUM_CMP_OP);
+    case '>':
+      if (next() == '>') return matched(2, TOK_NUM_BINARY_OP);
+      return matched(next() == '=' ? 2 : 1, TOK_NUM_CMP_OP);
+    case '?':
+      return is_digit(next()) ? numbered_placeholder(value) : positional_placeholder(value);
+    case ':':
+    case '@':
+      return placeholder(value);
+    case '"': return quoted(value, TOK_IDENT, 1, '"');
+    case '\'': return quoted(value, TOK_TEXT, 1, '\'');
+    case '`': return quoted(value, TOK_IDENT, 1, '`');
+    case '[': return quoted(value, TOK_IDENT, 1, ']');
+    default:
+      return literal(value);
+  }
+}
+
+Token Lexer::literal(Value& value) {
+  char c = *cur_;
+  if ((c == 'x' || c == 'X') && next() == '\'') return quoted(value, TOK_BLOB, 2, '\'');
+  if ((c == 'n' || c == 'N') && next() == '\'') return quoted(value, TOK_TEXT, 2, '\'');
+  if (is_digit(c)) return number(value);
+  match(1);
+  error("ruleMain");
+}
+
+Token Lexer::past_blanks(Value& value) {
   for (;;) {
-    // Spaces, the most common characters between tokens, in one run; the
-    // token after them starts its own lexeme. The NUL at end_ ends the run;
-    // a local cursor, as the text's characters could alias cur_ itself.
-    const char* blank = cur_;
-    while (*blank == ' ') ++blank;
-    cur_ = blank;
-    if (at_end()) {
-      match(0);
-      return TOK_EOF;
-    }
-    char c = *cur_;
-    // Words, the most common tokens, before the switch; x'..' and n'..' are
-    // left to it. cur_[1] is at most the NUL at end_.
-    if ((is_letter(c) || c == '_') && !(cur_[1] == '\'' && quote_prefix(c)))
-      return identifier_or_keyword(value);
-    switch (c) {
-      case '\t':
-      case '\r':
-        match(1);
-        continue;
-      case '\n':
-        match(1);
-        advance_line();
-        continue;
-      case '(':
-        match(1);
-        if (++paren_depth_ > max_paren_depth) nested_too_deep();
-        return TOK_LPAREN;
-      case ')':
-        match(1);
-        --paren_depth_;
-        return TOK_RPAREN;
-      case ',': match(1); return TOK_COMMA;
-      // Only a trigger's body holds one: the splitter ends statements there.
-      case ';': match(1); return TOK_SEMICOLON;
-      case '.': match(1); return TOK_DOT;
-      case '#':
-        match(1);
-        line_comment();
-        continue;
-      case '-':
-        if (next() == '-') {
-          match(2);
-          line_comment();
-          continue;
-        }
-        match(1);
-        return TOK_MINUS;
-      case '/':
-        if (next() == '/') {
-          match(2);
-          line_comment();
-          continue;
-        }
-        if (next() == '*') {
-          match(2);
-          bracketed_comment();
-          continue;
-        }
-        match(1);
-        return TOK_NUM_DIV_OP;
-      case '*': match(1); return TOK_ASTERISK;
-      case '=':
-        if (next() == '=') {
-          match(2);
-          return TOK_NUM_EQ_OP;
-        }
-        match(1);
-        return TOK_EQUAL;
-      case '!':
-        if (next() == '=') {
-          match(2);
-          return TOK_NUM_EQ_OP;
-        }
-        match(1);
-        return TOK_EXCL;
-      case '~': match(1); return TOK_TILDE;
-      case '|':
-        if (next() == '|') {
-          match(2);
-          return TOK_CONCAT_OP;
-        }
-        match(1);
-        return TOK_NUM_BINARY_OP;
-      case '+': match(1); return TOK_PLUS;
-      case '%': match(1); return TOK_NUM_DIV_OP;
-      case '&': match(1); return TOK_NUM_BINARY_OP;
-      case '<':
-        if (next() == '<') {
-          match(2);
-          return TOK_NUM_BINARY_OP;
-        }
-        if (next() == '>') {
-          match(2);
-          return TOK_NUM_EQ_OP;
-        }
-        match(next() == '=' ? 2 : 1);
-        return TOK_NUM_CMP_OP;
-      case '>':
-        if (next() == '>') {
-          match(2);
-          return TOK_NUM_BINARY_OP;
-        }
-        match(next() == '=' ? 2 : 1);
-        return TOK_NUM_CMP_OP;
-      case '?': {
-        if (is_digit(next())) return numbered_placeholder(value);
-        match(1);
-        std::size_t start = offset(lexeme_);
-        value.param = keep(parser_actions::Placeholder{{}, {start, start + 1}});
-        return TOK_PARAM;
-      }
-      case ':':
-      case '@':
-        if (is_letter(next())) return placeholder(value);
-        match(1);
-        error("ruleMain");
-      case '"':
-        match(1);
-        value.text = quoted('"', true, "quote");
-        return TOK_IDENT;
-      case '\'':
-        match(1);
-        value.text = quoted('\'', true, "single quote");
-        return TOK_TEXT;
-      case '`':
-        match(1);
-        value.text = quoted('`', true, "back quote");
-        return TOK_IDENT;
-      case '[':
-        match(1);
-        value.text = quoted(']', false, "bracket");
-        return TOK_IDENT;
-      default:
-        if ((c == 'x' || c == 'X') && next() == '\'') {
-          match(2);
-          value.text = quoted('\'', true, "single quote");
-          return TOK_BLOB;
-        }
-        if ((c == 'n' || c == 'N') && next() == '\'') {
-          match(2);
-          value.text = quoted('\'', true, "single quote");
-          return TOK_TEXT;
-        }
-        if (is_digit(c)) return number(value);
-        match(1);
-        error("ruleMain");
+    char c = *cur_;  // the NUL at end_ at the end
+    if (c == ' ') {
+      skip_spaces();
+    } else if (c == '\t' || c == '\r') {
+      match(1);
+    } else if (c == '\n') {
+      match(1);
+      advance_line();
+    } else if (c == '#') {
+      match(1);
+      line_comment();
+    } else if ((c == '-' || c == '/') && next() == c) {
+      match(2);
+      line_comment();
+    } else if (c == '/' && next() == '*') {
+      match(2);
+      bracketed_comment();
+    } else {
+      return rule_main(value);
     }
   }
 }
@@ -512,28 +486,33 @@ Token Lexer::identifier_or_keyword(Value& value) {
   }
   std::size_t n = static_cast<std::size_t>(p - cur_);
   match(n);
-  const KeywordTable::Entry* k = n <= 8             ? keywords_.find_short(Key::short_of(lexeme_, n, end_))
-                                 : n <= Key::longest ? keywords_.find(Key::of(lexeme_, n, end_))
-                                                     : nullptr;
-  if (k) {
-    // The lexeme, in lower case, for the keywords that may be names.
-    value.text = k->lexeme;
-    context_word_ = k->keyword.kind == TOK_IDENT;
-    return k->keyword.kind;
-  }
-  // A name already in lower case is viewed where it stands.
-  if (!(classes & upper_case)) {
-    value.text = std::string_view(lexeme_, n);
-    return TOK_IDENT;
-  }
-  value.text = keep_lower(std::string_view(lexeme_, n));
-  return TOK_IDENT;
+  if (n > 8) return long_word(value, classes);
+  if (const KeywordTable::Entry* k = keywords_.find_short(Key::short_of(lexeme_, n, end_)))
+    return keyword_token(*k, value, contextual_);
+  return name(value, classes);
 }
 
-std::string_view Lexer::keep_lower(std::string_view name) {
-  std::string lower(name);
+Token Lexer::long_word(Value& value, unsigned classes) {
+  std::size_t n = static_cast<std::size_t>(cur_ - lexeme_);
+  if (const KeywordTable::Entry* k = n <= Key::longest ? keywords_.find(Key::of(lexeme_, n, end_)) : nullptr)
+    return keyword_token(*k, value, contextual_);
+  return name(value, classes);
+}
+
+Token Lexer::name(Value& value, unsigned classes) {
+  // A name already in lower case is viewed where it stands.
+  if (!(classes & upper_case)) {
+    value.text = std::string_view(lexeme_, cur_);
+    return TOK_IDENT;
+  }
+  return lower_case_name(value);
+}
+
+Token Lexer::lower_case_name(Value& value) {
+  std::string lower(lexeme_, cur_);
   for (char& ch : lower) ch = to_lower(ch);
-  return keep(std::move(lower));
+  value.text = keep(std::move(lower));
+  return TOK_IDENT;
 }
 
 void Lexer::nested_too_deep() {
@@ -558,6 +537,13 @@ Token Lexer::number(Value& value) {
   return TOK_INTEGER;
 }
 
+Token Lexer::positional_placeholder(Value& value) {
+  match(1);
+  std::size_t start = offset(lexeme_);
+  value.param = keep(parser_actions::Placeholder{{}, {start, start + 1}});
+  return TOK_PARAM;
+}
+
 Token Lexer::numbered_placeholder(Value& value) {
   const char* p = cur_ + 1;
   while (p < end_ && is_digit(*p)) ++p;
@@ -570,15 +556,22 @@ Token Lexer::numbered_placeholder(Value& value) {
 }
 
 Token Lexer::placeholder(Value& value) {
+  if (!is_letter(next())) {
+    match(1);
+    error("ruleMain");
+  }
   const char* p = cur_ + 2;
-  while (p < end_ && is_ident_char(*p)) ++p;
+  while (ident_class[static_cast<unsigned char>(*p)]) ++p;  // up to the NUL at end_ at most
   match(static_cast<std::size_t>(p - cur_));
   std::string_view name(lexeme_ + 1, static_cast<std::size_t>(cur_ - lexeme_ - 1));
   value.param = keep(parser_actions::Placeholder{name, {offset(lexeme_), offset(cur_)}});
   return TOK_PARAM;
 }
 
-std::string_view Lexer::quoted(char close, bool doubled, std::string_view what) {
+Token Lexer::quoted(Value& value, Token kind, std::size_t prefix, char close) {
+  match(prefix);
+  const bool doubled = close != ']';  // a doubled quote stands for itself, but in brackets
+  const std::string_view what = closing_name(close);
   // Viewed where it stands unless a doubled quote has to be undone.
   const char* start = cur_;
   bool as_written = true;
@@ -607,7 +600,9 @@ std::string_view Lexer::quoted(char close, bool doubled, std::string_view what) 
       }
       const char* stop = cur_;
       match(1);
-      return as_written ? std::string_view(start, static_cast<std::size_t>(stop - start)) : keep(std::move(text));
+      value.text = as_written ? std::string_view(start, static_cast<std::size_t>(stop - start))
+                              : keep(std::move(text));
+      return kind;
     }
     const char* p = cur_ + 1;
     while (p < end_ && *p != close && *p != '\n') ++p;
@@ -655,8 +650,7 @@ bool Lexer::ends_operand(Token t) {
   }
 }
 
-const char* Lexer::after_blanks() const {
-  const char* p = cur_;
+const char* Lexer::after_blanks(const char* p) const {
   for (;;) {  // past blanks and comments
     while (p < end_ && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
     std::string_view rest(p, static_cast<std::size_t>(end_ - p));
@@ -681,7 +675,7 @@ Token Lexer::keyword_at(const char*& p) const {
 }
 
 bool Lexer::operand_follows() const {
-  const char* p = after_blanks();
+  const char* p = after_blanks(cur_);
   if (p == end_) return false;
   if (!is_letter(*p) && *p != '_') return std::string_view("0123456789'\"`[(?:@-+~!").find(*p) != std::string_view::npos;
   Token kind = keyword_at(p);
@@ -691,12 +685,12 @@ bool Lexer::operand_follows() const {
 }
 
 bool Lexer::char_follows(char c) const {
-  const char* p = after_blanks();
+  const char* p = after_blanks(cur_);
   return p < end_ && *p == c;
 }
 
 bool Lexer::word_follows(std::string_view word) const {
-  const char* p = after_blanks();
+  const char* p = after_blanks(cur_);
   for (char w : word) {
     if (p == end_ || to_lower(*p) != w) return false;
     ++p;
@@ -705,15 +699,21 @@ bool Lexer::word_follows(std::string_view word) const {
 }
 
 bool Lexer::name_follows() const {
-  const char* p = after_blanks();
+  const char* p = after_blanks(cur_);
   if (p == end_) return false;
   if (*p == '"' || *p == '`' || *p == '[') return true;
   return (is_letter(*p) || *p == '_') && keyword_at(p) == TOK_IDENT;
 }
 
+Token Lexer::first_word() const {
+  const char* p = after_blanks(begin_);
+  return keyword_at(p);
+}
+
 bool Lexer::changes_data() const {
-  return first_ == TOK_INSERT || first_ == TOK_REPLACE || first_ == TOK_UPDATE || first_ == TOK_DELETE ||
-         first_ == TOK_WITH;
+  const Token first = first_word();
+  return first == TOK_INSERT || first == TOK_REPLACE || first == TOK_UPDATE || first == TOK_DELETE ||
+         first == TOK_WITH;
 }
 
 bool Lexer::starts_with_clause(Token before, Token before_that) const {
@@ -732,7 +732,7 @@ bool Lexer::starts_with_clause(Token before, Token before_that) const {
       return paren_depth_ == 0;
     case TOK_IDENT:
     case TOK_RPAREN:
-      return paren_depth_ == 0 && (first_ == TOK_INSERT || first_ == TOK_REPLACE);
+      return paren_depth_ == 0 && (first_word() == TOK_INSERT || first_word() == TOK_REPLACE);
     default:
       return false;
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/chars.h"
 #include "base/error.h"
 #include "sql/parser_utils.h"
 #include "sql_parser.hpp"
@@ -77,15 +78,13 @@ class Lexer {
     Token before_that = before_previous_;
     before_previous_ = previous_;
     previous_ = t;
-    if (before == TOK_EOF) first_ = t;
-    // Most tokens are none of the ones below, nor a word context_keyword may change.
-    if (!context_word_ && t != TOK_BY && t != TOK_SELECT && t != TOK_VALUES) return t;
+    // Most tokens are none of the words below.
+    if (!contextual_) return t;
+    contextual_ = false;
     if (t == TOK_BY && before == TOK_ORDER) after_order_by_ = true;
     if (t == TOK_SELECT) after_select_ = true;
     if (t == TOK_VALUES && values_calls_) return previous_ = TOK_VALUES_CALL;
-    bool context_word = context_word_;
-    context_word_ = false;
-    if (t != TOK_IDENT || !context_word) return t;
+    if (t != TOK_IDENT) return t;
     return context_keyword(value.text, before, before_that);
   }
 
@@ -94,17 +93,56 @@ class Lexer {
   std::size_t offset(const char* p) const { return static_cast<std::size_t>(p - begin_); }
   // Starts a new lexeme of `n` characters at the current position.
   void match(std::size_t n);
+  // The same for the token `t` of those characters.
+  Token matched(std::size_t n, Token t) {
+    match(n);
+    return t;
+  }
   // Counts the line feed just matched.
   void advance_line();
   // The character after the current one, or '\0' at the end of the text.
   char next() const { return cur_ + 1 < end_ ? cur_[1] : '\0'; }
   [[noreturn]] void error(std::string_view message);
+  // Spaces, the most common characters between tokens, in one run; the
+  // token after them starts its own lexeme. The NUL at end_ ends the run;
+  // a local cursor, as the text's characters could alias cur_ itself.
+  void skip_spaces() {
+    const char* blank = cur_;
+    while (*blank == ' ') ++blank;
+    cur_ = blank;
+  }
+  // Whether a word starts at the current position; x'..' and n'..' do not.
+  // cur_[1] is at most the NUL at end_.
+  bool word_here() const {
+    char c = *cur_;
+    return (chars::is_letter(c) || c == '_') && !(cur_[1] == '\'' && quote_prefix(c));
+  }
+  // Whether `c` before a quote makes a blob (x'..') or a text (n'..').
+  static bool quote_prefix(char c) { return c == 'x' || c == 'X' || c == 'n' || c == 'N'; }
+  // Everything but spaces and a word: other blanks, comments, punctuation,
+  // quotes, numbers, placeholders and the end of the text.
+  Token rule_other(Value& value);
+  // Blanks and comments from the current position, then the token after them.
+  Token past_blanks(Value& value);
 
   // Inline into rule_main, once per word: defined, and used, in sql_lexer.cpp.
+  // What calls anything is out of line, so that the common path of a word
+  // needs no registers saved: the key of a word of more than 8 characters
+  // (long_word) and the lower-case copy of a name (lower_case_name).
   [[gnu::always_inline]] inline Token identifier_or_keyword(Value& value);
-  Token number(Value& value);
-  Token placeholder(Value& value);
-  Token numbered_placeholder(Value& value);
+  Token long_word(Value& value, unsigned classes);
+  // The name just matched, whose characters are of `classes`.
+  [[gnu::always_inline]] inline Token name(Value& value, unsigned classes);
+  Token lower_case_name(Value& value);
+  // The tokens rule_other leaves to others: out of line, so that it makes
+  // no calls but tail calls (and saves no registers).
+  [[gnu::noinline]] Token number(Value& value);
+  // :name or @name; ':' or '@' alone fails.
+  [[gnu::noinline]] Token placeholder(Value& value);
+  [[gnu::noinline]] Token positional_placeholder(Value& value);
+  [[gnu::noinline]] Token numbered_placeholder(Value& value);
+  // x'..', n'..' or a number; any other character fails.
+  [[gnu::noinline]] Token literal(Value& value);
   // The keyword the name `w` (in lower case) is after the tokens `before` and
   // `before_that`, or IDENT.
   Token context_keyword(std::string_view w, Token before, Token before_that);
@@ -112,8 +150,9 @@ class Lexer {
   // current lexeme: "is" between them is the operator IS, a name elsewhere.
   static bool ends_operand(Token t);
   bool operand_follows() const;
-  // The start of the next token's text, past blanks and comments.
-  const char* after_blanks() const;
+  // The start of the next token's text at or after `p`, past blanks and
+  // comments.
+  const char* after_blanks(const char* p) const;
   // The keyword the word at `p` is, IDENT for none; `p` moves past the word.
   Token keyword_at(const char*& p) const;
   // What comes next: the character `c`; the word `word` (lower case); a
@@ -124,17 +163,19 @@ class Lexer {
   // Whether "with" starts a WITH clause after the tokens `before` and
   // `before_that`.
   bool starts_with_clause(Token before, Token before_that) const;
+  // The keyword the statement's first token is, IDENT for any other token:
+  // read again where needed, which is seldom.
+  Token first_word() const;
   // Whether the statement is INSERT, REPLACE, UPDATE or DELETE, or may be
   // one (WITH).
   bool changes_data() const;
-  // The text up to the closing `close` (no doubling when `doubled` is false),
-  // failing with "EOL before terminating WHAT" or "no terminating WHAT".
-  std::string_view quoted(char close, bool doubled, std::string_view what);
+  // The token `kind` of `prefix` characters and a quoted text up to the
+  // closing `close` (']' for '['), which is its value; fails with "EOL
+  // before terminating WHAT" or "no terminating WHAT".
+  Token quoted(Value& value, Token kind, std::size_t prefix, char close);
   // `s` copied into the store of rewritten texts, which never moves them.
   std::string_view keep(std::string s);
-  // `name` in lower case, kept. Out of line, like nested_too_deep(), so that
-  // rule_main's common paths save and restore fewer registers.
-  std::string_view keep_lower(std::string_view name);
+  // Out of line, like the tokens rule_other leaves to others.
   [[noreturn]] static void nested_too_deep();
   // `p` kept until the next reset, for the grammar's value of its token.
   sql_parser::PlaceholderRef keep(parser_actions::Placeholder p);
@@ -152,10 +193,11 @@ class Lexer {
   bool values_calls_ = false;
   Token previous_ = Token::TOK_EOF;  // the last token given to the grammar
   Token before_previous_ = Token::TOK_EOF;
-  Token first_ = Token::TOK_EOF;      // the statement's first token
   bool after_order_by_ = false;      // an ORDER BY came before in the statement
   bool after_select_ = false;        // so did a SELECT
-  bool context_word_ = false;        // the last token is a word context_keyword may change
+  // The last token is a word in_context looks at: BY, SELECT, VALUES or a
+  // name context_keyword may change.
+  bool contextual_ = false;
   const error::Log& log_;
   const KeywordTable& keywords_;
   std::deque<std::string> kept_;  // texts that are not as written: folded or undoubled

@@ -11,11 +11,16 @@ namespace props {
 
 using Props = std::vector<std::pair<std::string, std::string>>;
 
-// The value of the first pair whose key is `key`, or nullptr.
-const std::string* get(const Props& p, std::string_view key);
+// The value of the first pair whose key is `key`, or nullptr. Inline: every
+// statement is asked for a few keys, mostly of a table of one or two pairs.
+inline const std::string* get(const Props& p, std::string_view key) {
+  for (const auto& [k, v] : p)
+    if (k == key) return &v;
+  return nullptr;
+}
 
 // `p` without any pair of that key, with (key, value) put in front.
-Props set(Props p, std::string key, std::string value);
+Props set(Props p, std::string_view key, std::string value);
 
 // The table that set() of every pair of `pairs`, first to last, makes from
 // an empty one, at a cost linear in the pairs (a statement may carry very

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 struct Split {
   std::vector<splitter::Piece> pieces;
   std::string diagnostics;
@@ -72,6 +74,8 @@ TEST(Splitter, EndsStatementsAtSemicolonsOutsideQuotesAndComments) {
       // Quotes inside comments and comment marks inside quotes do nothing.
       {"SELECT a -- it's\nFROM t;SELECT '--', '/*' FROM t;", {"SELECT a -- it's\nFROM t", "SELECT '--', '/*' FROM t"}, ""},
       {"SELECT a - b / c FROM t;", {"SELECT a - b / c FROM t"}, ""},
+      // A NUL byte is text like any other.
+      {"SELECT a\0b FROM t;SELECT 2\0;"s, {"SELECT a\0b FROM t"s, "SELECT 2\0"s}, ""},
       // Comments between statements, in every style.
       {"-- c\n// c\n# c\n/* c;\n c */ SELECT 1 FROM t;", {"SELECT 1 FROM t"}, ""},
       {"SELECT 1 FROM t; -- trailing comment", {"SELECT 1 FROM t"}, ""},
@@ -171,10 +175,11 @@ TEST(Splitter, AStatementLeftOpenCostsOnlyItself) {
 // Lines end at a line feed, a carriage return or both; columns count bytes.
 TEST(Splitter, SaysWhereEachStatementStarts) {
   Split s = split("\xEF\xBB\xBFSELECT 1 FROM t; SELECT 2 FROM t;\n\tSELECT 3\r\nFROM t;\r\rSELECT 4 FROM t;\r\n"
-                  "/* a\r\nb */ SELECT 5");
+                  "/* a\r\nb */ SELECT 5;\n-- c\r\n-- d\rSELECT 6; -- e\n SELECT 7");
   std::vector<splitter::Place> starts;
   for (const auto& p : s.pieces) starts.push_back(p.start);
-  EXPECT_EQ(starts, (std::vector<splitter::Place>{{1, 1}, {1, 18}, {2, 2}, {5, 1}, {7, 6}}));
+  EXPECT_EQ(starts,
+            (std::vector<splitter::Place>{{1, 1}, {1, 18}, {2, 2}, {5, 1}, {7, 6}, {10, 1}, {11, 2}}));
   EXPECT_EQ(splitter::advance({2, 2}, "SELECT 3\r\nFROM"), (splitter::Place{3, 5}));
   EXPECT_EQ(splitter::advance({1, 1}, "a\r\rb\n\nc"), (splitter::Place{5, 2}));
 }

@@ -160,6 +160,32 @@ TEST(Lexer, PositionFollowsTheLastLexeme) {
   EXPECT_EQ(p.tail, "");
 }
 
+// "returning" is a keyword only in a statement that changes data, which its
+// first word says, whatever comes before that word.
+TEST(Lexer, ContextWordsSeeTheStatementsFirstWord) {
+  struct Case {
+    const char* text;
+    sql_lexer::Token last;  // the kind of "returning id"'s first token
+  };
+  const Case cases[] = {
+      {"INSERT INTO t VALUES (1) returning id", TOK_RETURNING},
+      {"-- c\n/* d */ update t SET a = 1 returning id", TOK_RETURNING},
+      {"SELECT a returning id", TOK_IDENT},
+      {"(DELETE) returning id", TOK_IDENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    sql_lexer::Lexer lexer(log_to_string);
+    const std::string text = c.text;
+    lexer.reset(text);
+    sql_lexer::Value value;
+    std::vector<sql_lexer::Token> kinds;
+    for (sql_lexer::Token t; (t = sql_lexer::parse_rule(lexer, value)) != TOK_EOF;) kinds.push_back(t);
+    ASSERT_GE(kinds.size(), 2u);
+    EXPECT_EQ(kinds[kinds.size() - 2], c.last);
+  }
+}
+
 TEST(Lexer, IgnoreModeHidesEveryTokenButTheEnd) {
   sql_lexer::Lexer lexer(log_to_string);
   sql_lexer::Value value;
