@@ -1,6 +1,7 @@
 #include "schema/syntax.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <span>
 #include <unordered_map>
@@ -35,14 +36,14 @@ const ra::Schema& source_schema(const Sources& sources, std::string_view name) {
 }  // namespace
 
 const SourceTable* Sources::indexed(std::string_view name) const {
-  if (indexed_at_ != data()) {
-    first_.clear();
-    indexed_ = 0;
-    indexed_at_ = data();
+  if (!index_ || index_->at != data()) {
+    index_ = std::make_unique<Index>();
+    index_->at = data();
   }
-  for (; indexed_ < size(); ++indexed_) first_.try_emplace((*this)[indexed_].name, indexed_);
-  auto found = first_.find(name);
-  return found == first_.end() ? nullptr : &(*this)[found->second];
+  Index& x = *index_;
+  for (; x.indexed < size(); ++x.indexed) x.first.try_emplace((*this)[x.indexed].name, x.indexed);
+  auto found = x.first.find(name);
+  return found == x.first.end() ? nullptr : &(*this)[found->second];
 }
 
 namespace {
@@ -89,10 +90,13 @@ const ra::Attr* find_outer(const Outer* o, const Column& c) {
   return nullptr;
 }
 
+// Whether `c` may be the literal TRUE or FALSE.
+bool may_be_bool(const Column& c) { return !c.qualifier && (c.name == "true" || c.name == "false"); }
+
 // TRUE and FALSE, where no column of that name is in scope.
 const ra::Attr* bool_literal(const Column& c) {
   // The name first: the constants' guards are read only for TRUE and FALSE.
-  if (c.qualifier || (c.name != "true" && c.name != "false")) return nullptr;
+  if (!may_be_bool(c)) return nullptr;
   static const ra::Attr true_value{"true", sql::Type::Bool}, false_value{"false", sql::Type::Bool};
   return c.name == "true" ? &true_value : &false_value;
 }
@@ -108,25 +112,34 @@ const ra::Attr* postponed(const Outer* o) {
   return nullptr;
 }
 
-const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, const Column& c) {
-  // A name the statement's own sources lack may be one of the scope around,
-  // or the literal TRUE or FALSE.
-  if ((sources.outer || bool_literal(c)) &&
-      !(c.qualifier ? has_source(sources, *c.qualifier) : has_column(joined, c.name))) {
+// `c` in the statement's own sources.
+const ra::Attr& find_own(const Sources& sources, const ra::Schema& joined, const Column& c) {
+  const ra::Schema& s = c.qualifier ? source_schema(sources, *c.qualifier) : joined;
+  return ra::schema::find(s, c.name);
+}
+
+// A name the statement's own sources lack may be one of the scope around,
+// or the literal TRUE or FALSE.
+const ra::Attr& find_around(const Sources& sources, const ra::Schema& joined, const Column& c) {
+  if (!(c.qualifier ? has_source(sources, *c.qualifier) : has_column(joined, c.name))) {
     if (sources.outer)
       if (const ra::Attr* a = find_outer(sources.outer, c)) return *a;
     if (const ra::Attr* b = bool_literal(c)) return *b;
     if (const ra::Attr* p = postponed(sources.outer)) return *p;
   }
-  const ra::Schema& s = c.qualifier ? source_schema(sources, *c.qualifier) : joined;
-  return ra::schema::find(s, c.name);
+  return find_own(sources, joined, c);
+}
+
+const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, const Column& c) {
+  if (sources.outer || may_be_bool(c)) return find_around(sources, joined, c);
+  return find_own(sources, joined, c);
 }
 
 // A node of that kind and depth, made where it is kept: the kind is not
 // moved through a node made first.
 template <class Kind>
 Expr make(Kind&& kind, int depth) {
-  return Expr{std::unique_ptr<Node>(new Node{std::forward<Kind>(kind), depth})};
+  return Expr{std::unique_ptr<Node, DropNode>(new Node{std::forward<Kind>(kind), depth})};
 }
 
 // Nodes given back, linked through their first bytes.
@@ -228,7 +241,7 @@ sql::Type walk_func(const Sources& sources, const ra::Schema& joined, const Func
     shared_types.common = walk(sources, joined, f.args.front(), out, met);
     for (std::size_t i = 1; i < f.args.size(); ++i) walk(sources, joined, f.args[i], out, met);
   } else if (f.fn.common_from == 0) {
-    shared_types = walk_args(sources, joined, sql::Type::Any, f.args, out, met);
+    shared_types = walk_args(sources, joined, sql::Type::Any, f.args.view(), out, met);
   } else {
     // The leading arguments, typed by the table, then those sharing one type.
     std::size_t shared = f.fn.common_from < 0 ? f.args.size() : static_cast<std::size_t>(f.fn.common_from);
@@ -240,7 +253,7 @@ sql::Type walk_func(const Sources& sources, const ra::Schema& joined, const Func
         out[at].type = param_type(f.fn.params[std::min(i, f.fn.params.size() - 1)]);
     }
     if (shared < f.args.size())
-      shared_types = walk_args(sources, joined, sql::Type::Any, std::span(f.args).subspan(shared), out, met);
+      shared_types = walk_args(sources, joined, sql::Type::Any, f.args.view().subspan(shared), out, met);
   }
   sql::Type t = call_type(f.fn, shared_types);
   if (met) (*met)[slot] = t;
@@ -249,20 +262,20 @@ sql::Type walk_func(const Sources& sources, const ra::Schema& joined, const Func
 
 sql::Type walk(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out,
                Met* met) {
-  return std::visit(Overload{
-                        [](const Value& v) { return v.type; },
-                        [&](const Param& p) {
-                          out.push_back(p.param);
-                          return p.param.type;
-                        },
-                        [&](const Column& c) {
-                          sql::Type t = find_column(sources, joined, c).domain;
-                          if (met) met->push_back(t);
-                          return t;
-                        },
-                        [&](const Func& f) { return walk_func(sources, joined, f, out, met); },
-                    },
-                    e.node->kind);
+  // The kinds tested in turn, calls first: the walk's hottest branch, where
+  // std::visit's dispatch costs more.
+  const auto& kind = e.node->kind;
+  if (const auto* f = std::get_if<Func>(&kind)) return walk_func(sources, joined, *f, out, met);
+  if (const auto* c = std::get_if<Column>(&kind)) {
+    sql::Type t = find_column(sources, joined, *c).domain;
+    if (met) met->push_back(t);
+    return t;
+  }
+  if (const auto* p = std::get_if<Param>(&kind)) {
+    out.push_back(p->param);
+    return p->param.type;
+  }
+  return std::get<Value>(kind).type;
 }
 
 // ---- Rendering -------------------------------------------------------------
@@ -463,21 +476,44 @@ void Node::operator delete(void* p, std::size_t) {
   free_nodes.first = new (p) FreeNode{free_nodes.first};
 }
 
+void DropNode::operator()(Node* n) const { delete n; }
+
 Expr value(sql::Type t) { return make(Value{t}, 0); }
 
 Expr param(sql::ParamId id) { return param(sql::Param{std::move(id), sql::Type::Any}); }
 
-Expr param(sql::Param p) { return make(Param{std::move(p)}, 0); }
+// The node is made first and filled in where it stays: a placeholder's
+// name is not moved through the temporaries of its making.
+Expr param(const sql::Param& p) {
+  Expr e = make(Param{}, 0);
+  std::get<Param>(e.node->kind).param = p;
+  return e;
+}
+
+Expr param(std::optional<std::string_view> name, sql::Pos pos, sql::Type type) {
+  Expr e = make(Param{}, 0);
+  sql::Param& p = std::get<Param>(e.node->kind).param;
+  if (name) p.id.name.emplace(*name);
+  p.id.pos = pos;
+  p.type = type;
+  return e;
+}
 
 Expr column(std::string_view name, std::optional<std::string_view> qualifier) {
   return make(Column{name, qualifier}, 0);
 }
 
-Expr func(Descriptor fn, std::vector<Expr> args) {
+Expr func(Descriptor fn, Args args) {
   int depth = 0;
   for (const Expr& a : args) depth = std::max(depth, a.node->depth);
   check_depth(depth + 1);
   return make(Func{fn, std::move(args)}, depth + 1);
+}
+
+Expr func(Descriptor fn, Expr a, Expr b) {
+  int depth = std::max(a.node->depth, b.node->depth) + 1;
+  check_depth(depth);
+  return make(Func{fn, Args(std::in_place, std::move(a), std::move(b))}, depth);
 }
 
 Expr nested(Expr e) {
@@ -501,17 +537,38 @@ void get_params_l(const Sources& sources, const ra::Schema& joined, const std::v
   for (const Expr& e : es) get_params(sources, joined, e, out, trace);
 }
 
-void params_of_columns(const Sources& sources, const ra::Schema& joined,
-                       const std::vector<ResultColumn>& columns, sql::Params& out,
-                       const Trace* trace) {
-  for (const ResultColumn& c : columns)
-    if (const auto* ec = std::get_if<ExprColumn>(&c)) get_params(sources, joined, ec->expr, out, trace);
+ra::Schema params_of_columns(const Sources& sources, const ra::Schema& joined,
+                             const std::vector<ResultColumn>& columns, sql::Params& out,
+                             const Trace* trace) {
+  ra::Schema walked;
+  walked.reserve(columns.size());
+  for (const ResultColumn& c : columns) {
+    const auto* ec = std::get_if<ExprColumn>(&c);
+    if (!ec) continue;
+    const auto* bare = std::get_if<Column>(&ec->expr.node->kind);
+    // Made where it stays, its name copied once.
+    ra::Attr& column = walked.emplace_back();
+    // A bare column is looked up for its name as well, shown as walked.
+    if (!bare || trace) {
+      column.domain = walk_shown(sources, joined, ec->expr, out, trace);
+      if (!bare) {
+        if (ec->alias) column.name = *ec->alias;
+        continue;
+      }
+    }
+    const ra::Attr& a = find_column(sources, joined, *bare);
+    column.name = ec->alias ? *ec->alias : std::string_view(a.name);
+    column.domain = a.domain;
+  }
+  return walked;
 }
 
 ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
-                        const ra::Schema& joined, const Trace* trace) {
+                        const ra::Schema& joined, ra::Schema walked, const Trace* trace) {
+  if (!trace && walked.size() == columns.size()) return walked;
   ra::Schema out;
   out.reserve(columns.size());
+  std::size_t next = 0;
   for (const ResultColumn& c : columns) {
     if (std::holds_alternative<All>(c)) {
       out.insert(out.end(), joined.begin(), joined.end());
@@ -519,12 +576,8 @@ ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources&
       const ra::Schema& s = source_schema(sources, all_of->source);
       out.insert(out.end(), s.begin(), s.end());
     } else {
-      const auto& ec = std::get<ExprColumn>(c);
-      ra::Attr a = bare_column(c)
-                       ? find_column(sources, joined, std::get<Column>(ec.expr.node->kind))
-                       : ra::attr("", type_of_expr(sources, joined, ec.expr, trace));
-      if (ec.alias) a.name = *ec.alias;
-      out.push_back(std::move(a));
+      if (!bare_column(c)) type_of_expr(sources, joined, std::get<ExprColumn>(c).expr, trace);
+      out.push_back(std::move(walked[next++]));
     }
   }
   return out;
@@ -542,7 +595,8 @@ bool test_singlerow(const std::vector<ResultColumn>& columns) {
 namespace {
 
 // The names `e` gives columns without a qualifier, appended to `out`.
-void unqualified_names(const Expr& e, std::vector<std::string_view>& out) {
+using Names = few::Few<std::string_view, 8>;
+void unqualified_names(const Expr& e, Names& out) {
   if (const auto* c = std::get_if<Column>(&e.node->kind)) {
     if (!c->qualifier) out.push_back(c->name);
   } else if (const auto* f = std::get_if<Func>(&e.node->kind)) {
@@ -608,7 +662,7 @@ class Folded {
   // a long chain quadratic.
   const ra::Schema& visible_to(const Expr& on, ra::Schema& storage) {
     if (columns_.size() <= few_columns) return columns_;
-    std::vector<std::string_view> names;
+    Names names;
     unqualified_names(on, names);
     catch_up();
     std::vector<std::size_t> places;
@@ -642,12 +696,11 @@ Joined join(Source first, std::vector<Join> joins, const Trace* trace) {
   Joined j{{}, std::move(first.params), {}};
   j.sources.reserve(joins.size() + 1);
   j.sources.push_back(std::move(first.table));
-  if (!joins.empty()) {
-    // The first source's columns, with room for the next one's.
-    const ra::Schema& s = j.sources.front().schema();
-    j.combined.reserve(s.size() + joins.front().source.table.schema().size());
-    j.combined.assign(s.begin(), s.end());
-  }
+  if (joins.empty()) return j;
+  // The first source's columns, with room for the next one's.
+  const ra::Schema& s = j.sources.front().schema();
+  j.combined.reserve(s.size() + joins.front().source.table.schema().size());
+  j.combined.assign(s.begin(), s.end());
   Folded folded(j.combined);
   for (Join& next : joins) {
     const ra::Schema& right = next.source.table.schema();
@@ -669,21 +722,19 @@ Joined join(Source first, std::vector<Join> joins, const Trace* trace) {
 
 namespace {
 
-// The type of the assignment's target column, looked up in the named
-// source or in `unique`. Also checks, as building the check expression
-// (target, value) would, that the value leaves room for one more level.
-sql::Type target_type(const Sources& sources, const ra::Schema& unique, const Assign& a) {
-  sql::Type t = find_column(sources, unique, a.target).domain;
-  check_depth(a.value.node->depth + 1);
-  return t;
-}
+// An assignment's target, or a column named as one.
+const Column& target_of(const Assign& a) { return a.target; }
+Column target_of(const ra::Attr& column) { return {column.name, std::nullopt}; }
+const Expr& value_of(const Assign& a) { return a.value; }
+const Expr& value_of(const Expr& e) { return e; }
 
-// Whether `e` names a column without a qualifier anywhere.
-bool has_unqualified_column(const Expr& e) {
-  if (const auto* c = std::get_if<Column>(&e.node->kind)) return !c->qualifier;
-  if (const auto* f = std::get_if<Func>(&e.node->kind))
-    return std::any_of(f->args.begin(), f->args.end(), has_unqualified_column);
-  return false;
+// The type of the target column, looked up in the named source or in
+// `unique`. Also checks, as building the check expression (target, value)
+// would, that the value leaves room for one more level.
+sql::Type target_type(const Sources& sources, const ra::Schema& unique, const Column& target, const Expr& value) {
+  sql::Type t = find_column(sources, unique, target).domain;
+  check_depth(value.node->depth + 1);
+  return t;
 }
 
 // Types `value` as the second argument of a check against `target`, its
@@ -707,6 +758,47 @@ void walk_next_to(const Sources& sources, const ra::Schema& joined, sql::Type ta
   (*trace)("");
 }
 
+// Each value typed next to the target type at its place.
+template <class Values>
+void walk_next_to_all(const Sources& sources, std::span<const sql::Type> targets, const Values& values,
+                      sql::Params& out, const Trace* trace) {
+  ra::Schema storage;
+  const ra::Schema& all = cross_all(sources, storage);
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    walk_next_to(sources, all, targets[i], value_of(values[i]), out, trace);
+}
+
+// Each value typed next to its target at the same place, its placeholders
+// appended to `out`: every target is looked up (in `target_sources`, or in
+// `unique`, their unique columns, for a name without a qualifier) before any
+// value is walked.
+template <class Targets, class Values>
+void assign_all(const Sources& target_sources, const ra::Schema& unique, const Sources& sources,
+                const Targets& targets, const Values& values, sql::Params& out, const Trace* trace) {
+  few::Few<sql::Type, 8> types;
+  types.reserve(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i)
+    types.push_back(target_type(target_sources, unique, target_of(targets[i]), value_of(values[i])));
+  walk_next_to_all(sources, types.view(), values, out, trace);
+}
+
+// The column uniq would keep of those named `name` in `first` followed by
+// the sources' columns, appended to `out`: the last one, or every one for
+// the empty name, which uniq keeps them all of.
+void add_last_named(std::string_view name, const Sources& sources, const ra::Schema& first, ra::Schema& out) {
+  auto named = [&](const ra::Attr& a) { return names::equal(a.name, name); };
+  if (name.empty()) {
+    std::copy_if(first.begin(), first.end(), std::back_inserter(out), named);
+    for (const SourceTable& t : sources) std::copy_if(t.schema().begin(), t.schema().end(), std::back_inserter(out), named);
+    return;
+  }
+  for (std::size_t i = sources.size(); i-- > 0;) {
+    const ra::Schema& s = sources[i].schema();
+    if (auto last = std::find_if(s.rbegin(), s.rend(), named); last != s.rend()) return out.push_back(*last);
+  }
+  if (auto last = std::find_if(first.rbegin(), first.rend(), named); last != first.rend()) out.push_back(*last);
+}
+
 }  // namespace
 
 void params_of_assigns(const Sources& sources, const std::vector<Assign>& assigns, sql::Params& out,
@@ -717,15 +809,27 @@ void params_of_assigns(const Sources& sources, const std::vector<Assign>& assign
 void params_of_assigns_to(const Sources& target_sources, const Sources& sources, const std::vector<Assign>& assigns,
                           sql::Params& out, const Trace* trace) {
   ra::Schema storage;
-  const ra::Schema& unique = sources_schema(target_sources, storage);
-  // Every target is looked up before any value is walked.
-  std::vector<sql::Type> targets;
-  targets.reserve(assigns.size());
-  for (const Assign& a : assigns) targets.push_back(target_type(target_sources, unique, a));
-  ra::Schema all_storage;
-  const ra::Schema& all = cross_all(sources, all_storage);
-  for (std::size_t i = 0; i < assigns.size(); ++i)
-    walk_next_to(sources, all, targets[i], assigns[i].value, out, trace);
+  assign_all(target_sources, sources_schema(target_sources, storage), sources, assigns, assigns, out, trace);
+}
+
+void params_of_set_where(const Sources& sources, const std::vector<Assign>& assigns, const std::optional<Expr>& where,
+                         sql::Params& out, const Trace* trace) {
+  ra::Schema storage;
+  const ra::Schema& unique = sources_schema(sources, storage);
+  assign_all(sources, unique, sources, assigns, assigns, out, trace);
+  get_params_opt(sources, unique, where, out, trace);
+}
+
+void params_of_values(const Sources& sources, std::span<const sql::Type> targets, std::span<const Expr> values,
+                      sql::Params& out, const Trace* trace) {
+  for (const Expr& v : values) check_depth(v.node->depth + 1);
+  walk_next_to_all(sources, targets, values, out, trace);
+}
+
+void params_of_values(const Sources& sources, const ra::Schema& targets, std::span<const Expr> values,
+                      sql::Params& out, const Trace* trace) {
+  ra::Schema storage;
+  assign_all(sources, sources_schema(sources, storage), sources, targets, values, out, trace);
 }
 
 ra::Schema values_columns(const Sources& sources, const std::vector<std::vector<Expr>>& rows,
@@ -745,19 +849,21 @@ ra::Schema values_columns(const Sources& sources, const std::vector<std::vector<
 
 void params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
                      const Sources& sources, sql::Params& out, const Trace* trace) {
+  // Names without a qualifier are looked up among the result columns and
+  // the sources' columns, the last of each name counting (uniq); only the
+  // columns of the names that occur are gathered.
   if (orders.empty()) return;
-  // Only names without a qualifier are looked up among the visible columns,
-  // so those are gathered only when such a name occurs.
-  if (std::none_of(orders.begin(), orders.end(), has_unqualified_column))
-    return get_params_l(sources, {}, orders, out, trace);
-  std::size_t size = final_schema.size();
-  for (const SourceTable& t : sources) size += t.schema().size();
+  Names names;
+  for (const Expr& e : orders) unqualified_names(e, names);
   ra::Schema visible;
-  visible.reserve(size);
-  visible.insert(visible.end(), final_schema.begin(), final_schema.end());
-  for (const SourceTable& t : sources)
-    visible.insert(visible.end(), t.schema().begin(), t.schema().end());
-  get_params_l(sources, ra::schema::uniq(visible), orders, out, trace);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (std::find_if(names.begin(), names.begin() + i, [&](std::string_view n) {
+          return names::equal(n, names[i]);
+        }) != names.begin() + i)
+      continue;
+    add_last_named(names[i], sources, final_schema, visible);
+  }
+  get_params_l(sources, visible, orders, out, trace);
 }
 
 const ra::Schema& sources_schema(const Sources& sources, ra::Schema& storage) {

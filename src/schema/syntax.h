@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +19,7 @@
 
 #include "base/error.h"
 #include "base/names.h"
+#include "schema/few.h"
 #include "schema/ra.h"
 #include "schema/sql.h"
 
@@ -62,10 +64,16 @@ Descriptor function_type(std::string_view name);
 
 struct Node;
 
+// Drops a tree; out of line, so that dropping an empty Expr (one moved from)
+// is a test where it happens, not a call.
+struct DropNode {
+  void operator()(Node* n) const;
+};
+
 // An expression tree, held through its root so that it stays small to move
 // around; never empty once built. A resolved expression has no Column nodes.
 struct Expr {
-  std::unique_ptr<Node> node;
+  std::unique_ptr<Node, DropNode> node;
 };
 
 // An operand of known type: a literal, or a column once resolved.
@@ -82,10 +90,13 @@ struct Column {
   std::string_view name;
   std::optional<std::string_view> qualifier;
 };
+// A call's arguments: most calls are binary operators, whose two operands
+// stay in the node.
+using Args = few::Few<Expr, 2>;
 // Any construct combining operands.
 struct Func {
   Descriptor fn;
-  std::vector<Expr> args;
+  Args args;
 };
 
 struct Node {
@@ -100,11 +111,14 @@ struct Node {
 
 Expr value(sql::Type t);
 Expr param(sql::ParamId id);
-Expr param(sql::Param p);
+Expr param(const sql::Param& p);
+// A placeholder named `name` (none for "?") at `pos`, of type `type`.
+Expr param(std::optional<std::string_view> name, sql::Pos pos, sql::Type type = sql::Type::Any);
 Expr column(std::string_view name, std::optional<std::string_view> qualifier = std::nullopt);
 // Fails with Failure("expression nested more than 1000 levels deep") when the
 // new node would pass max_depth.
-Expr func(Descriptor fn, std::vector<Expr> args);
+Expr func(Descriptor fn, Args args);
+Expr func(Descriptor fn, Expr a, Expr b);
 // `e` one level deeper: what parentheses and dropped unary operators leave.
 Expr nested(Expr e);
 
@@ -125,6 +139,8 @@ using ResultColumn = std::variant<All, AllOf, ExprColumn>;
 // while a statement uses its sources. A subquery's columns are held here.
 class SourceTable {
  public:
+  // No table: what the unused places of Sources hold, never looked at.
+  SourceTable() = default;
   explicit SourceTable(const ra::Table& registered)
       : name(registered.name), columns_(&registered.schema) {}
   SourceTable(std::string_view name, ra::Schema columns)
@@ -138,7 +154,7 @@ class SourceTable {
 
  private:
   std::unique_ptr<const ra::Schema> owned_;  // stays put when the source moves
-  const ra::Schema* columns_;
+  const ra::Schema* columns_ = nullptr;
 };
 struct Source;
 struct Join;
@@ -161,9 +177,8 @@ struct Outer {
 
 // A statement's sources, and the scope around the statement (null at the
 // top level, where a name must be found in the sources). Sources are only
-// ever added at the end.
-struct Sources : std::vector<SourceTable> {
-  using std::vector<SourceTable>::vector;
+// ever added at the end; a statement has mostly one or two, held in place.
+struct Sources : few::Few<SourceTable, 2> {
   const Outer* outer = nullptr;
 
   // The first source named `name`, or null.
@@ -173,6 +188,10 @@ struct Sources : std::vector<SourceTable> {
       if (names::equal(t.name, name)) return &t;
     return nullptr;
   }
+  void clear() {
+    Few::clear();
+    index_.reset();
+  }
 
  private:
   // Up to this many sources, a scan for a name beats keeping an index.
@@ -180,11 +199,14 @@ struct Sources : std::vector<SourceTable> {
   const SourceTable* indexed(std::string_view name) const;
 
   // Past a few sources, where each name is first, for the sources up to
-  // `indexed_` as they stood at `indexed_at_` (a move or a new buffer starts
-  // it afresh): a long chain of joins names the sources before it.
-  mutable std::unordered_map<std::string_view, std::size_t, names::Hash, names::Equal> first_;
-  mutable std::size_t indexed_ = 0;
-  mutable const SourceTable* indexed_at_ = nullptr;
+  // `indexed` as they stood at `at` (a move or a new buffer starts it
+  // afresh): a long chain of joins names the sources before it.
+  struct Index {
+    std::unordered_map<std::string_view, std::size_t, names::Hash, names::Equal> first;
+    std::size_t indexed = 0;
+    const SourceTable* at = nullptr;
+  };
+  mutable std::unique_ptr<Index> index_;
 };
 
 // One FROM item: its table and the parameters of its own text.
@@ -243,13 +265,18 @@ void get_params_opt(const Sources& sources, const ra::Schema& joined, const std:
                     sql::Params& out, const Trace* trace);
 void get_params_l(const Sources& sources, const ra::Schema& joined, const std::vector<Expr>& es,
                   sql::Params& out, const Trace* trace);
-void params_of_columns(const Sources& sources, const ra::Schema& joined,
-                       const std::vector<ResultColumn>& columns, sql::Params& out,
-                       const Trace* trace);
+// The placeholders of a SELECT list's expressions, appended to `out` as
+// get_params appends them, and the column each expression gives, in order:
+// its alias, or a bare column's name, or ""; and its type.
+ra::Schema params_of_columns(const Sources& sources, const ra::Schema& joined,
+                             const std::vector<ResultColumn>& columns, sql::Params& out,
+                             const Trace* trace);
 
-// The result schema of a SELECT list.
+// The result schema of a SELECT list, from the columns params_of_columns
+// gave it: * and q.* are looked up now, and the trace shows each expression
+// but a bare column once more.
 ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
-                        const ra::Schema& joined, const Trace* trace);
+                        const ra::Schema& joined, ra::Schema walked, const Trace* trace);
 // True when every column is a call of an aggregate with at most one argument
 // (with FILTER, but without OVER).
 bool test_singlerow(const std::vector<ResultColumn>& columns);
@@ -268,6 +295,18 @@ void params_of_assigns(const Sources& sources, const std::vector<Assign>& assign
 // have one length.
 ra::Schema values_columns(const Sources& sources, const std::vector<std::vector<Expr>>& rows,
                           sql::Params& out, const Trace* trace);
+// The parameters of values assigned to the columns `targets`, at the same
+// places, appended to `out`: params_of_assigns with each target an
+// unqualified column. The lengths are equal.
+void params_of_values(const Sources& sources, const ra::Schema& targets, std::span<const Expr> values,
+                      sql::Params& out, const Trace* trace);
+// The same for columns known to be found, of the types `targets`.
+void params_of_values(const Sources& sources, std::span<const sql::Type> targets, std::span<const Expr> values,
+                      sql::Params& out, const Trace* trace);
+// The parameters of an UPDATE's SET, then of its WHERE condition, which
+// finds a name without a qualifier where an assignment's target is found.
+void params_of_set_where(const Sources& sources, const std::vector<Assign>& assigns, const std::optional<Expr>& where,
+                         sql::Params& out, const Trace* trace);
 // params_of_assigns, with the targets looked up in `targets` only.
 void params_of_assigns_to(const Sources& targets, const Sources& sources, const std::vector<Assign>& assigns,
                           sql::Params& out, const Trace* trace);

@@ -33,6 +33,8 @@ class Registry {
   void check(std::string_view name) const;
   // Whether a table of that name is registered.
   bool exists(std::string_view name) const;
+  // The registered table `name`, or null.
+  const ra::Table* find(std::string_view name) const { return lookup(name); }
 
   // Registers `t` in front; Failure("table NAME already exists") when the
   // name is taken, the registry then unchanged.

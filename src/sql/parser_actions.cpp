@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 #include "base/chars.h"
 #include "base/names.h"
@@ -27,20 +28,39 @@ ra::Schema target_columns(const ra::Table& t, const std::optional<std::vector<st
   return columns ? ra::schema::project(*columns, t.schema) : t.schema;
 }
 
-// The query's parameters as placeholder nodes.
-std::vector<Expr> params_of(const Query& query) {
-  std::vector<Expr> out;
-  out.reserve(query.params.size());
+// What an INSERT's VALUES rows fill: the listed columns, or all of them.
+struct Targets {
+  const ra::Table& table;
+  const std::optional<std::vector<std::string>>& columns;
+  // The listed columns' types; a listed name is the only one of its kind,
+  // or the lookup fails, as the list of the columns (target_columns) would.
+  few::Few<sql::Type, 8> listed;
+};
+
+Targets targets_of(const ra::Table& t, const std::optional<std::vector<std::string>>& columns) {
+  Targets targets{t, columns, {}};
+  if (columns) {
+    targets.listed.reserve(columns->size());
+    for (const std::string& c : *columns) targets.listed.push_back(ra::schema::find(t.schema, c).domain);
+  }
+  return targets;
+}
+
+// The query's parameters as placeholder nodes, after `first` if there is
+// one.
+syntax::Args params_of(const Query& query, std::optional<Expr> first = std::nullopt) {
+  syntax::Args out;
+  out.reserve(query.params.size() + (first ? 1 : 0));
+  if (first) out.push_back(std::move(*first));
   for (const sql::Param& p : query.params) out.push_back(syntax::param(p));
   return out;
 }
 
-// params_of, for a query that must yield exactly one column.
-std::vector<Expr> select_value(const Query& query) {
+// Fails unless the query yields exactly one column.
+void check_one_column(const Query& query) {
   if (query.schema.size() != 1)
     throw ra::schema::Error(query.schema,
                             "only one column allowed for SELECT operator in this expression");
-  return params_of(query);
 }
 
 // An empty parameter list with room for the placeholders of a typical
@@ -58,6 +78,20 @@ syntax::Sources single(const Env& env, const ra::Table& t) {
   sources.emplace_back(t);
   sources.outer = env.outer;
   return sources;
+}
+
+// The parameters of an INSERT's VALUES row, appended to `params`; fails
+// unless there is a value for each target.
+void params_of_row(const Env& env, const Targets& targets, const std::vector<Expr>& row, sql::Params& params) {
+  const ra::Table& t = targets.table;
+  std::size_t filled = targets.columns ? targets.listed.size() : t.schema.size();
+  if (row.size() != filled)
+    throw error::Failure("Expected " + std::to_string(filled) + " expressions in VALUES list, " +
+                         std::to_string(row.size()) + " provided");
+  // Unlisted columns are looked up by name, which fails for a name several
+  // unnamed columns share.
+  if (targets.columns) syntax::params_of_values(single(env, t), targets.listed.view(), row, params, env.trace);
+  else syntax::params_of_values(single(env, t), t.schema, row, params, env.trace);
 }
 
 // The LIMIT or OFFSET placeholder, if any, appended to `params`; an unnamed
@@ -78,17 +112,6 @@ Result insert_assigns(const Env& env, const ra::Table& t, std::string_view table
   return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
 }
 
-// The parameters of an UPDATE's SET and WHERE over `sources`, appended to
-// `params`.
-void params_of_set_where(const Env& env, const syntax::Sources& sources,
-                         const std::vector<syntax::Assign>& assigns,
-                         const std::optional<Expr>& where, sql::Params& params) {
-  syntax::params_of_assigns(sources, assigns, params, env.trace);
-  ra::Schema storage;
-  syntax::get_params_opt(sources, syntax::sources_schema(sources, storage), where, params,
-                         env.trace);
-}
-
 // The columns of RETURNING over `sources`, their parameters appended to
 // `params`; empty without RETURNING.
 ra::Schema returning_columns(const Env& env, const syntax::Sources& sources,
@@ -96,8 +119,8 @@ ra::Schema returning_columns(const Env& env, const syntax::Sources& sources,
   if (returning.empty()) return {};
   ra::Schema storage;
   const ra::Schema& all = syntax::cross_all(sources, storage);
-  syntax::params_of_columns(sources, all, returning, params, env.trace);
-  return syntax::infer_schema(returning, sources, all, env.trace);
+  ra::Schema walked = syntax::params_of_columns(sources, all, returning, params, env.trace);
+  return syntax::infer_schema(returning, sources, all, std::move(walked), env.trace);
 }
 
 }  // namespace
@@ -180,7 +203,7 @@ syntax::Sources trigger_rows(const Env& env, std::string_view table) {
 
 syntax::Sources table_scope(const Env& env, std::string_view table) {
   syntax::Sources scope;
-  if (env.tables.exists(table)) scope.emplace_back(env.tables.get(table));
+  if (const ra::Table* t = env.tables.find(table)) scope.emplace_back(*t);
   return scope;
 }
 
@@ -235,33 +258,17 @@ Result alter_table(const Env& env, std::string_view name, const std::vector<Alte
 Result insert_values(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      std::optional<std::vector<Expr>> values) {
   const ra::Table& t = env.tables.get(table);
-  ra::Schema target = target_columns(t, columns);
-  if (!values) return no_rows(stmt::Insert{std::move(target), std::string(table)});
-  if (values->size() != target.size())
-    throw error::Failure("Expected " + std::to_string(target.size()) +
-                         " expressions in VALUES list, " + std::to_string(values->size()) +
-                         " provided");
-  std::vector<syntax::Assign> assigns;
-  assigns.reserve(target.size());
-  for (std::size_t i = 0; i < target.size(); ++i)
-    assigns.push_back({syntax::Column{target[i].name, std::nullopt}, std::move((*values)[i])});
-  return insert_assigns(env, t, table, assigns);
+  if (!values) return no_rows(stmt::Insert{target_columns(t, columns), std::string(table)});
+  sql::Params params = room_for_params();
+  params_of_row(env, targets_of(t, columns), *values, params);
+  return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
 }
 
 Result insert_more(const Env& env, InsertRow first, std::vector<std::vector<Expr>> more, const InsertTail& tail) {
   const ra::Table& t = env.tables.get(first.table);
-  ra::Schema target = target_columns(t, first.columns);
+  Targets targets = targets_of(t, first.columns);
   sql::Params params = std::move(first.result.params);
-  for (std::vector<Expr>& row : more) {
-    if (row.size() != target.size())
-      throw error::Failure("Expected " + std::to_string(target.size()) +
-                           " expressions in VALUES list, " + std::to_string(row.size()) + " provided");
-    std::vector<syntax::Assign> assigns;
-    assigns.reserve(target.size());
-    for (std::size_t i = 0; i < target.size(); ++i)
-      assigns.push_back({syntax::Column{target[i].name, std::nullopt}, std::move(row[i])});
-    syntax::params_of_assigns(single(env, t), assigns, params, env.trace);
-  }
+  for (const std::vector<Expr>& row : more) params_of_row(env, targets, row, params);
   return finish_insert(env, t, first.table, std::move(params), tail);
 }
 
@@ -338,7 +345,7 @@ Result update_table(const Env& env, std::string_view table, std::vector<syntax::
                     sql::Params limit, const std::vector<syntax::ResultColumn>& returning) {
   syntax::Sources sources = single(env, env.tables.get(table));
   sql::Params params = room_for_params();
-  params_of_set_where(env, sources, assigns, where, params);
+  syntax::params_of_set_where(sources, assigns, where, params, env.trace);
   ra::Schema returned = returning_columns(env, sources, returning, params);
   syntax::params_of_order(order, {}, sources, params, env.trace);
   sql::append(params, std::move(limit));
@@ -355,7 +362,7 @@ Result update_sources(const Env& env, std::vector<syntax::Source> items, std::ve
     sql::append(params, std::move(s.params));
     sources.push_back(std::move(s.table));
   }
-  params_of_set_where(env, sources, assigns, where, params);
+  syntax::params_of_set_where(sources, assigns, where, params, env.trace);
   return no_rows(stmt::Update{std::nullopt}, std::move(params));
 }
 
@@ -404,13 +411,13 @@ Core finish_core(const Env& env, const std::vector<syntax::ResultColumn>& column
   bool single = grouping.group.empty() && syntax::test_singlerow(columns);
   const ra::Schema& joined = j.schema();
   sql::Params params = room_for_params();
-  syntax::params_of_columns(j.sources, joined, columns, params, env.trace);
+  ra::Schema walked = syntax::params_of_columns(j.sources, joined, columns, params, env.trace);
   sql::append(params, std::move(j.params));
   syntax::get_params_opt(j.sources, joined, where, params, env.trace);
   syntax::get_params_l(j.sources, joined, grouping.group, params, env.trace);
   syntax::get_params_opt(j.sources, joined, grouping.having, params, env.trace);
   syntax::get_params_l(j.sources, joined, grouping.windows, params, env.trace);
-  ra::Schema schema = syntax::infer_schema(columns, j.sources, joined, env.trace);
+  ra::Schema schema = syntax::infer_schema(columns, j.sources, joined, std::move(walked), env.trace);
   // The scope around ends with this query; ORDER BY sees its own sources.
   j.sources.outer = nullptr;
   return Core{std::move(schema), std::move(params), std::move(j.sources), single};
@@ -474,6 +481,7 @@ Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset) {
   const auto* count_param = std::get_if<Placeholder>(&count);
   const auto* offset_param = offset ? std::get_if<Placeholder>(&*offset) : nullptr;
   Limit out;
+  out.params.reserve((count_param ? 1 : 0) + (offset_param ? 1 : 0));
   // In text order: LIMIT offset, count puts the offset first.
   if (count_param && offset_param && offset_param->pos.start < count_param->pos.start) {
     add_limit_param(offset_param, "offset", out.params);
@@ -565,15 +573,19 @@ sql::ParamId param_id(const Placeholder& p) {
   return {std::string(p.name), p.pos};
 }
 
-Expr param(const Placeholder& p) { return syntax::param(param_id(p)); }
+namespace {
 
-Expr binary(syntax::Descriptor fn, Expr a, Expr b) {
-  std::vector<Expr> args;
-  args.reserve(2);
-  args.push_back(std::move(a));
-  args.push_back(std::move(b));
-  return syntax::func(fn, std::move(args));
+// The placeholder's name, none for "?".
+std::optional<std::string_view> param_name(const Placeholder& p) {
+  if (p.name.empty()) return std::nullopt;
+  return p.name;
 }
+
+}  // namespace
+
+Expr param(const Placeholder& p) { return syntax::param(param_name(p), p.pos); }
+
+Expr binary(syntax::Descriptor fn, Expr a, Expr b) { return syntax::func(fn, std::move(a), std::move(b)); }
 
 Expr between(Expr a, Expr low, Expr high) {
   std::vector<Expr> args;
@@ -586,10 +598,7 @@ Expr between(Expr a, Expr low, Expr high) {
 }
 
 Expr like(Expr a, Expr pattern, std::optional<Expr> escape) {
-  std::vector<Expr> args;
-  args.reserve(3);
-  args.push_back(std::move(a));
-  args.push_back(std::move(pattern));
+  syntax::Args args(std::in_place, std::move(a), std::move(pattern));
   if (escape) args.push_back(std::move(*escape));
   return syntax::func({Type::Any, false}, std::move(args));
 }
@@ -599,7 +608,10 @@ Expr in_list(Expr a, std::vector<Expr> list) {
   return syntax::func({Type::Any, false}, std::move(list));
 }
 
-Expr in_query(Expr a, Query query) { return in_list(std::move(a), select_value(query)); }
+Expr in_query(Expr a, Query query) {
+  check_one_column(query);
+  return syntax::func({Type::Any, false}, params_of(query, std::move(a)));
+}
 
 Expr* in_table(const Env& env, const CommonTables& ctes, Expr* a, std::string_view table) {
   if (!ctes.find(table)) env.tables.check(table);
@@ -607,8 +619,8 @@ Expr* in_table(const Env& env, const CommonTables& ctes, Expr* a, std::string_vi
 }
 
 Expr query_value(Query query) {
-  std::vector<Expr> args = select_value(query);
-  return syntax::func({query.schema.front().domain, false}, std::move(args));
+  check_one_column(query);
+  return syntax::func({query.schema.front().domain, false}, params_of(query));
 }
 
 Expr exists(Query query) { return syntax::func(bool_op, params_of(query)); }
@@ -629,32 +641,27 @@ Expr case_of(std::optional<Expr> operand, std::vector<CaseBranch> branches,
 namespace {
 
 // `call` annotated with `more`: typed as `call`, aggregate when `aggregate`.
-Expr annotated(Expr call, std::vector<Expr> more, bool aggregate) {
+Expr annotated(Expr call, std::span<Expr> more, bool aggregate) {
   const auto* f = std::get_if<syntax::Func>(&call.node->kind);
   if (!f) throw error::Failure("FILTER and OVER follow a function call");
   syntax::Descriptor fn{Type::Any, aggregate && f->fn.aggregate, -1};
   fn.annotated = true;
-  more.insert(more.begin(), std::move(call));
-  return syntax::func(fn, std::move(more));
+  syntax::Args args;
+  args.reserve(more.size() + 1);
+  args.push_back(std::move(call));
+  for (Expr& e : more) args.push_back(std::move(e));
+  return syntax::func(fn, std::move(args));
 }
 
 }  // namespace
 
-Expr filtered(Expr call, Expr condition) {
-  std::vector<Expr> more;
-  more.push_back(std::move(condition));
-  return annotated(std::move(call), std::move(more), true);
-}
+Expr filtered(Expr call, Expr condition) { return annotated(std::move(call), {&condition, 1}, true); }
 
-Expr windowed(Expr call, std::vector<Expr> window) { return annotated(std::move(call), std::move(window), false); }
+Expr windowed(Expr call, std::vector<Expr> window) { return annotated(std::move(call), window, false); }
 
-Expr frame_param(const Placeholder& p) { return syntax::param(sql::Param{param_id(p), Type::Int}); }
+Expr frame_param(const Placeholder& p) { return syntax::param(param_name(p), p.pos, Type::Int); }
 
-Expr cast(Expr e, sql::Type type) {
-  std::vector<Expr> args;
-  args.push_back(std::move(e));
-  return syntax::func({type, false}, std::move(args));
-}
+Expr cast(Expr e, sql::Type type) { return syntax::func({type, false}, syntax::Args(std::in_place, std::move(e))); }
 
 Expr call(std::string_view name, std::vector<Expr> args) {
   return syntax::func(syntax::function_type(name), std::move(args));

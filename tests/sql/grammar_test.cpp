@@ -707,10 +707,14 @@ TEST_F(Grammar, DataChangesOfSqliteAndMysql) {
       {"INSERT INTO r SELECT x returning, returning FROM r", " |  | Insert (None, \"r\")"},
       {"DELETE FROM r WHERE x = returning", " |  | Delete \"r\""},
       {"INSERT INTO r (returning, x) VALUES (1, 2) RETURNING returning", "returning:Int |  | Insert (None, \"r\")"},
+      {"CREATE TABLE unnamed AS SELECT 1, 2", " |  | Create \"unnamed\""},
   };
   check(cases);
   check_failures({
       {"INSERT INTO test2 VALUES (1, 'a'), (2)", "Failure(\"Expected 2 expressions in VALUES list, 1 provided\")"},
+      // Unnamed columns are counted before a value is paired with one by name.
+      {"INSERT INTO unnamed VALUES (1)", "Failure(\"Expected 2 expressions in VALUES list, 1 provided\")"},
+      {"INSERT INTO unnamed VALUES (1, 2)", "RA.Schema.Error(_, \"duplicate attribute : \")"},
       {"INSERT INTO test2 VALUES (1, 'a') ON CONFLICT (nope) DO NOTHING",
        "RA.Schema.Error(_, \"missing attribute : nope\")"},
       {"INSERT INTO test2 VALUES (1, 'a') ON DUPLICATE KEY UPDATE str = excluded.str",
