@@ -1,10 +1,10 @@
 #include "gen/brace.h"
 
-#include <algorithm>
 
 namespace brace {
 
 void comment(gen::Printer& out, std::string_view text) {
+  if (text.find('\n') == std::string_view::npos) return out.output("// %s", text);
   out.indent("// ");
   for (std::size_t at; (at = text.find('\n')) != std::string_view::npos;) {
     out.write(text.substr(0, at));
@@ -52,38 +52,14 @@ void out_public(gen::Printer& out) { out_access(out, "public:"); }
 void out_private(gen::Printer& out) { out_access(out, "private:"); }
 
 void func_line(gen::Printer& out, std::string_view ret, std::string_view name,
-               const gen::Values& args, std::optional<std::string_view> tail) {
-  // Written piece by piece, so that the argument list needs no text of its own
-  // (measured: cheaper than building it, even in a buffer kept for reuse).
-  out.print_indent();
-  if (!ret.empty()) {
-    out.write(ret);
-    out.write(" ");
-  }
-  out.write(name);
-  out.write("(");
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (i > 0) out.write(", ");
-    out.write(args[i].type);
-    if (args[i].name.empty()) continue;
-    out.write(" ");
-    out.write(args[i].name);
-  }
-  out.write(")");
-  if (tail) {
-    out.write(" ");
-    out.write(*tail);
-  }
-  out.write("\n");
+               std::span<const gen::Value> args, std::optional<std::string_view> tail) {
+  constexpr std::string_view blank = " ", none;
+  out.output("%s%s%s(%s)%s%s", ret, ret.empty() ? none : blank, name, values::Declared{args},
+             tail ? blank : none, tail.value_or(none));
 }
 
 void output_value_defs(gen::Printer& out, const gen::Values& values) {
   for (const gen::Value& v : values) out.output("%s %s;", v.type, v.name);
-}
-
-std::string freshname(std::string base, const std::vector<std::string>& taken) {
-  while (std::find(taken.begin(), taken.end(), base) != taken.end()) base += '_';
-  return base;
 }
 
 void open_block(gen::Printer& out, std::string_view kind, std::string_view name) {
@@ -99,31 +75,33 @@ void close_block(gen::Printer& out, std::string_view kind, std::string_view name
 
 namespace values {
 
-std::string join(const std::vector<std::string>& texts) {
-  std::string out;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += texts[i];
+std::size_t Names::size() const {
+  std::size_t size = 2 * v.size();
+  for (const gen::Value& x : v) size += x.name.size();
+  return size;
+}
+
+char* Names::write(char* out) const {
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i > 0) out = gen::detail::copy(out, ", ");
+    out = gen::detail::copy(out, v[i].name);
   }
   return out;
 }
 
-std::string inline_(const gen::Values& v) {
-  std::string out;
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += v[i].name;
-  }
-  return out;
+std::size_t Declared::size() const {
+  std::size_t size = 3 * v.size();
+  for (const gen::Value& x : v) size += x.type.size() + x.name.size();
+  return size;
 }
 
-std::string declare(const gen::Values& v) {
-  std::string out;
+char* Declared::write(char* out) const {
   for (std::size_t i = 0; i < v.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += v[i].type;
-    out += ' ';
-    out += v[i].name;
+    if (i > 0) out = gen::detail::copy(out, ", ");
+    out = gen::detail::copy(out, v[i].type);
+    if (v[i].name.empty()) continue;
+    *out++ = ' ';
+    out = gen::detail::copy(out, v[i].name);
   }
   return out;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,32 +37,33 @@ void out_private(gen::Printer& out);
 // no blank after an empty `ret`, an argument without a name as its type
 // alone, and with a `tail` a blank and the tail (also when the tail is empty).
 void func_line(gen::Printer& out, std::string_view ret, std::string_view name,
-               const gen::Values& args, std::optional<std::string_view> tail);
+               std::span<const gen::Value> args, std::optional<std::string_view> tail);
 
-// A function definition: func_line, then `body` inside braces.
+// `body` inside braces, after the line that heads them.
 template <class F>
-void func(gen::Printer& out, std::string_view ret, std::string_view name, const gen::Values& args,
-          std::optional<std::string_view> tail, F&& body) {
-  func_line(out, ret, name, args, tail);
+void braced(gen::Printer& out, F&& body) {
   open_curly(out);
   body();
   close_curly(out);
+}
+
+// A function definition: func_line, then `body` inside braces.
+template <class F>
+void func(gen::Printer& out, std::string_view ret, std::string_view name,
+          std::span<const gen::Value> args, std::optional<std::string_view> tail, F&& body) {
+  func_line(out, ret, name, args, tail);
+  braced(out, body);
 }
 
 // The line `head`, then `body` inside braces.
 template <class F>
 void block(gen::Printer& out, std::string_view head, F&& body) {
   out.output(head);
-  open_curly(out);
-  body();
-  close_curly(out);
+  braced(out, body);
 }
 
 // One line "type name;" per value.
 void output_value_defs(gen::Printer& out, const gen::Values& values);
-
-// `base`, with "_" appended as long as the result is one of `taken`.
-std::string freshname(std::string base, const std::vector<std::string>& taken);
 
 // The Java and C# declaration blocks: "kind name" and its opening brace;
 // "} // kind name" and an empty line.
@@ -82,12 +84,20 @@ class Backend : public gen::Backend {
 
 namespace values {
 
-// The texts joined by ", ".
-std::string join(const std::vector<std::string>& texts);
-// The names joined by ", ".
-std::string inline_(const gen::Values& v);
-// "type name" of each value, joined by ", ".
-std::string declare(const gen::Values& v);
+// The names of `v` joined by ", ", as a text argument of a line (a
+// gen::SelfWriting one: no string is made of it).
+struct Names {
+  std::span<const gen::Value> v;
+  std::size_t size() const;
+  char* write(char* out) const;
+};
+// "type name" of each value of `v` (the type alone for a value without a
+// name), joined by ", ", the same way.
+struct Declared {
+  std::span<const gen::Value> v;
+  std::size_t size() const;
+  char* write(char* out) const;
+};
 
 }  // namespace values
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "gen/gen.h"
+#include "gen/scan.h"
 #include "base/chars.h"
 
 namespace code {
@@ -19,26 +20,55 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// Appends `text` as a string literal of the C family, with `line_feed`
-// standing for each line feed.
-void append_quoted(std::string& out, std::string_view text, std::string_view line_feed) {
-  out.reserve(out.size() + text.size() + 2);
-  out += '"';
-  std::size_t run = 0;  // start of the characters written as they are
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c != '\n' && c != '\r' && c != '"' && c != '\\') continue;
-    out.append(text.substr(run, i - run));
-    run = i + 1;
-    if (c == '\n') {
-      out += line_feed;
-    } else if (c != '\r') {
-      out += '\\';
-      out += c;
+// What the literals do with a byte, as bits of its class: a line feed, a
+// carriage return, a double quote and a backslash are written otherwise in
+// every one; a "?" is in C++, after another; C++ may write NUL and the bytes
+// above ASCII in octal; C# ends a line at three characters of two lead bytes.
+constexpr unsigned char escaped_bit = 1, question_bit = 2, stray_bit = 4, line_end_lead_bit = 8;
+constexpr scan::Classes quoting = [] {
+  scan::Classes bits{};
+  for (char c : {'\n', '\r', '"', '\\'}) bits[static_cast<unsigned char>(c)] = escaped_bit;
+  bits['?'] = question_bit;
+  bits[0] = stray_bit;
+  for (int c = 0x80; c < 0x100; ++c) bits[c] = stray_bit;
+  bits[0xC2] |= line_end_lead_bit;
+  bits[0xE2] |= line_end_lead_bit;
+  return bits;
+}();
+
+// Whether the "?" at text[i] follows a "?", the carriage returns between
+// them aside (they are dropped).
+bool follows_question(std::string_view text, std::size_t i) {
+  while (i > 0 && text[i - 1] == '\r') --i;
+  return i > 0 && text[i - 1] == '?';
+}
+
+// The most characters write_quoted writes for `text`: each byte takes at most
+// two, or the line feed's replacement.
+std::size_t quoted_bound(std::string_view text, std::string_view line_feed) {
+  return text.size() * std::max<std::size_t>(line_feed.size(), 2) + 2;
+}
+
+// Writes `text` as a string literal of the C family at `out`, which has room
+// for quoted_bound characters: `line_feed` for each line feed, a carriage
+// return dropped, a backslash before a double quote and a backslash; with
+// `trigraphs`, "\?" for a "?" that follows a "?". Returns the end.
+char* write_quoted(char* out, std::string_view text, std::string_view line_feed, bool trigraphs) {
+  const unsigned char special = trigraphs ? escaped_bit | question_bit : escaped_bit;
+  *out++ = '"';
+  out = scan::copy_escaped(out, text, quoting, special, [&](char* out, const char* p) {
+    if (*p == '\n') return gen::detail::copy(out, line_feed);
+    if (*p == '?') {
+      if (follows_question(text, p - text.data())) *out++ = '\\';
+      *out++ = '?';
+    } else if (*p != '\r') {
+      *out++ = '\\';
+      *out++ = *p;
     }
-  }
-  out.append(text.substr(run));
-  out += '"';
+    return out;
+  });
+  *out++ = '"';
+  return out;
 }
 
 // The lead bytes of well-formed UTF-8 sequences longer than one byte: their
@@ -115,18 +145,22 @@ void append_cxx_escaped(std::string& out, std::string_view quoted) {
 }
 
 std::string quote(std::string_view text, std::string_view line_feed) {
-  std::string out;
-  append_quoted(out, text, line_feed);
+  std::string out(quoted_bound(text, line_feed), '\0');
+  out.resize(write_quoted(out.data(), text, line_feed, false) - out.data());
   return out;
 }
+
+// 1 for each byte that no identifier holds.
+constexpr scan::Classes not_in_identifier = [] {
+  scan::Classes classes{};
+  for (int c = 0; c < 256; ++c) classes[c] = !is_ident_char(static_cast<char>(c));
+  return classes;
+}();
 
 }  // namespace
 
 bool is_identifier(std::string_view name) {
-  if (name.empty() || is_digit(name[0])) return false;
-  for (char c : name)
-    if (!is_ident_char(c)) return false;
-  return true;
+  return !name.empty() && !is_digit(name[0]) && !scan::any(name, not_in_identifier, 1);
 }
 
 std::string identifier(std::string_view name) {
@@ -145,7 +179,8 @@ std::string identifier(std::string_view name) {
 }
 
 std::string statement_name(const stmt::Statement& s, std::size_t index) {
-  return identifier(gen::choose_name(s.props, s.kind, index));
+  std::string name = gen::choose_name(s.props, s.kind, index);
+  return is_identifier(name) ? name : identifier(name);
 }
 
 constexpr std::string_view c_line_feed = "\\n\\\n";
@@ -154,6 +189,18 @@ std::string c_string(std::string_view text) { return quote(text, c_line_feed); }
 
 void append_cxx_string(std::string& out, std::string_view text) {
   append_cxx_escaped(out, c_string(text));
+}
+
+std::size_t CxxString::size() const { return 4 * text.size() + 2; }
+
+char* CxxString::write(char* out) const {
+  // Of the bytes that C++ escapes on top of the C literal, a text of ASCII
+  // but NUL holds only "?" (after "?"), which the quoting escapes itself.
+  if (!scan::any(text, quoting, stray_bit))
+    return write_quoted(out, text, c_line_feed, true);
+  std::string literal;
+  append_cxx_string(literal, text);
+  return gen::detail::copy(out, literal);
 }
 
 std::string caml_string(std::string_view text) {
@@ -175,24 +222,48 @@ std::string caml_string(std::string_view text) {
   return out;
 }
 
+// A continued line's escaped blank takes one more character than the blank,
+// which the line feed's spare room covers.
+std::size_t CamlString::size() const { return quoted_bound(text, c_line_feed); }
+
+char* CamlString::write(char* out) const {
+  // Without a line feed, no line is continued.
+  if (text.find('\n') == std::string_view::npos) return write_quoted(out, text, c_line_feed, false);
+  return gen::detail::copy(out, caml_string(text));
+}
+
 constexpr std::string_view plus_line_feed = "\\n\" +\n\"";
 
 std::string java_string(std::string_view text) { return quote(text, plus_line_feed); }
+
+std::size_t JavaString::size() const { return quoted_bound(text, plus_line_feed); }
+
+char* JavaString::write(char* out) const { return write_quoted(out, text, plus_line_feed, false); }
 
 // C# ends a line at U+0085, U+2028 and U+2029 too, inside a literal as well.
 constexpr std::pair<std::string_view, std::string_view> csharp_line_ends[] = {
     {"\xC2\x85", "\\u0085"}, {"\xE2\x80\xA8", "\\u2028"}, {"\xE2\x80\xA9", "\\u2029"}};
 
+namespace {
+bool is_line_end_lead(char c) { return quoting[static_cast<unsigned char>(c)] & line_end_lead_bit; }
+}  // namespace
+
+std::size_t CsharpString::size() const { return quoted_bound(text, plus_line_feed); }
+
+char* CsharpString::write(char* out) const {
+  // Most texts hold neither lead byte: their literal is the quoting's.
+  if (!scan::any(text, quoting, line_end_lead_bit))
+    return write_quoted(out, text, plus_line_feed, false);
+  return gen::detail::copy(out, csharp_string(text));
+}
+
 std::string csharp_string(std::string_view text) {
   std::string quoted = quote(text, plus_line_feed);
-  // The three line ends start with one of two lead bytes; most texts hold
-  // neither, and are done.
-  constexpr std::string_view leads = "\xC2\xE2";
-  if (quoted.find_first_of(leads) == std::string::npos) return quoted;
+  if (!scan::any(quoted, quoting, line_end_lead_bit)) return quoted;
   std::string out;
   out.reserve(quoted.size() + 8);
   for (std::string_view rest = quoted; !rest.empty();) {
-    const std::size_t plain = std::min(rest.find_first_of(leads), rest.size());
+    const std::size_t plain = std::find_if(rest.begin(), rest.end(), is_line_end_lead) - rest.begin();
     out.append(rest.substr(0, plain));
     rest.remove_prefix(plain);
     if (rest.empty()) break;

@@ -33,17 +33,42 @@ std::string c_string(std::string_view text);
 // both); the escapes change the spelling only, not the bytes of the literal.
 void append_cxx_string(std::string& out, std::string_view text);
 
+// append_cxx_string's literal as a text argument of a line (gen::SelfWriting).
+struct CxxString {
+  std::string_view text;
+  std::size_t size() const;  // four per byte: an octal escape's, a line feed's
+  char* write(char* out) const;
+};
+
 // An OCaml string literal of `text`: c_string's, with a blank or tab that
 // starts a continued line escaped ("\ ", "\t"), since OCaml would skip it.
 std::string caml_string(std::string_view text);
+// caml_string's literal as a text argument of a line (gen::SelfWriting).
+struct CamlString {
+  std::string_view text;
+  std::size_t size() const;
+  char* write(char* out) const;
+};
 
 // A Java string literal of `text`: a line feed closes the literal
 // after "\n" and continues it with " +" on the next output line; carriage
 // returns, double quotes and backslashes as in c_string.
 std::string java_string(std::string_view text);
+// java_string's literal as a text argument of a line (gen::SelfWriting).
+struct JavaString {
+  std::string_view text;
+  std::size_t size() const;
+  char* write(char* out) const;
+};
 
 // A C# string literal of `text`: java_string's, with U+0085, U+2028 and
 // U+2029 written as "\u0085", "\u2028" and "\u2029".
 std::string csharp_string(std::string_view text);
+// csharp_string's literal as a text argument of a line (gen::SelfWriting).
+struct CsharpString {
+  std::string_view text;
+  std::size_t size() const;
+  char* write(char* out) const;
+};
 
 }  // namespace code

@@ -6,10 +6,7 @@
 
 namespace gen::detail {
 
-namespace {
-
-// Writes `number` in decimal, padded with zeros to `width` digits.
-char* write_number(char* out, unsigned long long number, std::size_t width) {
+char* write_padded(char* out, unsigned long long number, std::size_t width) {
   char digits[max_number_width];
   std::size_t n = std::to_chars(digits, digits + sizeof digits, number).ptr - digits;
   if (n < width) {
@@ -18,8 +15,6 @@ char* write_number(char* out, unsigned long long number, std::size_t width) {
   }
   return copy(out, {digits, n});
 }
-
-}  // namespace
 
 char* format_into(char* out, std::string_view fmt, std::initializer_list<Arg> args) {
   const Arg* next = args.begin();
@@ -32,24 +27,14 @@ char* format_into(char* out, std::string_view fmt, std::initializer_list<Arg> ar
       *out++ = *p++;
       continue;
     }
-    std::size_t width = 0;
-    if (++p != end && *p == '0')
-      for (++p; p != end && *p >= '0' && *p <= '9'; ++p) width = width * 10 + (*p - '0');
-    if (p == end) throw std::logic_error("format: dangling %");
-    char conversion = *p++;
-    if (conversion == '%') {
+    const Spec spec = spec_at(fmt, static_cast<std::size_t>(p - fmt.data()));
+    p = fmt.data() + spec.end;
+    if (spec.conversion == '%') {
       *out++ = '%';
       continue;
     }
     if (next == args.end()) throw std::logic_error("format: too few arguments");
-    if (conversion == 's') {
-      out = copy(out, next->text);
-    } else if (conversion == 'u') {
-      if (width > max_number_width) throw std::logic_error("format: padding too wide");
-      out = write_number(out, next->number, width);
-    } else {
-      throw std::logic_error("format: unknown conversion");
-    }
+    out = spec.conversion == 's' ? copy(out, next->text) : write_number(out, next->number, spec.width);
     ++next;
   }
   if (next != args.end()) throw std::logic_error("format: too many arguments");

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <concepts>
 #include <cstring>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -38,6 +40,36 @@ inline char* copy(char* out, std::string_view text) {
 // number, which is also the widest padding allowed.
 constexpr std::size_t max_number_width = 20;
 
+// One conversion of a format: its character ('s', 'u' or '%'), the zeros a
+// number is padded to, and where the conversion ends in the format.
+struct Spec {
+  char conversion;
+  std::size_t width;
+  std::size_t end;
+};
+
+// The conversion whose "%" is fmt[at]. Shared by the formats read at run time
+// and those split at compile time, where a throw is a compile error.
+constexpr Spec spec_at(std::string_view fmt, std::size_t at) {
+  std::size_t p = at + 1, width = 0;
+  if (p != fmt.size() && fmt[p] == '0')
+    for (++p; p != fmt.size() && fmt[p] >= '0' && fmt[p] <= '9'; ++p) width = width * 10 + (fmt[p] - '0');
+  if (p == fmt.size()) throw std::logic_error("format: dangling %");
+  const char conversion = fmt[p];
+  if (conversion != 's' && conversion != 'u' && conversion != '%')
+    throw std::logic_error("format: unknown conversion");
+  if (conversion == 'u' && width > max_number_width) throw std::logic_error("format: padding too wide");
+  return {conversion, width, p + 1};
+}
+
+char* write_padded(char* out, unsigned long long number, std::size_t width);
+// Writes `number` in decimal, padded with zeros to `width` digits, at `out`,
+// which has room for max_number_width characters.
+inline char* write_number(char* out, unsigned long long number, std::size_t width) {
+  if (width == 0) return std::to_chars(out, out + max_number_width, number).ptr;
+  return write_padded(out, number, width);
+}
+
 // At least the size of the formatted text, computed without reading `fmt`.
 inline std::size_t format_bound(std::string_view fmt, std::initializer_list<Arg> args) {
   std::size_t size = fmt.size();
@@ -51,6 +83,127 @@ std::string format(std::string_view fmt, std::initializer_list<Arg> args);
 void format_append(std::string& out, std::string_view fmt, std::initializer_list<Arg> args);
 
 }  // namespace detail
+
+// A text argument of a Format that writes itself, so that a list (names
+// joined by ", ", say) needs no string of its own: size() is at least the
+// length of the text, write(out) writes it at `out` and returns its end.
+template <class T>
+concept SelfWriting = requires(const T& text, char* out) {
+  { text.size() } -> std::convertible_to<std::size_t>;
+  { text.write(out) } -> std::same_as<char*>;
+};
+
+// The texts of `count` items joined by `separator`, as a text argument of a
+// Format: item(i) makes the i-th, a SelfWriting.
+template <class Item>
+struct Joined {
+  std::size_t count;
+  std::string_view separator;
+  Item item;
+
+  std::size_t size() const {
+    std::size_t size = count * separator.size();
+    for (std::size_t i = 0; i < count; ++i) size += item(i).size();
+    return size;
+  }
+  char* write(char* out) const {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i > 0) out = detail::copy(out, separator);
+      out = item(i).write(out);
+    }
+    return out;
+  }
+};
+
+template <class Item>
+Joined<Item> joined(std::size_t count, std::string_view separator, Item item) {
+  return {count, separator, std::move(item)};
+}
+
+// A format split at compile time into its literal pieces and conversions, so
+// that writing it copies pieces of known length instead of reading the
+// format. `Numbers` says, per argument, whether it is a number (for %u) or a
+// text (for %s); a mismatch, a malformed format and "%%" (a line with a "%"
+// is written as a text) do not compile.
+template <bool... Numbers>
+class Format {
+ public:
+  consteval Format(const char* text) : text_(text) {
+    constexpr bool numbers[] = {Numbers..., false};
+    std::size_t k = 0;
+    for (std::size_t at = 0; at < text_.size(); ++at) {
+      if (text_[at] != '%') continue;
+      const detail::Spec spec = detail::spec_at(text_, at);
+      if (spec.conversion == '%') throw std::logic_error("Format: %% in a line");
+      if (k == sizeof...(Numbers)) throw std::logic_error("Format: too few arguments");
+      if ((spec.conversion == 'u') != numbers[k]) throw std::logic_error("Format: wrong argument");
+      pieces_[k++] = {at, spec.end, spec.width};
+      at = spec.end - 1;
+    }
+    if (k != sizeof...(Numbers)) throw std::logic_error("Format: too many arguments");
+  }
+
+  // At least the size of the text formatted with `args`.
+  template <class... Args>
+  std::size_t bound(const Args&... args) const {
+    return (text_.size() + ... + size_bound(args));
+  }
+  // Writes the text formatted with `args` at `out`, which has room for
+  // bound(args...) characters; returns the end of what it wrote.
+  template <class... Args>
+  char* write(char* out, const Args&... args) const {
+    std::size_t from = 0, k = 0;
+    auto one = [&](const auto& arg) {
+      const Piece& piece = pieces_[k++];
+      out = detail::copy(out, {text_.data() + from, piece.start - from});
+      out = put(out, arg, piece.width);
+      from = piece.end;
+    };
+    (one(args), ...);
+    return detail::copy(out, {text_.data() + from, text_.size() - from});
+  }
+
+ private:
+  // A conversion: where it starts and ends in the text, the padding of a number.
+  struct Piece {
+    std::size_t start = 0, end = 0, width = 0;
+  };
+
+  template <class T>
+  static std::size_t size_bound(const T& arg) {
+    if constexpr (std::integral<T>) return detail::max_number_width;
+    else if constexpr (SelfWriting<T>) return arg.size();
+    else return std::string_view(arg).size();
+  }
+  template <class T>
+  static char* put(char* out, const T& arg, std::size_t width) {
+    if constexpr (std::integral<T>) return detail::write_number(out, arg, width);
+    else if constexpr (SelfWriting<T>) return arg.write(out);
+    else return detail::copy(out, arg);
+  }
+
+  std::string_view text_;
+  Piece pieces_[sizeof...(Numbers) + 1] = {};  // one more, so that none is of size 0
+};
+
+// The Format for arguments of the types `Args`.
+template <class... Args>
+using FormatOf = Format<std::integral<Args>...>;
+
+// Appends the text that `fmt` formats with `args` to `out`. A short text is
+// formatted on the stack first: its bound counts the widest number for each
+// %u, for which a short name like "select_3" would take a heap block.
+template <class... Args>
+void append(std::string& out, FormatOf<Args...> fmt, const Args&... args) {
+  const std::size_t bound = fmt.bound(args...);
+  if (char small[128]; bound <= sizeof small) {
+    out.append(small, fmt.write(small, args...));
+    return;
+  }
+  const std::size_t old = out.size();
+  out.resize(old + bound);
+  out.resize(static_cast<std::size_t>(fmt.write(out.data() + old, args...) - out.data()));
+}
 
 // format("%s_%u", "select", 3) == "select_3". A conversion without an
 // argument left, an argument without a conversion, or a padding wider than

@@ -42,7 +42,24 @@ void Generator::process(const std::string& name, Statements& statements, Setting
 
 // ---- Substitution -----------------------------------------------------------------
 
-std::string substitute_params(std::string_view sql, const sql::Params& params, const SubstFn& subst) {
+namespace {
+
+// Appends the placeholder of slot k that `lead` starts: "?" alone, otherwise
+// the lead and the slot's name, or _k.
+void append_placeholder(std::string& out, char lead, std::size_t k, const sql::ParamId& id) {
+  out += lead;
+  if (lead == '?') return;
+  if (id.name) {
+    out += *id.name;
+    return;
+  }
+  char digits[detail::max_number_width];
+  out += '_';
+  out.append(digits, detail::write_number(digits, k, 0));
+}
+
+// `sql` with each slot's range replaced by its placeholder.
+std::string substitute_params(std::string_view sql, const sql::Params& params, char lead) {
   std::string out;
   out.reserve(sql.size());
   std::size_t pos = 0;
@@ -50,22 +67,14 @@ std::string substitute_params(std::string_view sql, const sql::Params& params, c
     const sql::Param& slot = params[k];
     std::size_t start = std::min(slot.id.pos.start, sql.size());
     if (start > pos) out.append(sql.substr(pos, start - pos));
-    out += subst(k, slot);
+    append_placeholder(out, lead, k, slot.id);
     pos = std::max(pos, std::min(slot.id.pos.end, sql.size()));
   }
   if (pos < sql.size()) out.append(sql.substr(pos));
   return out;
 }
 
-std::string subst_named(std::size_t k, const sql::Param& slot) {
-  return "@" + param_name_to_string(slot.id, k);
-}
-
-std::string subst_oracle(std::size_t k, const sql::Param& slot) {
-  return ":" + param_name_to_string(slot.id, k);
-}
-
-std::string subst_unnamed(std::size_t, const sql::Param&) { return "?"; }
+}  // namespace
 
 std::string get_sql(const stmt::Statement& s, Subst subst) {
   std::string storage;
@@ -78,9 +87,9 @@ std::string_view sql_text(const stmt::Statement& s, Subst subst, std::string& st
   std::string_view text = sql ? std::string_view(*sql) : std::string_view();
   switch (subst) {
     case Subst::None: return text;
-    case Subst::Named: storage = substitute_params(text, s.params, subst_named); break;
-    case Subst::Unnamed: storage = substitute_params(text, s.params, subst_unnamed); break;
-    case Subst::Oracle: storage = substitute_params(text, s.params, subst_oracle); break;
+    case Subst::Named: storage = substitute_params(text, s.params, '@'); break;
+    case Subst::Unnamed: storage = substitute_params(text, s.params, '?'); break;
+    case Subst::Oracle: storage = substitute_params(text, s.params, ':'); break;
   }
   return storage;
 }
@@ -109,18 +118,18 @@ namespace {
 struct DefaultName {
   std::string& out;
   std::size_t index;
-  void operator()(const stmt::Select&) const { format_append(out, "select_%u", index); }
-  void operator()(const stmt::Insert& k) const { format_append(out, "insert_%s_%u", k.table, index); }
-  void operator()(const stmt::Create& k) const { format_append(out, "create_%s", k.table); }
-  void operator()(const stmt::CreateIndex& k) const { format_append(out, "create_index_%s", k.index); }
+  void operator()(const stmt::Select&) const { append(out, "select_%u", index); }
+  void operator()(const stmt::Insert& k) const { append(out, "insert_%s_%u", k.table, index); }
+  void operator()(const stmt::Create& k) const { append(out, "create_%s", k.table); }
+  void operator()(const stmt::CreateIndex& k) const { append(out, "create_index_%s", k.index); }
   void operator()(const stmt::Update& k) const {
-    if (k.table) format_append(out, "update_%s_%u", *k.table, index);
-    else format_append(out, "update_%u", index);
+    if (k.table) append(out, "update_%s_%u", *k.table, index);
+    else append(out, "update_%u", index);
   }
-  void operator()(const stmt::Delete& k) const { format_append(out, "delete_%s_%u", k.table, index); }
-  void operator()(const stmt::Alter& k) const { format_append(out, "alter_%s_%u", k.table, index); }
-  void operator()(const stmt::Drop& k) const { format_append(out, "drop_%s", k.table); }
-  void operator()(const stmt::Other&) const { format_append(out, "statement_%u", index); }
+  void operator()(const stmt::Delete& k) const { append(out, "delete_%s_%u", k.table, index); }
+  void operator()(const stmt::Alter& k) const { append(out, "alter_%s_%u", k.table, index); }
+  void operator()(const stmt::Drop& k) const { append(out, "drop_%s", k.table); }
+  void operator()(const stmt::Other&) const { append(out, "statement_%u", index); }
 };
 
 }  // namespace

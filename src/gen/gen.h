@@ -91,14 +91,9 @@ class Generator {
 
 // ---- Substitution of placeholders -------------------------------------------
 
-using SubstFn = std::function<std::string(std::size_t k, const sql::Param& slot)>;
-
-// `sql` with each slot's range replaced by subst(k, slot); k counts slots from 0.
-std::string substitute_params(std::string_view sql, const sql::Params& params, const SubstFn& subst);
-std::string subst_named(std::size_t k, const sql::Param& slot);    // @name or @_k
-std::string subst_oracle(std::size_t k, const sql::Param& slot);   // :name or :_k
-std::string subst_unnamed(std::size_t k, const sql::Param& slot);  // ?
-// The statement's "sql" property rewritten by the substitution mode `subst`.
+// The statement's "sql" property rewritten by the substitution mode `subst`:
+// each slot's range (clipped to the text) replaced by @name (Named), :name
+// (Oracle) or ? (Unnamed), where slot k without a name is _k.
 std::string get_sql(const stmt::Statement& s, Subst subst);
 // get_sql without a copy where the mode keeps the text as it is: a view of
 // the property, or of `storage`, which then holds the rewritten text.
@@ -108,6 +103,17 @@ std::string_view sql_text(const stmt::Statement& s, Subst subst, std::string& st
 
 std::string name_of(const ra::Attr& a, std::size_t index);                   // name or _index
 std::string param_name_to_string(const sql::ParamId& id, std::size_t index);  // name or _index
+// param_name_to_string(id, index) as a text argument of a line (SelfWriting).
+struct ParamName {
+  const sql::ParamId& id;
+  std::size_t index;
+  std::size_t size() const { return id.name ? id.name->size() : 1 + detail::max_number_width; }
+  char* write(char* out) const {
+    if (id.name) return detail::copy(out, *id.name);
+    *out++ = '_';
+    return detail::write_number(out, index, 0);
+  }
+};
 std::string make_name(const props::Props& p, std::string_view fallback);
 std::string default_name(std::string_view prefix, std::size_t n);  // prefix_n
 // The "name" property, or the default name by kind; `index` counts delivered

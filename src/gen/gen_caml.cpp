@@ -35,26 +35,30 @@ bool is_single_row(const stmt::Kind& kind) {
 
 bool is_callback(const stmt::Statement& s) { return !s.schema.empty() && !is_single_row(s.kind); }
 
-std::string get_column(std::size_t index, const ra::Attr& a) {
-  return format("(T.get_column_%s stmt %u)", translate.as_api_type(a.domain), index);
-}
+constexpr gen::FormatOf<std::string_view, std::size_t> getter = "(T.get_column_%s stmt %u)";
+
+// The value of the column `index` of the row, as a text argument of a line.
+struct Getter {
+  const ra::Attr& a;
+  std::size_t index;
+
+  std::size_t size() const { return getter.bound(translate.as_api_type(a.domain), index); }
+  char* write(char* out) const { return getter.write(out, translate.as_api_type(a.domain), index); }
+};
 
 void output_select1_cb(gen::Printer& out, const ra::Schema& schema) {
   out.output("let get_row stmt =");
   out.indented([&] {
-    std::string readers;
-    for (std::size_t i = 0; i < schema.size(); ++i) {
-      if (i > 0) readers += ", ";
-      readers += get_column(i, schema[i]);
-    }
-    out.output(readers);
+    out.output("%s", gen::joined(schema.size(), ", ", [&](std::size_t i) {
+                 return Getter{schema[i], i};
+               }));
   });
   out.output("in");
 }
 
 struct ResultBinder {
-  const char* function;  // the traits function that runs the statement
-  const char* binder;
+  std::string_view function;  // the traits function that runs the statement
+  std::string_view binder;
 };
 
 // Writes the binder of the result row, if any.
@@ -69,7 +73,7 @@ ResultBinder output_schema_binder(gen::Printer& out, const ra::Schema& schema,
   out.indented([&] {
     out.output("callback");
     out.indented([&] {
-      for (std::size_t i = 0; i < schema.size(); ++i) out.output(get_column(i, schema[i]));
+      for (std::size_t i = 0; i < schema.size(); ++i) out.output("%s", Getter{schema[i], i});
     });
   });
   out.output("in");
@@ -78,7 +82,7 @@ ResultBinder output_schema_binder(gen::Printer& out, const ra::Schema& schema,
 
 void set_param(gen::Printer& out, std::size_t index, const sql::Param& slot) {
   out.output("T.set_param_%s stmt %u %s;", translate.as_api_type(slot.type), index,
-             gen::param_name_to_string(slot.id, index));
+             gen::ParamName{slot.id, index});
 }
 
 // Writes the parameter binder, if any; returns the text that passes it.
@@ -108,7 +112,8 @@ void generate_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt:
   if (is_callback(s)) args += " callback";
   out.output("let %s db %s =", name, args);
   out.indented([&] {
-    std::string sql = code::caml_string(gen::get_sql(s, subst));
+    std::string storage;
+    const code::CamlString sql{gen::sql_text(s, subst, storage)};
     ResultBinder result = output_schema_binder(out, s.schema, s.kind);
     std::string params = output_params_binder(out, s.params);
     out.output("T.%s db %s %s %s", result.function, sql, params, result.binder);

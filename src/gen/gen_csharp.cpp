@@ -1,6 +1,7 @@
 #include "gen/gen_csharp.h"
 
 #include <charconv>
+#include <span>
 #include <vector>
 
 #include "gen/brace.h"
@@ -17,43 +18,49 @@ using gen::Values;
 // By sql::Type: Int, Text, Blob, Float, Bool, Datetime, Any. Each text is the
 // C# type, the DbType member and (but for Any) the stem of the reader's
 // getter at once.
-constexpr const char* type_names[] = {"Int64",   "String",   "String", "Double",
+constexpr std::string_view type_names[] = {"Int64",   "String",   "String", "Double",
                                       "Boolean", "DateTime", "String"};
 
 std::string_view type_name(sql::Type t) { return type_names[static_cast<int>(t)]; }
 
 const gen::Translate translate(type_name, type_name);
 
-// How a column of type Any is read: its value as text, whatever SQL type it
-// holds (GetString throws on a number).
-constexpr const char* any_getter =
-    "Convert.ToString(reader.GetValue(%u), System.Globalization.CultureInfo.InvariantCulture)";
-
 // A NULL reads as the type's default (null, 0, 0.0, false, DateTime.MinValue):
-// the reader's getters throw on it.
-std::string get_column(const ra::Attr& a, std::size_t index) {
-  std::string_view t = type_name(a.domain);
-  std::string out = format("reader.IsDBNull(%u) ? default(%s) : ", index, t);
-  if (a.domain == sql::Type::Any) return out + format(any_getter, index);
-  return out + format("reader.Get%s(%u)", t, index);
-}
+// the reader's getters throw on it. A column of type Any is read as text,
+// whatever SQL type it holds (GetString throws on a number).
+constexpr gen::FormatOf<std::size_t, std::string_view, std::string_view, std::size_t> typed_getter =
+    "reader.IsDBNull(%u) ? default(%s) : reader.Get%s(%u)";
+constexpr gen::FormatOf<std::size_t, std::string_view, std::size_t> any_getter =
+    "reader.IsDBNull(%u) ? default(%s) : Convert.ToString(reader.GetValue(%u), "
+    "System.Globalization.CultureInfo.InvariantCulture)";
 
-// A "/** ... */" comment; no line of it can close the comment early.
-void comment_doc(gen::Printer& out, const std::vector<std::string>& lines) {
+// The value of the column `index` of the reader, as a text argument of a line.
+struct Getter {
+  const ra::Attr& a;
+  std::size_t index;
+
+  std::size_t size() const {
+    std::string_view t = type_name(a.domain);
+    return a.domain == sql::Type::Any ? any_getter.bound(index, t, index)
+                                      : typed_getter.bound(index, t, t, index);
+  }
+  char* write(char* out) const {
+    std::string_view t = type_name(a.domain);
+    return a.domain == sql::Type::Any ? any_getter.write(out, index, t, index)
+                                      : typed_getter.write(out, index, t, t, index);
+  }
+};
+
+// The "/** ... */" comment of execute or execute_reader; for a query, with
+// the columns its callback takes. Those are identifiers and type names, so
+// no line of the comment can close it early.
+void comment_execute(gen::Printer& out, const Values* columns) {
   out.output("/**");
-  for (const std::string& line : lines) out.output(gen::replace_all(line, "*/", "* /"));
+  out.output("<summary>");
+  out.output("execute query");
+  out.output("</summary>");
+  if (columns) out.output("<param name=\"result\">%s</param>", brace::values::Declared{*columns});
   out.output("*/");
-}
-
-void comment_xml(gen::Printer& out, std::string_view text, const std::vector<gen::Value>& pairs) {
-  std::vector<std::string> lines{"<summary>"};
-  for (std::size_t at; (at = text.find('\n')) != std::string_view::npos; text.remove_prefix(at + 1))
-    lines.emplace_back(text.substr(0, at));
-  lines.emplace_back(text);
-  lines.emplace_back("</summary>");
-  for (const gen::Value& p : pairs)
-    lines.push_back(format("<param name=\"%s\">%s</param>", p.name, p.type));
-  comment_doc(out, lines);
 }
 
 // Whether `name` is one of the locals param_0, param_1, ... that set_param
@@ -69,11 +76,10 @@ bool is_param_local(std::string_view name, std::size_t count) {
 }
 
 void set_param(gen::Printer& out, std::size_t index, const gen::Value& v) {
-  std::string p = gen::default_name("param", index);
-  out.output("IDbDataParameter %s = _cmd.CreateParameter();", p);
-  out.output("%s.ParameterName = \"@%s\";", p, v.name);
-  out.output("%s.DbType = DbType.%s;", p, v.type);
-  out.output("_cmd.Parameters.Add(%s);", p);
+  out.output("IDbDataParameter param_%u = _cmd.CreateParameter();", index);
+  out.output("param_%u.ParameterName = \"@%s\";", index, v.name);
+  out.output("param_%u.DbType = DbType.%s;", index, v.type);
+  out.output("_cmd.Parameters.Add(param_%u);", index);
 }
 
 void output_params_binder(gen::Printer& out, const Values& args) {
@@ -83,28 +89,38 @@ void output_params_binder(gen::Printer& out, const Values& args) {
 
 // The loop over the rows of execute_reader(args), with `body` inside it.
 template <class F>
-void foreach_reader(gen::Printer& out, const Values& args, F&& body) {
-  brace::block(out,
-               format("foreach (var reader in execute_reader(%s))", brace::values::inline_(args)),
-               body);
+void foreach_reader(gen::Printer& out, std::span<const gen::Value> args, F&& body) {
+  out.output("foreach (var reader in execute_reader(%s))", brace::values::Names{args});
+  brace::braced(out, body);
 }
 
-void output_rows(gen::Printer& out, const ra::Schema& schema, const Values& args) {
+// What rows() of a query of one column returns, by the column's sql::Type.
+constexpr std::string_view single_rows[] = {
+    "public IEnumerable<Int64>",  "public IEnumerable<String>",   "public IEnumerable<String>",
+    "public IEnumerable<Double>", "public IEnumerable<Boolean>", "public IEnumerable<DateTime>",
+    "public IEnumerable<String>",
+};
+
+const gen::Value reader_arg[] = {{"reader", "IDataReader"}};
+const gen::Value connection_arg[] = {{"db", "IDbConnection"}};
+
+void output_rows(gen::Printer& out, const ra::Schema& schema, std::span<const gen::Value> args) {
   if (schema.size() == 1) {
-    brace::func(out, format("public IEnumerable<%s>", type_name(schema[0].domain)), "rows", args,
-                std::nullopt, [&] {
+    brace::func(out, single_rows[static_cast<int>(schema[0].domain)], "rows", args, std::nullopt,
+                [&] {
                   foreach_reader(out, args,
-                                 [&] { out.output("yield return %s;", get_column(schema[0], 0)); });
+                                 [&] { out.output("yield return %s;", Getter{schema[0], 0}); });
                 });
     return;
   }
+  // use_names gave every column a name.
   brace::open_block(out, "public class", "row");
   for (std::size_t i = 0; i < schema.size(); ++i)
-    out.output("public readonly %s %s;", type_name(schema[i].domain), gen::name_of(schema[i], i));
+    out.output("public readonly %s %s;", type_name(schema[i].domain), schema[i].name);
   brace::empty_line(out);
-  brace::func(out, "public", "row", {{"reader", "IDataReader"}}, std::nullopt, [&] {
+  brace::func(out, "public", "row", reader_arg, std::nullopt, [&] {
     for (std::size_t i = 0; i < schema.size(); ++i)
-      out.output("%s = %s;", gen::name_of(schema[i], i), get_column(schema[i], i));
+      out.output("%s = %s;", schema[i].name, Getter{schema[i], i});
   });
   brace::close_block(out, "public class", "row");
   brace::func(out, "public IEnumerable<row>", "rows", args, std::nullopt, [&] {
@@ -148,32 +164,32 @@ void execute_body(gen::Printer& out, const Values& args, bool is_query) {
 void func_execute(gen::Printer& out, const stmt::Statement& s) {
   Values args = translate.unique_param_values(s.params);
   bool is_query = !s.schema.empty();
-  std::string columns = brace::values::declare(translate.schema_values(s.schema));
+  Values columns = translate.schema_values(s.schema);
   if (is_query) {
-    out.output("public delegate void callback(%s);", columns);
+    out.output("public delegate void callback(%s);", brace::values::Declared{columns});
     brace::empty_line(out);
   }
-  comment_xml(out, "execute query", is_query ? Values{{"result", columns}} : Values{});
+  comment_execute(out, is_query ? &columns : nullptr);
   brace::func(out, is_query ? "public IEnumerable<IDataReader>" : "public int",
               is_query ? "execute_reader" : "execute", args, std::nullopt,
               [&] { execute_body(out, args, is_query); });
   if (!is_query) return;
   brace::empty_line(out);
-  Values with_result = args;
-  with_result.push_back({"result", "callback"});
-  brace::func(out, "public int", "execute", with_result, std::nullopt, [&] {
+  // execute takes execute_reader's arguments and the callback.
+  args.push_back({"result", "callback"});
+  std::span<const gen::Value> reader_args = std::span(args).first(args.size() - 1);
+  brace::func(out, "public int", "execute", args, std::nullopt, [&] {
     out.output("int count = 0;");
-    foreach_reader(out, args, [&] {
-      std::vector<std::string> getters;
-      for (std::size_t i = 0; i < s.schema.size(); ++i)
-        getters.push_back(get_column(s.schema[i], i));
-      out.output("result(%s);", brace::values::join(getters));
+    foreach_reader(out, reader_args, [&] {
+      out.output("result(%s);", gen::joined(s.schema.size(), ", ", [&](std::size_t i) {
+                   return Getter{s.schema[i], i};
+                 }));
       out.output("count++;");
     });
     out.output("return count;");
   });
   brace::empty_line(out);
-  output_rows(out, s.schema, args);
+  output_rows(out, s.schema, reader_args);
 }
 
 // Writes the class of one statement, its SQL substituted by `subst`; returns
@@ -184,7 +200,8 @@ std::string generate_code(gen::Printer& out, gen::Subst subst, std::size_t index
   naming::use_names(s, naming::Target::Csharp, translate,
                     [slots](std::string_view n) { return is_param_local(n, slots); });
   std::string name = names.take(code::statement_name(s, index), s);
-  std::string sql = code::csharp_string(gen::get_sql(s, subst));
+  std::string storage;
+  code::CsharpString sql{gen::sql_text(s, subst, storage)};
   brace::open_block(out, "public class", name);
   out.output("IDbCommand _cmd;");
   out.output("IDbConnection _conn;");
@@ -192,7 +209,7 @@ std::string generate_code(gen::Printer& out, gen::Subst subst, std::size_t index
   out.output("public int? CommandTimeout;");
   out.output("static string sql = %s;", sql);
   brace::empty_line(out);
-  brace::func(out, "public", name, {{"db", "IDbConnection"}}, std::nullopt, [&] {
+  brace::func(out, "public", name, connection_arg, std::nullopt, [&] {
     out.output("_cmd = null;");
     out.output("_conn = db;");
   });
@@ -207,7 +224,7 @@ void generate_all(gen::Printer& out, const std::vector<std::string>& names) {
   out.output("public readonly IDbConnection db;");
   for (const std::string& n : names) out.output("public %s %s;", n, n);
   brace::empty_line(out);
-  brace::func(out, "public", "all", {{"db", "IDbConnection"}}, std::nullopt, [&] {
+  brace::func(out, "public", "all", connection_arg, std::nullopt, [&] {
     out.output("this.db = db;");
     for (const std::string& n : names) out.output("%s = new %s(db);", n, n);
   });

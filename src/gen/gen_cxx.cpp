@@ -1,5 +1,7 @@
 #include "gen/gen_cxx.h"
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "gen/brace.h"
@@ -68,7 +70,7 @@ void column_action(gen::Printer& out, std::string_view action, const ra::Attr& a
 
 void set_param(gen::Printer& out, std::string_view target, std::size_t index,
                const sql::Param& slot) {
-  out.output("Traits::set_param(%s, %s, %u);", target, gen::param_name_to_string(slot.id, index),
+  out.output("Traits::set_param(%s, %s, %u);", target, gen::ParamName{slot.id, index},
              index);
 }
 
@@ -86,7 +88,7 @@ void mthd(gen::Printer& out, std::string_view action, bool is_get, const ra::Sch
   brace::func(out, "void", action, is_get ? get_args : bind_args, std::nullopt, [&] {
     for (std::size_t i = 0; i < schema.size(); ++i)
       column_action(out, action, schema[i], i, values[i]);
-    if (is_get) out.output("result(%s);", brace::values::inline_(values));
+    if (is_get) out.output("result(%s);", brace::values::Names{values});
   });
 }
 
@@ -102,6 +104,17 @@ void output_schema_binder(gen::Printer& out, const ra::Schema& schema) {
   });
 }
 
+// "target", with "_" appended while it is "params" or one of the names of `v`.
+std::string target_name(const Values& v) {
+  auto taken = [&v](std::string_view n) {
+    return n == "params" ||
+           std::any_of(v.begin(), v.end(), [n](const gen::Value& x) { return x.name == n; });
+  };
+  std::string target = "target";
+  while (taken(target)) target += '_';
+  return target;
+}
+
 // Writes the params struct for a statement with slots, whose distinct values
 // are `v`; returns the binder's name.
 std::string_view output_params_binder(gen::Printer& out, const sql::Params& params,
@@ -111,15 +124,13 @@ std::string_view output_params_binder(gen::Printer& out, const sql::Params& para
   struct_params(out, "params", v, [&] {
     brace::func(out, "", "params", v, value_inits(v), [] {});
     brace::empty_line(out);
-    brace::comment(out, "binding slots in a query (one param may be bound several times)");
+    out.output("// binding slots in a query (one param may be bound several times)");
     out.output("enum { count = %u };", params.size());
     brace::empty_line(out);
-    std::vector<std::string> taken{"params"};
-    for (const gen::Value& x : v) taken.push_back(x.name);
-    std::string target = brace::freshname("target", taken);
+    const gen::Value target[] = {{target_name(v), "T&"}};
     out.output("template <class T>");
-    brace::func(out, "void", "set_params", {{target, "T&"}}, std::nullopt, [&] {
-      for (std::size_t i = 0; i < params.size(); ++i) set_param(out, target, i, params[i]);
+    brace::func(out, "void", "set_params", target, std::nullopt, [&] {
+      for (std::size_t i = 0; i < params.size(); ++i) set_param(out, target[0].name, i, params[i]);
     });
     brace::empty_line(out);
   });
@@ -132,23 +143,22 @@ std::string make_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, st
                       naming::StatementNames& names) {
   naming::use_names(s, naming::Target::Cxx, translate);
   std::string name = names.take(code::statement_name(s, index), s);
-  std::string sql = gen::get_sql(s, subst);
-  std::string init;
-  init.reserve(sql.size() + 32);  // the literal and the text around it, in one allocation
-  init += ": stmt(db,TAMZO_STR(";
-  code::append_cxx_string(init, sql);
-  init += "))";
+  std::string storage;
+  std::string_view sql = gen::sql_text(s, subst, storage);
   struct_params(out, name, stmt_member, [&] {
-    brace::func(out, "", name, connection_arg, init, [] {});
+    // brace::func's line, with the literal written in place.
+    out.output("%s(typename Traits::connection db) : stmt(db,TAMZO_STR(%s))", name,
+               code::CxxString{sql});
+    brace::braced(out, [] {});
     bool has_output = !s.schema.empty();
     if (has_output) output_schema_binder(out, s.schema);
     Values args = arg_translate.unique_param_values(s.params);
     std::string_view params_binder = output_params_binder(out, s.params, args);
     brace::out_public(out);
     if (has_output) out.output("template<class T>");
-    std::string arg_names = brace::values::inline_(args);
     if (has_output) args.push_back({"result", "T"});
     brace::func(out, "bool", "operator()", args, std::nullopt, [&] {
+      brace::values::Names arg_names{std::span(args).first(args.size() - has_output)};
       if (has_output)
         out.output("return stmt.select(result,output<T>(),%s(%s));", params_binder, arg_names);
       else

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gen/scan.h"
+
 namespace gen_xml {
 
 namespace {
@@ -30,42 +32,20 @@ constexpr std::size_t widest_entity = 6;
 constexpr std::size_t escape_piece = 4096;
 
 // 1 for each character that has an entity.
-constexpr auto has_entity = [] {
-  std::array<unsigned char, 256> has{};
+constexpr scan::Classes has_entity = [] {
+  scan::Classes has{};
   for (int c = 0; c < 256; ++c) has[c] = entities[c] != nullptr;
   return has;
 }();
 
-// Whether any of the eight characters at `p` has an entity.
-bool any_entity(const char* p) {
-  unsigned any = 0;
-  for (int i = 0; i < 8; ++i) any |= has_entity[static_cast<unsigned char>(p[i])];
-  return any != 0;
-}
-
 // `text` escaped for an attribute value at `out`, which has room for
-// widest_entity characters per character of `text`. Eight characters at a
-// time are copied as they are when none of them has an entity.
+// widest_entity characters per character of `text`.
 char* escape_into(char* out, std::string_view text) {
-  const char* p = text.data();
-  const char* end = p + text.size();
-  for (;;) {
-    while (end - p >= 8 && !any_entity(p)) {
-      std::memcpy(out, p, 8);
-      out += 8;
-      p += 8;
-    }
-    if (p == end) return out;
-    // Eight characters, one of which has an entity, or the last few.
-    for (const char* stop = end - p >= 8 ? p + 8 : end; p != stop; ++p) {
-      const char* entity = entities[static_cast<unsigned char>(*p)];
-      if (!entity) {
-        *out++ = *p;
-        continue;
-      }
-      while (*entity) *out++ = *entity++;
-    }
-  }
+  return scan::copy_escaped(out, text, has_entity, 1, [](char* out, const char* p) {
+    for (const char* entity = entities[static_cast<unsigned char>(*p)]; *entity; ++entity)
+      *out++ = *entity;
+    return out;
+  });
 }
 
 // The writers below write rendered XML straight into the printer: every

@@ -12,24 +12,26 @@ struct Size {
   std::size_t units;  // of UTF-16
 };
 
+// The most one byte takes: the bytes and units of a character beyond
+// U+FFFF, which its lead byte counts alone.
+constexpr Size widest = {6, 2};
+
 Size constant_size(unsigned char c) {
   if (c == 0) return {2, 1};
   if (c < 0x80) return {1, 1};
   if (c < 0xC0) return {0, 0};
   if (c < 0xE0) return {2, 1};
   if (c < 0xF0) return {3, 1};
-  return {6, 2};
+  return widest;
 }
 
 bool is_wide(std::string_view type) { return type == "long" || type == "double"; }
 
-std::string signature(const gen::Values& values) {
-  std::string out;
+void append_signature(std::string& out, const gen::Values& values) {
   for (const gen::Value& v : values) {
     out += v.type;
     out += ',';
   }
-  return out;
 }
 
 // What every class takes whatever its statements: the class and its
@@ -50,6 +52,9 @@ constexpr std::size_t query_entries = 6;
 }  // namespace
 
 std::vector<std::string_view> constant_pieces(std::string_view text, ConstantLimit limit) {
+  // Most texts fit whatever their characters.
+  if (text.size() * widest.bytes <= limit.bytes && text.size() * widest.units <= limit.units)
+    return {text};
   std::vector<std::string_view> pieces;
   std::size_t start = 0;
   Size taken{0, 0};  // by the piece from `start`
@@ -87,14 +92,27 @@ Pool::Pool() : entries_(class_entries) {}
 std::size_t Pool::add(const gen::Values& params, const gen::Values& columns, std::size_t pieces) {
   entries_ += statement_entries + 2 * pieces;
   if (columns.empty()) {
-    if (first("method " + signature(params))) ++entries_;
+    key_ = "method ";
+    append_signature(key_, params);
+    if (first()) ++entries_;
   } else {
     entries_ += query_entries;
-    if (first("callback " + signature(columns))) entries_ += 2;  // name and type, descriptor
+    key_ = "callback ";
+    append_signature(key_, columns);
+    if (first()) entries_ += 2;  // name and type, descriptor
   }
-  for (const gen::Value& p : params)
-    if (first("parameter " + p.name)) ++entries_;  // -g and -parameters name them
+  for (const gen::Value& p : params) {
+    key_ = "parameter ";
+    key_ += p.name;
+    if (first()) ++entries_;  // -g and -parameters name them
+  }
   return entries_;
+}
+
+bool Pool::first() {
+  if (counted_.contains(key_)) return false;
+  counted_.insert(key_);
+  return true;
 }
 
 }  // namespace java_class

@@ -56,12 +56,13 @@ class Pool {
   std::size_t add(const gen::Values& params, const gen::Values& columns, std::size_t pieces);
 
  private:
-  // Adds `key` to what is counted once; whether it was new. Each new key
+  // Adds key_ to what is counted once; whether it was new. Each new key
   // counts an entry, so the set stays within the pool's size.
-  bool first(std::string key) { return counted_.insert(std::move(key)).second; }
+  bool first();
 
   std::size_t entries_;
   std::unordered_set<std::string> counted_;
+  std::string key_;  // built for each lookup, in memory kept from one to the next
 };
 
 }  // namespace java_class

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <charconv>
 #include <cstdint>
 #include <initializer_list>
@@ -148,27 +149,31 @@ const Reserved reserved[] = {
 
 // A set of reserved words, sorted for binary search; every name of every
 // statement is looked up in one. Most names are no reserved word, and most
-// of those have a first character and length that none has.
+// of those differ from every word in their first or last character or their
+// length, which a bit per combination (hashed) tells at once.
 class WordSet {
  public:
   WordSet() = default;
   explicit WordSet(std::initializer_list<Words> tables) {
     for (Words words : tables) sorted_.insert(sorted_.end(), words.begin(), words.end());
     std::sort(sorted_.begin(), sorted_.end());
-    for (std::string_view w : sorted_)
-      lengths_[static_cast<unsigned char>(w[0])] |= std::uint64_t{1} << w.size();
+    for (std::string_view w : sorted_) sketches_.set(sketch(w));
   }
   bool contains(std::string_view name) const {
-    if (name.empty() || name.size() >= 64 ||
-        !(lengths_[static_cast<unsigned char>(name[0])] >> name.size() & 1))
-      return false;
+    if (name.empty() || !sketches_.test(sketch(name))) return false;
     return std::binary_search(sorted_.begin(), sorted_.end(), name);
   }
 
  private:
+  static constexpr std::size_t sketch_bits = 4096;
+  static std::size_t sketch(std::string_view w) {
+    const auto first = static_cast<unsigned char>(w.front());
+    const auto last = static_cast<unsigned char>(w.back());
+    return (first * 131 + last * 31 + w.size()) % sketch_bits;
+  }
+
   std::vector<std::string_view> sorted_;
-  // By first character: bit n set when a word of n characters starts with it.
-  std::array<std::uint64_t, 256> lengths_{};
+  std::bitset<sketch_bits> sketches_;  // set where a word's sketch falls
 };
 
 // A target's reserved words per role: its keywords and the role's own.
@@ -328,6 +333,15 @@ bool is_reserved(Target target, Role role, std::string_view name, bool query) {
 
 void make_distinct(std::vector<std::string>& names,
                    const std::function<bool(std::string_view)>& is_free) {
+  // A short list is searched for a repeat before any table is built: most
+  // have none, and stay as they are.
+  auto repeats = [&names] {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      for (std::size_t j = 0; j < i; ++j)
+        if (names[j] == names[i]) return true;
+    return false;
+  };
+  if (names.size() <= short_list && !repeats()) return;
   std::unordered_set<std::string> taken(names.begin(), names.end());
   std::unordered_set<std::string> kept;
   std::unordered_map<std::string, unsigned> next_suffix;  // by repeated name

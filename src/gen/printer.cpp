@@ -38,29 +38,11 @@ void Printer::put_whole(std::string_view text) {
   sink_(text);
 }
 
-void Printer::put_line(std::string_view text) {
-  char* out = put_indent(room(indent_ + text.size() + 1));
-  out = detail::copy(out, text);
-  *out++ = '\n';
-  commit(out);
-}
-
 void Printer::print_indent() { commit(put_indent(room(indent_))); }
 
 void Printer::indent(std::string_view text) {
   print_indent();
   put(text);
-}
-
-void Printer::indent_endline(std::string_view text) { put_line(text); }
-
-void Printer::output(std::string_view line) { put_line(line); }
-
-void Printer::output_formatted(std::string_view fmt, std::initializer_list<detail::Arg> args) {
-  char* out = room(indent_ + detail::format_bound(fmt, args) + 1);
-  out = detail::format_into(put_indent(out), fmt, args);
-  *out++ = '\n';
-  commit(out);
 }
 
 void Printer::output_lines(const std::vector<std::string>& lines) {

@@ -2,8 +2,8 @@
 // indentation, kept in one buffer and handed to a sink in big pieces.
 #pragma once
 
+#include <cstring>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,12 +27,15 @@ class Printer {
   std::string make_indent() const { return std::string(indent_, ' '); }
   void print_indent();
   void indent(std::string_view text);          // blanks, text, no line end
-  void indent_endline(std::string_view text);  // blanks, text, line end
-  void output(std::string_view line);          // indent_endline of a formatted line
-  // output(format(fmt, args...)) without building the text first.
+  void indent_endline(std::string_view text) { put_line(text); }  // blanks, text, line end
+  void output(std::string_view line) { put_line(line); }  // indent_endline of a formatted line
+  // The line `fmt` formatted with `args` (the format is split at compile
+  // time), without building the text first.
   template <class... Args>
-  void output(std::string_view fmt, const Args&... args) {
-    output_formatted(fmt, {detail::arg(args)...});
+  void output(FormatOf<Args...> fmt, const Args&... args) {
+    char* out = fmt.write(line_room(fmt.bound(args...)), args...);
+    *out++ = '\n';
+    commit(out);
   }
   void output_lines(const std::vector<std::string>& lines);
   void print(std::string_view line);  // text and line end, no indentation; flushed
@@ -72,14 +75,29 @@ class Printer {
   void make_room(std::size_t n);
   void allocate(std::size_t capacity);
   void hand_over();
+  // Lines are rarely indented deeper than this: their blanks are written as
+  // a block of this size, which costs less than a fill of the exact size.
+  static constexpr std::size_t usual_indent = 32;
+  // Room for a line of `n` characters and its line end after the
+  // indentation, which it writes; returns where the line's text goes.
+  char* line_room(std::size_t n) {
+    char* out = room(usual_indent + indent_ + n + 1);
+    if (indent_ > usual_indent) [[unlikely]]
+      return put_indent(out);
+    std::memset(out, ' ', usual_indent);
+    return out + indent_;
+  }
   char* put_indent(char* out) const;
   void put(std::string_view text) {
     if (text.size() >= flush_size) return put_whole(text);  // a whole document, say: not copied
     commit(detail::copy(room(text.size()), text));
   }
   void put_whole(std::string_view text);
-  void put_line(std::string_view text);
-  void output_formatted(std::string_view fmt, std::initializer_list<detail::Arg> args);
+  void put_line(std::string_view text) {
+    char* out = detail::copy(line_room(text.size()), text);
+    *out++ = '\n';
+    commit(out);
+  }
 
   Sink sink_;
   std::size_t indent_ = 0;

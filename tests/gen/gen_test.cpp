@@ -31,11 +31,10 @@ TEST(Substitution, RewritesEachSlotByMode) {
 }
 
 TEST(Substitution, ClipsRangesToTheText) {
-  auto named = [](std::size_t k, const sql::Param& p) { return gen::subst_named(k, p); };
-  EXPECT_EQ(gen::substitute_params("a=? b=?", {slot(std::nullopt, 2, 3), slot(std::nullopt, 6, 99)},
-                                   named),
+  EXPECT_EQ(gen::get_sql(statement("a=? b=?", {slot(std::nullopt, 2, 3), slot(std::nullopt, 6, 99)}),
+                         gen::Subst::Named),
             "a=@_0 b=@_1");
-  EXPECT_EQ(gen::substitute_params("abc", {slot("x", 5, 9)}, named), "abc@x");
+  EXPECT_EQ(gen::get_sql(statement("abc", {slot("x", 5, 9)}), gen::Subst::Named), "abc@x");
 }
 
 TEST(Naming, DefaultNamesFollowTheKind) {
@@ -52,6 +51,9 @@ TEST(Naming, DefaultNamesFollowTheKind) {
       {stmt::Other{}, "statement_4"},
   };
   for (const auto& [kind, expected] : cases) EXPECT_EQ(gen::choose_name({}, kind, 4), expected);
+  // Longer than the room a short name is spelt in first.
+  const std::string table(200, 't');
+  EXPECT_EQ(gen::choose_name({}, stmt::Delete{table}, 4), "delete_" + table + "_4");
   EXPECT_EQ(gen::choose_name(props::set({}, "name", "Get User"), stmt::Other{}, 4), "Get User");
 }
 
@@ -137,6 +139,20 @@ TEST(Printer, HandsTheTextOverInOrder) {
   out.write("<");
   out.write(big);
   EXPECT_TRUE(printed.text == "a b\n  1\n  xy\nz\n<" + big);
+}
+
+// Deeper than the blanks a line usually starts with, and back.
+TEST(Printer, IndentsDeepLines) {
+  backend_test::Printed printed;
+  gen::Printer& out = printed.out;
+  for (int i = 0; i < 20; ++i) out.inc_indent();
+  out.output("deep %u", 40u);
+  out.output("text");
+  for (int i = 0; i < 19; ++i) out.dec_indent();
+  out.output("two");
+  out.flush();
+  const std::string deep(40, ' ');
+  EXPECT_EQ(printed.text, deep + "deep 40\n" + deep + "text\n  two\n");
 }
 
 TEST(Time, StampIsUtcToTheMinute) {
