@@ -538,7 +538,7 @@ void get_params_l(const Sources& sources, const ra::Schema& joined, const std::v
 }
 
 ra::Schema params_of_columns(const Sources& sources, const ra::Schema& joined,
-                             const std::vector<ResultColumn>& columns, sql::Params& out,
+                             std::span<const ResultColumn> columns, sql::Params& out,
                              const Trace* trace) {
   ra::Schema walked;
   walked.reserve(columns.size());
@@ -563,7 +563,7 @@ ra::Schema params_of_columns(const Sources& sources, const ra::Schema& joined,
   return walked;
 }
 
-ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
+ra::Schema infer_schema(std::span<const ResultColumn> columns, const Sources& sources,
                         const ra::Schema& joined, ra::Schema walked, const Trace* trace) {
   if (!trace && walked.size() == columns.size()) return walked;
   ra::Schema out;
@@ -583,7 +583,7 @@ ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources&
   return out;
 }
 
-bool test_singlerow(const std::vector<ResultColumn>& columns) {
+bool test_singlerow(std::span<const ResultColumn> columns) {
   return std::all_of(columns.begin(), columns.end(), [](const ResultColumn& c) {
     const auto* ec = std::get_if<ExprColumn>(&c);
     const Func* f = ec ? std::get_if<Func>(&ec->expr.node->kind) : nullptr;

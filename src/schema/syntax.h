@@ -269,17 +269,17 @@ void get_params_l(const Sources& sources, const ra::Schema& joined, const std::v
 // get_params appends them, and the column each expression gives, in order:
 // its alias, or a bare column's name, or ""; and its type.
 ra::Schema params_of_columns(const Sources& sources, const ra::Schema& joined,
-                             const std::vector<ResultColumn>& columns, sql::Params& out,
+                             std::span<const ResultColumn> columns, sql::Params& out,
                              const Trace* trace);
 
 // The result schema of a SELECT list, from the columns params_of_columns
 // gave it: * and q.* are looked up now, and the trace shows each expression
 // but a bare column once more.
-ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
+ra::Schema infer_schema(std::span<const ResultColumn> columns, const Sources& sources,
                         const ra::Schema& joined, ra::Schema walked, const Trace* trace);
 // True when every column is a call of an aggregate with at most one argument
 // (with FILTER, but without OVER).
-bool test_singlerow(const std::vector<ResultColumn>& columns);
+bool test_singlerow(std::span<const ResultColumn> columns);
 
 // Folds a FROM clause left to right.
 Joined join(Source first, std::vector<Join> joins, const Trace* trace);

@@ -115,7 +115,7 @@ Result insert_assigns(const Env& env, const ra::Table& t, std::string_view table
 // The columns of RETURNING over `sources`, their parameters appended to
 // `params`; empty without RETURNING.
 ra::Schema returning_columns(const Env& env, const syntax::Sources& sources,
-                             const std::vector<syntax::ResultColumn>& returning, sql::Params& params) {
+                             std::span<const syntax::ResultColumn> returning, sql::Params& params) {
   if (returning.empty()) return {};
   ra::Schema storage;
   const ra::Schema& all = syntax::cross_all(sources, storage);
@@ -290,7 +290,7 @@ syntax::Joined from_clause(const Env& env, syntax::Source first, std::vector<syn
 
 Result update_from(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
                    std::optional<syntax::Joined> from, const std::optional<Expr>& where,
-                   const std::vector<syntax::ResultColumn>& returning) {
+                   std::span<const syntax::ResultColumn> returning) {
   const ra::Table& t = env.tables.get(table);
   syntax::Sources target = single(env, t);
   syntax::Sources sources = single(env, t);
@@ -307,7 +307,7 @@ Result update_from(const Env& env, std::string_view table, std::vector<syntax::A
 
 Result delete_rows(const Env& env, std::string_view table, const std::optional<Expr>& where,
                    const std::vector<Expr>& order, sql::Params limit,
-                   const std::vector<syntax::ResultColumn>& returning) {
+                   std::span<const syntax::ResultColumn> returning) {
   const ra::Table& t = env.tables.get(table);
   syntax::Sources sources = single(env, t);
   sql::Params params = room_for_params();
@@ -342,7 +342,7 @@ Result insert_set(const Env& env, std::string_view table, std::vector<syntax::As
 
 Result update_table(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
                     const std::optional<Expr>& where, const std::vector<Expr>& order,
-                    sql::Params limit, const std::vector<syntax::ResultColumn>& returning) {
+                    sql::Params limit, std::span<const syntax::ResultColumn> returning) {
   syntax::Sources sources = single(env, env.tables.get(table));
   sql::Params params = room_for_params();
   syntax::params_of_set_where(sources, assigns, where, params, env.trace);
@@ -405,7 +405,7 @@ bool is_no_effect_word(std::string_view word) {
 namespace {
 
 // A SELECT block over the joined sources `j`.
-Core finish_core(const Env& env, const std::vector<syntax::ResultColumn>& columns, syntax::Joined& j,
+Core finish_core(const Env& env, std::span<const syntax::ResultColumn> columns, syntax::Joined& j,
                  const std::optional<Expr>& where, const Grouping& grouping) {
   j.sources.outer = env.outer;
   bool single = grouping.group.empty() && syntax::test_singlerow(columns);
@@ -425,7 +425,7 @@ Core finish_core(const Env& env, const std::vector<syntax::ResultColumn>& column
 
 }  // namespace
 
-Core select_core(const Env& env, const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
+Core select_core(const Env& env, std::span<const syntax::ResultColumn> columns, syntax::Source first,
                  std::vector<syntax::Join> joins, const std::optional<Expr>& where,
                  const Grouping& grouping) {
   // Whether ON after the clause would be the last table's join condition.
@@ -439,7 +439,7 @@ Core select_core(const Env& env, const std::vector<syntax::ResultColumn>& column
   return core;
 }
 
-Core select_no_from(const Env& env, const std::vector<syntax::ResultColumn>& columns,
+Core select_no_from(const Env& env, std::span<const syntax::ResultColumn> columns,
                     const std::optional<Expr>& where, const Grouping& grouping) {
   for (const syntax::ResultColumn& c : columns)
     if (!std::holds_alternative<syntax::ExprColumn>(c)) throw error::Failure("no tables specified");

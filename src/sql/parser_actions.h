@@ -7,12 +7,14 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "sql/arena.h"
 #include "sql/parser.h"
 #include "schema/ra.h"
 #include "schema/syntax.h"
@@ -76,7 +78,7 @@ struct Upsert {
 // What may follow an INSERT's values: upserts, then RETURNING's columns.
 struct InsertTail {
   std::vector<Upsert> upserts;
-  std::vector<syntax::ResultColumn> returning;
+  std::span<const syntax::ResultColumn> returning;  // views the parse's RETURNING list
 };
 
 // A placeholder as the lexer reads it: its name without the prefix
@@ -153,6 +155,10 @@ struct With {
 // `to` with `first` before its parameters, in text order.
 void prepend(sql::Params first, sql::Params& to);
 
+// A SELECT list or RETURNING's columns, in the memory the parse keeps its
+// values in rather than in a heap block apiece.
+using ResultColumns = arena::Vector<syntax::ResultColumn>;
+
 // A list of one item with room for several more: a statement's lists are
 // mostly short, and growing one step at a time would move every item again.
 template <class T, class U>
@@ -218,11 +224,11 @@ Result insert_set_upsert(const Env& env, std::string_view table, std::vector<syn
 // columns; the values and WHERE see every source.
 Result update_from(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
                    std::optional<syntax::Joined> from, const std::optional<Expr>& where,
-                   const std::vector<syntax::ResultColumn>& returning);
+                   std::span<const syntax::ResultColumn> returning);
 // DELETE FROM t [WHERE e] [RETURNING ...] [ORDER BY ...] [LIMIT ...].
 Result delete_rows(const Env& env, std::string_view table, const std::optional<Expr>& where,
                    const std::vector<Expr>& order, sql::Params limit,
-                   const std::vector<syntax::ResultColumn>& returning);
+                   std::span<const syntax::ResultColumn> returning);
 // The FROM clause of an UPDATE.
 syntax::Joined from_clause(const Env& env, syntax::Source first, std::vector<syntax::Join> joins);
 // INSERT ... SELECT with upserts or RETURNING after it.
@@ -239,7 +245,7 @@ Result insert_set(const Env& env, std::string_view table, std::vector<syntax::As
 // UPDATE t SET ... [WHERE e] [RETURNING ...] [ORDER BY ...] [LIMIT ...].
 Result update_table(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
                     const std::optional<Expr>& where, const std::vector<Expr>& order,
-                    sql::Params limit, const std::vector<syntax::ResultColumn>& returning);
+                    sql::Params limit, std::span<const syntax::ResultColumn> returning);
 Result update_sources(const Env& env, std::vector<syntax::Source> sources, std::vector<syntax::Assign> assigns,
                       const std::optional<Expr>& where);
 // SET target = value; `target` is a column reference.
@@ -265,11 +271,11 @@ void learn(parser::LateScopes& late, std::size_t n, const syntax::SourceTable& t
 void learn_from(parser::LateScopes& late, std::size_t n, const syntax::Source& first,
                 const std::vector<syntax::Join>* joins);
 
-Core select_core(const Env& env, const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
+Core select_core(const Env& env, std::span<const syntax::ResultColumn> columns, syntax::Source first,
                  std::vector<syntax::Join> joins, const std::optional<Expr>& where,
                  const Grouping& grouping);
 // SELECT without FROM: its names are those of the scope around, if any.
-Core select_no_from(const Env& env, const std::vector<syntax::ResultColumn>& columns,
+Core select_no_from(const Env& env, std::span<const syntax::ResultColumn> columns,
                     const std::optional<Expr>& where, const Grouping& grouping);
 // VALUES (...), ...: columns column1, column2, ... of the common type of
 // their values, which placeholders among them take.

@@ -114,7 +114,7 @@ union Value {
   std::vector<parser_actions::AlterAction>* alter_actions;
   parser_actions::AlterAction* alter_action;
   ra::schema::Position* position;
-  std::vector<syntax::ResultColumn>* columns;
+  parser_actions::ResultColumns* columns;
   syntax::Source* source;
   std::vector<syntax::Source>* sources;
   std::vector<syntax::Join>* joins;
@@ -273,6 +273,19 @@ struct ParseContext {
   template <class T>
   std::vector<T>* append(std::vector<T>* list, T item) {
     if (!list) return list_of<T>(std::move(item));
+    list->push_back(std::move(item));
+    return list;
+  }
+  // A new list holding `first`, its room in the arena (an arena::Vector).
+  template <class L, class U>
+  L* arena_list_of(U&& first) {
+    L* list = values.make<L>(typename L::allocator_type(values));
+    list->reserve(8);
+    list->emplace_back(std::forward<U>(first));
+    return list;
+  }
+  template <class T>
+  arena::Vector<T>* append(arena::Vector<T>* list, T item) {
     list->push_back(std::move(item));
     return list;
   }
@@ -494,9 +507,9 @@ data_change:
   | insert_cmd table_name insert_query
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($3))); }
   | insert_cmd table_name insert_query returning
-      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, std::nullopt, take($3), {{}, take($4)})); }
+      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, std::nullopt, take($3), {{}, *$4})); }
   | insert_cmd table_name ident_sequence insert_query returning
-      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, take_opt($3), take($4), {{}, take($5)})); }
+      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, take_opt($3), take($4), {{}, *$5})); }
   | insert_cmd table_name insert_query { pa::check_upsert_after($3); } query_upserts
       { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, std::nullopt, take($3), take($5))); }
   | insert_cmd table_name ident_sequence insert_query { pa::check_upsert_after($4); } query_upserts
@@ -529,28 +542,28 @@ data_change:
   | update_cmd update_sources SET set_columns where_opt
       { $$ = ctx.keep(pa::update_sources(*ctx.env, take($2), take($4), take_opt($5))); }
   | update_head set_columns where_opt returning
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), std::nullopt, take_opt($3), take($4))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), std::nullopt, take_opt($3), *$4)); }
   // RETURNING comes before ORDER BY and LIMIT, as in SQLite.
   | update_head set_columns where_opt returning ORDER BY order_items update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($7), take($8), take($4))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($7), take($8), *$4)); }
   | update_head set_columns where_opt returning limit_t
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($5->params), take($4))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($5->params), *$4)); }
   | update_head set_columns update_from where_opt
       { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), take_opt($3), take_opt($4), {})); }
   | update_head set_columns update_from where_opt returning
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), take_opt($3), take_opt($4), take($5))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), take_opt($3), take_opt($4), *$5)); }
   | delete_head where_opt
       { ctx.pop_scope(); $$ = ctx.keep(pa::delete_from(*ctx.env, $1, take_opt($2))); }
   | delete_head where_opt returning
-      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, {}, take($3))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, {}, *$3)); }
   | delete_head where_opt ORDER BY order_items update_limit_opt
       { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), take($5), take($6), {})); }
   | delete_head where_opt limit_t
       { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($3->params), {})); }
   | delete_head where_opt returning ORDER BY order_items update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), take($6), take($7), take($3))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), take($6), take($7), *$3)); }
   | delete_head where_opt returning limit_t
-      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($4->params), take($3))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($4->params), *$3)); }
   ;
 
 // The WHERE clause's subqueries may name the table's columns.
@@ -583,7 +596,7 @@ more_rows:
 // The upserts after an INSERT's query, and RETURNING after them.
 query_upserts:
     upserts            { $$ = ctx.keep(pa::InsertTail{take($1), {}}); }
-  | upserts returning  { $$ = ctx.keep(pa::InsertTail{take($1), take($2)}); }
+  | upserts returning  { $$ = ctx.keep(pa::InsertTail{take($1), *$2}); }
   | dup_update         { $$ = ctx.keep(pa::InsertTail{pa::list_of<pa::Upsert>(take($1)), {}}); }
   ;
 
@@ -594,8 +607,8 @@ insert_tail_opt:
 
 insert_tail:
     upserts            { $$ = ctx.keep(pa::InsertTail{take($1), {}}); }
-  | returning          { $$ = ctx.keep(pa::InsertTail{{}, take($1)}); }
-  | upserts returning  { $$ = ctx.keep(pa::InsertTail{take($1), take($2)}); }
+  | returning          { $$ = ctx.keep(pa::InsertTail{{}, *$1}); }
+  | upserts returning  { $$ = ctx.keep(pa::InsertTail{take($1), *$2}); }
   | dup_update         { $$ = ctx.keep(pa::InsertTail{pa::list_of<pa::Upsert>(take($1)), {}}); }
   ;
 
@@ -1099,11 +1112,11 @@ compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
 // optional: no empty rule to reduce per query.
 select_core:
     select_kw columns from_source { ctx.enter_from($1, $3, nullptr); } filters
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($3), {}, take_opt($5.where), take($5.grouping))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, take($3), {}, take_opt($5.where), take($5.grouping))); }
   | select_kw columns from_source join_sources { ctx.enter_from($1, $3, $4); } filters
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($3), take($4), take_opt($6.where), take($6.grouping))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, take($3), take($4), take_opt($6.where), take($6.grouping))); }
   | select_kw columns filters
-      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($2), take_opt($3.where), take($3.grouping))); }
+      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, *$2, take_opt($3.where), take($3.grouping))); }
   ;
 
 // A SELECT list is read before its FROM clause, which a parse that looks
@@ -1135,11 +1148,11 @@ from_source:
 // optional, is spelled out in the list: no rule of its own to reduce per
 // column.
 columns:
-    ASTERISK              { $$ = ctx.list_of<syntax::ResultColumn>(syntax::All{}); }
-  | IDENT DOT ASTERISK    { $$ = ctx.list_of<syntax::ResultColumn>(syntax::AllOf{$1}); }
-  | kw_column DOT ASTERISK  { $$ = ctx.list_of<syntax::ResultColumn>(syntax::AllOf{$1}); }
-  | expr                  { $$ = ctx.list_of<syntax::ResultColumn>(syntax::ExprColumn{take($1), std::nullopt}); }
-  | expr alias            { $$ = ctx.list_of<syntax::ResultColumn>(syntax::ExprColumn{take($1), $2}); }
+    ASTERISK              { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::All{}); }
+  | IDENT DOT ASTERISK    { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::AllOf{$1}); }
+  | kw_column DOT ASTERISK  { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::AllOf{$1}); }
+  | expr                  { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::ExprColumn{take($1), std::nullopt}); }
+  | expr alias            { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::ExprColumn{take($1), $2}); }
   | columns COMMA ASTERISK            { $$ = ctx.append<syntax::ResultColumn>($1, syntax::All{}); }
   | columns COMMA IDENT DOT ASTERISK  { $$ = ctx.append<syntax::ResultColumn>($1, syntax::AllOf{$3}); }
   | columns COMMA kw_column DOT ASTERISK  { $$ = ctx.append<syntax::ResultColumn>($1, syntax::AllOf{$3}); }
