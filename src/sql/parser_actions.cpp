@@ -556,7 +556,7 @@ const ra::Table* CommonTables::find(std::string_view name) const {
   return nullptr;
 }
 
-void CommonTables::clear() {
+void CommonTables::forget() {
   entries_.clear();
   begun_.clear();
 }

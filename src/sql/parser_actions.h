@@ -132,7 +132,11 @@ class CommonTables {
   void end(std::size_t first);
   // The newest visible table of that name, or null.
   const ra::Table* find(std::string_view name) const;
-  void clear();
+  // Forgets every table: tested first, since clearing even an empty deque
+  // costs some fifty instructions, and most statements have no WITH.
+  void clear() {
+    if (!entries_.empty()) forget();
+  }
 
  private:
   struct Entry {
@@ -141,6 +145,7 @@ class CommonTables {
     bool visible = false;
   };
   void define(Entry& e, const ra::Schema& schema);
+  void forget();
   std::deque<Entry> entries_;
   std::vector<std::size_t> begun_;  // not yet finished, innermost last
 };
