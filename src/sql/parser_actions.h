@@ -51,16 +51,23 @@ struct Limit {
   bool single_row = false;
 };
 
-// GROUP BY's expressions and HAVING's condition.
+// An expression list of the grammar, in the memory the parse keeps its
+// values in.
+using Exprs = arena::Vector<Expr>;
+// VALUES rows, each viewing its list.
+using Rows = std::vector<std::span<const Expr>>;
+
+// GROUP BY's expressions and HAVING's condition; the lists view the
+// grammar's.
 struct Grouping {
-  std::vector<Expr> group;
+  std::span<const Expr> group;
   std::optional<Expr> having;
-  std::vector<Expr> windows;  // the expressions of WINDOW's definitions
+  std::span<const Expr> windows;  // the expressions of WINDOW's definitions
 };
 
 // ORDER BY's expressions and the LIMIT clause.
 struct Ordering {
-  std::vector<Expr> order;
+  std::span<const Expr> order;  // views the grammar's list
   std::optional<Limit> limit;
 };
 
@@ -196,7 +203,7 @@ syntax::Sources table_scope(const Env& env, std::string_view table);
 Result drop_other(std::string_view name);
 // An index column written as a call: the column `name` when it is a MySQL
 // key prefix `name(n)`, else "" (an expression, not checked).
-std::string_view index_call(std::string_view name, const std::vector<Expr>* args);
+std::string_view index_call(std::string_view name, const Exprs* args);
 // Checks that the columns are in the table, exactly once each.
 Result create_index(const Env& env, std::string_view index, std::string_view table,
                     const std::vector<std::string>& columns);
@@ -209,7 +216,7 @@ Result alter_table(const Env& env, std::string_view name, const std::vector<Alte
 
 // INSERT ... VALUES, with or without a value list.
 Result insert_values(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
-                     std::optional<std::vector<Expr>> values);
+                     const Exprs* values);
 // INSERT ... VALUES (...) with its first row typed, and what the statement
 // names.
 struct InsertRow {
@@ -219,7 +226,8 @@ struct InsertRow {
 };
 // The rows after the first and the tail: each value typed next to its
 // column.
-Result insert_more(const Env& env, InsertRow first, std::vector<std::vector<Expr>> more, const InsertTail& tail);
+Result insert_more(const Env& env, InsertRow first, std::span<const std::span<const Expr>> more,
+                   const InsertTail& tail);
 // INSERT ... DEFAULT VALUES [upserts] [RETURNING ...].
 Result insert_default(const Env& env, std::string_view table, const InsertTail& tail);
 // MySQL INSERT ... SET ... with an upsert.
@@ -232,7 +240,7 @@ Result update_from(const Env& env, std::string_view table, std::vector<syntax::A
                    std::span<const syntax::ResultColumn> returning);
 // DELETE FROM t [WHERE e] [RETURNING ...] [ORDER BY ...] [LIMIT ...].
 Result delete_rows(const Env& env, std::string_view table, const std::optional<Expr>& where,
-                   const std::vector<Expr>& order, sql::Params limit,
+                   std::span<const Expr> order, sql::Params limit,
                    std::span<const syntax::ResultColumn> returning);
 // The FROM clause of an UPDATE.
 syntax::Joined from_clause(const Env& env, syntax::Source first, std::vector<syntax::Join> joins);
@@ -249,7 +257,7 @@ Result insert_select(const Env& env, std::string_view table, const std::optional
 Result insert_set(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns);
 // UPDATE t SET ... [WHERE e] [RETURNING ...] [ORDER BY ...] [LIMIT ...].
 Result update_table(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
-                    const std::optional<Expr>& where, const std::vector<Expr>& order,
+                    const std::optional<Expr>& where, std::span<const Expr> order,
                     sql::Params limit, std::span<const syntax::ResultColumn> returning);
 Result update_sources(const Env& env, std::vector<syntax::Source> sources, std::vector<syntax::Assign> assigns,
                       const std::optional<Expr>& where);
@@ -284,7 +292,7 @@ Core select_no_from(const Env& env, std::span<const syntax::ResultColumn> column
                     const std::optional<Expr>& where, const Grouping& grouping);
 // VALUES (...), ...: columns column1, column2, ... of the common type of
 // their values, which placeholders among them take.
-Core values_core(const Env& env, const std::vector<std::vector<Expr>>& rows);
+Core values_core(const Env& env, std::span<const std::span<const Expr>> rows);
 // A whole query: the core, its compound parts, ORDER BY and LIMIT.
 Query select_stmt(const Env& env, Core first, std::vector<Core> parts, Ordering ordering);
 Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset);
@@ -306,7 +314,7 @@ Expr param(const Placeholder& p);
 Expr binary(syntax::Descriptor fn, Expr a, Expr b);
 Expr between(Expr a, Expr low, Expr high);
 Expr like(Expr a, Expr pattern, std::optional<Expr> escape);
-Expr in_list(Expr a, std::vector<Expr> list);
+Expr in_list(Expr a, std::span<Expr> list);
 // a IN (query): the query must have one column.
 Expr in_query(Expr a, Query query);
 // a IN table: checks that the table is registered; the value is a itself.
@@ -317,12 +325,12 @@ Expr exists(Query query);
 Expr case_of(std::optional<Expr> operand, std::vector<CaseBranch> branches,
              std::optional<Expr> otherwise);
 // A call of the function `name`, typed by the function table.
-Expr call(std::string_view name, std::vector<Expr> args);
+Expr call(std::string_view name, std::span<Expr> args);
 // f(...) FILTER (WHERE e): still an aggregate when f is.
 Expr filtered(Expr call, Expr condition);
 // f(...) OVER (...) or OVER name: never an aggregate; `window` holds the
 // window's expressions.
-Expr windowed(Expr call, std::vector<Expr> window);
+Expr windowed(Expr call, std::span<Expr> window);
 // A placeholder of a window's frame: an Int.
 Expr frame_param(const Placeholder& p);
 // CAST(e AS type): of that type.

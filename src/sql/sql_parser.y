@@ -100,7 +100,7 @@ union Value {
   parser_actions::Query* query;
   parser_actions::Core* core;
   std::vector<parser_actions::Core>* cores;
-  std::vector<std::vector<syntax::Expr>>* rows;
+  parser_actions::Rows* rows;
   parser_actions::With* with;
   parser_actions::InsertRow* insert_row;
   parser_actions::InsertTail* insert_tail;
@@ -120,7 +120,7 @@ union Value {
   std::vector<syntax::Join>* joins;
   syntax::JoinCond* join_cond;
   syntax::Expr* expr;
-  std::vector<syntax::Expr>* exprs;
+  parser_actions::Exprs* exprs;
   parser_actions::Grouping* grouping;
   Filters filters;
   parser_actions::Ordering* ordering;
@@ -166,6 +166,9 @@ namespace pa = parser_actions;
 using syntax::Expr;
 using arena::take;
 using arena::take_opt;
+
+// The items of a list that an optional rule leaves null when empty.
+std::span<Expr> items(pa::Exprs* list) { return list ? std::span<Expr>(*list) : std::span<Expr>(); }
 
 // Words that are names to the lexer but part of a statement's syntax at
 // some places (BEFORE, TO, EACH, ...): any other name there fails where it
@@ -276,10 +279,13 @@ struct ParseContext {
     list->push_back(std::move(item));
     return list;
   }
-  // A new list holding `first`, its room in the arena (an arena::Vector).
+  // A new empty list whose room is the arena's (an arena::Vector).
+  template <class L>
+  L* arena_list() { return values.make<L>(typename L::allocator_type(values)); }
+  // A new one holding `first`, with room for several more.
   template <class L, class U>
   L* arena_list_of(U&& first) {
-    L* list = values.make<L>(typename L::allocator_type(values));
+    L* list = arena_list<L>();
     list->reserve(8);
     list->emplace_back(std::forward<U>(first));
     return list;
@@ -499,11 +505,11 @@ statement:
 // The statements a trigger's body may hold too.
 data_change:
     insert_cmd table_name VALUES
-      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, std::nullopt, std::nullopt)); }
+      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, std::nullopt, nullptr)); }
   | insert_row
       { $$ = &$1->result; }
   | insert_cmd table_name ident_sequence VALUES
-      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, take_opt($3), std::nullopt)); }
+      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, take_opt($3), nullptr)); }
   | insert_cmd table_name insert_query
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($3))); }
   | insert_cmd table_name insert_query returning
@@ -524,7 +530,7 @@ data_change:
       { $$ = ctx.keep(pa::insert_set(*ctx.env, $2, take($4))); }
   // Several rows, or one with an upsert or RETURNING after it.
   | insert_row more_rows insert_tail_opt
-      { $$ = ctx.keep(pa::insert_more(*ctx.env, take($1), take($2), take($3))); }
+      { $$ = ctx.keep(pa::insert_more(*ctx.env, take($1), *$2, take($3))); }
   | insert_row insert_tail
       { $$ = ctx.keep(pa::insert_more(*ctx.env, take($1), {}, take($2))); }
   | insert_cmd table_name DEFAULT VALUES insert_tail_opt
@@ -536,7 +542,7 @@ data_change:
   | update_head set_columns where_opt
       { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, {}, {})); }
   | update_head set_columns where_opt ORDER BY order_items update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($6), take($7), {})); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), *$6, take($7), {})); }
   | update_head set_columns where_opt limit_t
       { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($4->params), {})); }
   | update_cmd update_sources SET set_columns where_opt
@@ -545,7 +551,7 @@ data_change:
       { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), std::nullopt, take_opt($3), *$4)); }
   // RETURNING comes before ORDER BY and LIMIT, as in SQLite.
   | update_head set_columns where_opt returning ORDER BY order_items update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($7), take($8), *$4)); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), *$7, take($8), *$4)); }
   | update_head set_columns where_opt returning limit_t
       { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($5->params), *$4)); }
   | update_head set_columns update_from where_opt
@@ -557,11 +563,11 @@ data_change:
   | delete_head where_opt returning
       { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, {}, *$3)); }
   | delete_head where_opt ORDER BY order_items update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), take($5), take($6), {})); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), *$5, take($6), {})); }
   | delete_head where_opt limit_t
       { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($3->params), {})); }
   | delete_head where_opt returning ORDER BY order_items update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), take($6), take($7), *$3)); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), *$6, take($7), *$3)); }
   | delete_head where_opt returning limit_t
       { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($4->params), *$3)); }
   ;
@@ -582,15 +588,15 @@ update_head:
 // it always was: a failure there points at the ")".
 insert_row:
     insert_cmd table_name VALUES LPAREN exprs RPAREN
-      { $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, std::nullopt, take_opt($5)), $2, std::nullopt}); }
+      { $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, std::nullopt, $5), $2, std::nullopt}); }
   | insert_cmd table_name ident_sequence VALUES LPAREN exprs RPAREN
       { std::optional<std::vector<std::string>> columns = take_opt($3);
-        $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, columns, take_opt($6)), $2, columns}); }
+        $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, columns, $6), $2, columns}); }
   ;
 
 more_rows:
-    COMMA LPAREN exprs RPAREN            { $$ = ctx.list_of<std::vector<Expr>>(take($3)); }
-  | more_rows COMMA LPAREN exprs RPAREN  { $$ = ctx.append($1, take($4)); }
+    COMMA LPAREN exprs RPAREN            { $$ = ctx.list_of<std::span<const Expr>>(*$3); }
+  | more_rows COMMA LPAREN exprs RPAREN  { $$ = ctx.append<std::span<const Expr>>($1, *$4); }
   ;
 
 // The upserts after an INSERT's query, and RETURNING after them.
@@ -1051,11 +1057,11 @@ compound_parts:
   | compound_parts compound_op values_core  { $$ = ctx.append($1, take($3)); }
   ;
 
-values_core: VALUES value_rows  { $$ = ctx.keep(pa::values_core(*ctx.env, take($2))); } ;
+values_core: VALUES value_rows  { $$ = ctx.keep(pa::values_core(*ctx.env, *$2)); } ;
 
 value_rows:
-    LPAREN exprs RPAREN                   { $$ = ctx.list_of<std::vector<Expr>>(take($2)); }
-  | value_rows COMMA LPAREN exprs RPAREN  { $$ = ctx.append($1, take($4)); }
+    LPAREN exprs RPAREN                   { $$ = ctx.list_of<std::span<const Expr>>(*$2); }
+  | value_rows COMMA LPAREN exprs RPAREN  { $$ = ctx.append<std::span<const Expr>>($1, *$4); }
   ;
 
 // WITH [RECURSIVE] name [(columns)] AS [[NOT] MATERIALIZED] (query), ...:
@@ -1100,9 +1106,9 @@ ordering:
   ;
 
 ordered:
-    ORDER BY order_items          { $$ = ctx.keep(pa::Ordering{take($3), std::nullopt}); }
+    ORDER BY order_items          { $$ = ctx.keep(pa::Ordering{*$3, std::nullopt}); }
   | limit_t                       { $$ = ctx.keep(pa::Ordering{{}, take($1)}); }
-  | ORDER BY order_items limit_t  { $$ = ctx.keep(pa::Ordering{take($3), take($4)}); }
+  | ORDER BY order_items limit_t  { $$ = ctx.keep(pa::Ordering{*$3, take($4)}); }
   ;
 
 compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
@@ -1187,11 +1193,11 @@ query_source:
   | LPAREN select_core compound_parts ordering RPAREN
       { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), take($3), take($4)))); }
   | LPAREN select_core ORDER BY order_items RPAREN
-      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {take($5), std::nullopt}))); }
+      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {*$5, std::nullopt}))); }
   | LPAREN select_core limit_t RPAREN
       { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {{}, take($3)}))); }
   | LPAREN select_core ORDER BY order_items limit_t RPAREN
-      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {take($5), take($6)}))); }
+      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {*$5, take($6)}))); }
   | LPAREN values_core ordering RPAREN
       { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, take($3)))); }
   | LPAREN values_core compound_parts ordering RPAREN
@@ -1246,18 +1252,18 @@ filters:
 // GROUP BY and HAVING, either optional, as one clause: one rule to reduce
 // per grouping rather than two; WINDOW's definitions after them.
 grouping:
-    GROUP BY exprs              { $$ = ctx.keep(pa::Grouping{take($3), std::nullopt, {}}); }
+    GROUP BY exprs              { $$ = ctx.keep(pa::Grouping{*$3, std::nullopt, {}}); }
   | HAVING expr                 { $$ = ctx.keep(pa::Grouping{{}, take_opt($2), {}}); }
-  | GROUP BY exprs HAVING expr  { $$ = ctx.keep(pa::Grouping{take($3), take_opt($5), {}}); }
-  | WINDOW window_defs                              { $$ = ctx.keep(pa::Grouping{{}, std::nullopt, take($2)}); }
-  | GROUP BY exprs WINDOW window_defs               { $$ = ctx.keep(pa::Grouping{take($3), std::nullopt, take($5)}); }
-  | HAVING expr WINDOW window_defs                  { $$ = ctx.keep(pa::Grouping{{}, take_opt($2), take($4)}); }
-  | GROUP BY exprs HAVING expr WINDOW window_defs   { $$ = ctx.keep(pa::Grouping{take($3), take_opt($5), take($7)}); }
+  | GROUP BY exprs HAVING expr  { $$ = ctx.keep(pa::Grouping{*$3, take_opt($5), {}}); }
+  | WINDOW window_defs                              { $$ = ctx.keep(pa::Grouping{{}, std::nullopt, *$2}); }
+  | GROUP BY exprs WINDOW window_defs               { $$ = ctx.keep(pa::Grouping{*$3, std::nullopt, *$5}); }
+  | HAVING expr WINDOW window_defs                  { $$ = ctx.keep(pa::Grouping{{}, take_opt($2), *$4}); }
+  | GROUP BY exprs HAVING expr WINDOW window_defs   { $$ = ctx.keep(pa::Grouping{*$3, take_opt($5), *$7}); }
   ;
 
 // WINDOW name AS (window), ...: the windows' expressions.
 window_defs:
-    IDENT AS LPAREN window RPAREN                    { $$ = $4 ? $4 : ctx.keep(std::vector<Expr>{}); }
+    IDENT AS LPAREN window RPAREN                    { $$ = $4 ? $4 : ctx.arena_list<pa::Exprs>(); }
   | window_defs COMMA IDENT AS LPAREN window RPAREN  { $$ = $1; if ($6) for (Expr& e : *$6) $1->push_back(std::move(e)); }
   ;
 
@@ -1308,21 +1314,21 @@ frame_extent:
 frame_bound:
     IDENT IDENT    { if (!pa::is_frame_bound($1, $2)) throw sql_parser::Error(); $$ = nullptr; }
   | INTEGER IDENT  { if (!pa::is_frame_bound("1", $2)) throw sql_parser::Error(); $$ = nullptr; }
-  | PARAM IDENT    { if (!pa::is_frame_bound("1", $2)) throw sql_parser::Error(); $$ = ctx.list_of<Expr>(pa::frame_param($1)); }
+  | PARAM IDENT    { if (!pa::is_frame_bound("1", $2)) throw sql_parser::Error(); $$ = ctx.arena_list_of<pa::Exprs>(pa::frame_param($1)); }
   ;
 
 // The direction of each item is spelled out rather than optional: no rules
 // of their own to reduce per item.
 order_items:
-    expr                          { $$ = ctx.list_of<Expr>(take($1)); }
-  | expr ASC                      { $$ = ctx.list_of<Expr>(take($1)); }
-  | expr DESC                     { $$ = ctx.list_of<Expr>(take($1)); }
+    expr                          { $$ = ctx.arena_list_of<pa::Exprs>(take($1)); }
+  | expr ASC                      { $$ = ctx.arena_list_of<pa::Exprs>(take($1)); }
+  | expr DESC                     { $$ = ctx.arena_list_of<pa::Exprs>(take($1)); }
   | order_items COMMA expr        { $$ = ctx.append($1, take($3)); }
   | order_items COMMA expr ASC    { $$ = ctx.append($1, take($3)); }
   | order_items COMMA expr DESC   { $$ = ctx.append($1, take($3)); }
-  | expr nulls_order                          { $$ = ctx.list_of<Expr>(take($1)); }
-  | expr ASC nulls_order                      { $$ = ctx.list_of<Expr>(take($1)); }
-  | expr DESC nulls_order                     { $$ = ctx.list_of<Expr>(take($1)); }
+  | expr nulls_order                          { $$ = ctx.arena_list_of<pa::Exprs>(take($1)); }
+  | expr ASC nulls_order                      { $$ = ctx.arena_list_of<pa::Exprs>(take($1)); }
+  | expr DESC nulls_order                     { $$ = ctx.arena_list_of<pa::Exprs>(take($1)); }
   | order_items COMMA expr nulls_order        { $$ = ctx.append($1, take($3)); }
   | order_items COMMA expr ASC nulls_order    { $$ = ctx.append($1, take($3)); }
   | order_items COMMA expr DESC nulls_order   { $$ = ctx.append($1, take($3)); }
@@ -1390,15 +1396,15 @@ primary:
   // func_params: no rule of their own to reduce.
   | FUNCTION LPAREN RPAREN                            { $$ = ctx.keep(pa::call($1, {})); }
   | FUNCTION LPAREN ASTERISK RPAREN                   { $$ = ctx.keep(pa::call($1, {})); }
-  | FUNCTION LPAREN exprs RPAREN                      { $$ = ctx.keep(pa::call($1, take($3))); }
-  | FUNCTION LPAREN DISTINCT exprs RPAREN             { $$ = ctx.keep(pa::call($1, take($4))); }
+  | FUNCTION LPAREN exprs RPAREN                      { $$ = ctx.keep(pa::call($1, items($3))); }
+  | FUNCTION LPAREN DISTINCT exprs RPAREN             { $$ = ctx.keep(pa::call($1, *$4)); }
   // A name before "(" calls a function; so do the keywords that name one.
-  | IDENT LPAREN func_params RPAREN                   { $$ = ctx.keep(pa::call($1, take($3))); }
-  | IDENT LPAREN DISTINCT exprs RPAREN                { $$ = ctx.keep(pa::call($1, take($4))); }
-  | REPLACE LPAREN exprs RPAREN                       { $$ = ctx.keep(pa::call("replace", take($3))); }
-  | T_DATETIME LPAREN func_params RPAREN              { $$ = ctx.keep(pa::call($1, take($3))); }
-  | DATE LPAREN func_params RPAREN                    { $$ = ctx.keep(pa::call($1, take($3))); }
-  | TIME LPAREN func_params RPAREN                    { $$ = ctx.keep(pa::call($1, take($3))); }
+  | IDENT LPAREN func_params RPAREN                   { $$ = ctx.keep(pa::call($1, items($3))); }
+  | IDENT LPAREN DISTINCT exprs RPAREN                { $$ = ctx.keep(pa::call($1, *$4)); }
+  | REPLACE LPAREN exprs RPAREN                       { $$ = ctx.keep(pa::call("replace", *$3)); }
+  | T_DATETIME LPAREN func_params RPAREN              { $$ = ctx.keep(pa::call($1, items($3))); }
+  | DATE LPAREN func_params RPAREN                    { $$ = ctx.keep(pa::call($1, items($3))); }
+  | TIME LPAREN func_params RPAREN                    { $$ = ctx.keep(pa::call($1, items($3))); }
   | LPAREN select_stmt RPAREN                         { $$ = ctx.keep(pa::query_value(take($2))); }
   | EXISTS LPAREN select_stmt RPAREN                  { $$ = ctx.keep(pa::exists(take($3))); }
   | CASE case_operand_opt case_branches else_opt END  { $$ = ctx.keep(pa::case_of(take_opt($2), take($3), take_opt($4))); }
@@ -1406,7 +1412,7 @@ primary:
   | VALUES_CALL LPAREN col_name RPAREN                { $$ = ctx.keep(syntax::column($3)); }
   | primary FILTER LPAREN WHERE expr RPAREN           { $$ = ctx.keep(pa::filtered(take($1), take($5))); }
   | primary OVER IDENT                                { $$ = ctx.keep(pa::windowed(take($1), {})); }
-  | primary OVER LPAREN window RPAREN                 { $$ = ctx.keep(pa::windowed(take($1), take($4))); }
+  | primary OVER LPAREN window RPAREN                 { $$ = ctx.keep(pa::windowed(take($1), items($4))); }
   | IDENT LPAREN expr AS cast_type RPAREN             { expect($1, "cast"); $$ = ctx.keep(pa::cast(take($3), $5)); }
   ;
 
@@ -1443,9 +1449,9 @@ expr:
   | expr LIKE expr ESCAPE expr %prec EQUAL            { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
   | expr like_op expr %prec EQUAL                     { $$ = ctx.keep(pa::like(take($1), take($3), std::nullopt)); }
   | expr like_op expr ESCAPE expr %prec EQUAL         { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
-  | expr IN LPAREN exprs RPAREN                       { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
+  | expr IN LPAREN exprs RPAREN                       { $$ = ctx.keep(pa::in_list(take($1), *$4)); }
   | expr IN LPAREN select_stmt RPAREN                 { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
-  | expr NOT IN LPAREN exprs RPAREN                   { $$ = ctx.keep(pa::in_list(take($1), take($5))); }
+  | expr NOT IN LPAREN exprs RPAREN                   { $$ = ctx.keep(pa::in_list(take($1), *$5)); }
   | expr NOT IN LPAREN select_stmt RPAREN             { $$ = ctx.keep(pa::in_query(take($1), take($5))); }
   | expr IN tbl_name                                  { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
   | expr TEST_NULL                                    { $$ = $1; }
@@ -1492,9 +1498,9 @@ between_low:
   | between_low like_op between_low %prec EQUAL            { $$ = ctx.keep(pa::like(take($1), take($3), std::nullopt)); }
   | between_low like_op between_low ESCAPE between_low %prec EQUAL
       { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
-  | between_low IN LPAREN exprs RPAREN                     { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
+  | between_low IN LPAREN exprs RPAREN                     { $$ = ctx.keep(pa::in_list(take($1), *$4)); }
   | between_low IN LPAREN select_stmt RPAREN               { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
-  | between_low NOT IN LPAREN exprs RPAREN                 { $$ = ctx.keep(pa::in_list(take($1), take($5))); }
+  | between_low NOT IN LPAREN exprs RPAREN                 { $$ = ctx.keep(pa::in_list(take($1), *$5)); }
   | between_low NOT IN LPAREN select_stmt RPAREN           { $$ = ctx.keep(pa::in_query(take($1), take($5))); }
   | between_low IN tbl_name                                { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
   | between_low TEST_NULL                                  { $$ = $1; }
@@ -1532,7 +1538,7 @@ func_params:
   ;
 
 exprs:
-    expr              { $$ = ctx.list_of<Expr>(take($1)); }
+    expr              { $$ = ctx.arena_list_of<pa::Exprs>(take($1)); }
   | exprs COMMA expr  { $$ = ctx.append($1, take($3)); }
   ;
 
