@@ -672,7 +672,7 @@ Expr call(std::string_view name, std::span<Expr> args) {
 
 // ---- Table definitions -----------------------------------------------------------------
 
-ra::Schema finish_column_list(std::vector<std::optional<ra::Attr>> items) {
+ra::Schema finish_column_list(std::span<std::optional<ra::Attr>> items) {
   ra::Schema out;
   out.reserve(items.size());
   for (std::optional<ra::Attr>& a : items)

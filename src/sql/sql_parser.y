@@ -108,7 +108,7 @@ union Value {
   parser_actions::Upsert* upsert;
   syntax::Joined* joined;
   ra::Schema* schema;
-  std::vector<std::optional<ra::Attr>>* column_defs;
+  parser_actions::ColumnDefs* column_defs;
   ra::Attr* attr;
   std::vector<std::string>* names;
   std::vector<parser_actions::AlterAction>* alter_actions;
@@ -765,7 +765,7 @@ conflict_algo: CONFLICT_ALGO | REPLACE | ROLLBACK ;
 // token, so that every table option after it arrives as IGNORED.
 table_definition:
     LPAREN column_defs { ctx.lexer->ignore_tokens(true); } RPAREN ignored
-      { ctx.lexer->ignore_tokens(false); $$ = ctx.keep(pa::finish_column_list(take($2))); }
+      { ctx.lexer->ignore_tokens(false); $$ = ctx.keep(pa::finish_column_list(*$2)); }
   | LIKE tbl_name
       { $$ = ctx.keep(pa::table_like(*ctx.env, $2)); }
   | LIKE LPAREN tbl_name RPAREN
@@ -778,9 +778,9 @@ ignored: %empty | ignored IGNORED ;
 // in the list: no rule of their own to reduce per item.
 column_defs:
     column_def
-      { $$ = ctx.list_of<std::optional<ra::Attr>>(take($1)); }
+      { $$ = ctx.arena_list_of<pa::ColumnDefs>(take($1)); }
   | table_constraint
-      { $$ = ctx.list_of<std::optional<ra::Attr>>(std::nullopt); }
+      { $$ = ctx.arena_list_of<pa::ColumnDefs>(std::nullopt); }
   | column_defs COMMA column_def
       { $$ = ctx.append<std::optional<ra::Attr>>($1, take($3)); }
   | column_defs COMMA table_constraint
