@@ -441,8 +441,12 @@ input:
       { *ctx.result = pa::query_statement(take($1)); }
   | data_change EOF
       { *ctx.result = take($1); }
+  | insert_row EOF
+      { *ctx.result = std::move($1->result); }
   | with_clause data_change EOF
       { pa::prepend(std::move($1->params), $2->params); *ctx.result = take($2); }
+  | with_clause insert_row EOF
+      { pa::prepend(std::move($1->params), $2->result.params); *ctx.result = std::move($2->result); }
   | statement EOF
   ;
 
@@ -502,12 +506,11 @@ statement:
       { ctx.lexer->ignore_tokens(false); *ctx.result = pa::no_effect(); }
   ;
 
-// The statements a trigger's body may hold too.
+// The statements a trigger's body may hold too; an INSERT of one row alone
+// (insert_row) is one too, spelled out where data_change is read.
 data_change:
     insert_cmd table_name VALUES
       { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, std::nullopt, nullptr)); }
-  | insert_row
-      { $$ = &$1->result; }
   | insert_cmd table_name ident_sequence VALUES
       { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, take_opt($3), nullptr)); }
   | insert_cmd table_name insert_query
@@ -692,6 +695,7 @@ trigger_statement:
     select_core ordering                 { pa::select_stmt(*ctx.env, take($1), {}, take($2)); }
   | select_core compound_parts ordering  { pa::select_stmt(*ctx.env, take($1), take($2), take($3)); }
   | data_change
+  | insert_row
   ;
 
 // The arguments of a virtual table's module: its columns, with options
