@@ -768,7 +768,9 @@ conflict_algo: CONFLICT_ALGO | REPLACE | ROLLBACK ;
 // The lexer turns to ignore mode once the closing parenthesis is the next
 // token, so that every table option after it arrives as IGNORED.
 table_definition:
-    LPAREN column_defs { ctx.lexer->ignore_tokens(true); } RPAREN ignored
+    LPAREN column_defs start_ignoring RPAREN
+      { ctx.lexer->ignore_tokens(false); $$ = ctx.keep(pa::finish_column_list(*$2)); }
+  | LPAREN column_defs start_ignoring RPAREN table_options
       { ctx.lexer->ignore_tokens(false); $$ = ctx.keep(pa::finish_column_list(*$2)); }
   | LIKE tbl_name
       { $$ = ctx.keep(pa::table_like(*ctx.env, $2)); }
@@ -777,6 +779,10 @@ table_definition:
   ;
 
 ignored: %empty | ignored IGNORED ;
+// The options after a table's columns, most often none, are spelled out
+// rather than `ignored`: no empty rule to reduce per table.
+start_ignoring: %empty  { ctx.lexer->ignore_tokens(true); } ;
+table_options: IGNORED | table_options IGNORED ;
 
 // Columns, and table constraints as nothing; both forms are spelled out
 // in the list: no rule of their own to reduce per item.
