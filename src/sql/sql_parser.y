@@ -1219,11 +1219,15 @@ query_source:
 join_sources:
     qualified_join source join_cond
       { $$ = ctx.list_of<syntax::Join>(syntax::Join{take($2), take($3)}); }
+  | JOIN source join_cond
+      { $$ = ctx.list_of<syntax::Join>(syntax::Join{take($2), take($3)}); }
   | CROSS JOIN source
       { $$ = ctx.list_of<syntax::Join>(syntax::Join{take($3), syntax::Cross{}}); }
   | NATURAL join_type1_opt join_type2_opt JOIN source
       { $$ = ctx.list_of<syntax::Join>(syntax::Join{take($5), syntax::Natural{}}); }
   | join_sources qualified_join source join_cond
+      { $$ = ctx.append($1, syntax::Join{take($3), take($4)}); }
+  | join_sources JOIN source join_cond
       { $$ = ctx.append($1, syntax::Join{take($3), take($4)}); }
   | join_sources CROSS JOIN source
       { $$ = ctx.append($1, syntax::Join{take($4), syntax::Cross{}}); }
@@ -1232,8 +1236,8 @@ join_sources:
   ;
 
 // The join types are spelled out rather than optional: no empty rules to
-// reduce per join.
-qualified_join: COMMA | JOIN | JOIN_TYPE1 JOIN | JOIN_TYPE2 JOIN | JOIN_TYPE1 JOIN_TYPE2 JOIN ;
+// reduce per join; JOIN alone, the most frequent, in join_sources itself.
+qualified_join: COMMA | JOIN_TYPE1 JOIN | JOIN_TYPE2 JOIN | JOIN_TYPE1 JOIN_TYPE2 JOIN ;
 join_type1_opt: %empty | JOIN_TYPE1 ;
 join_type2_opt: %empty | JOIN_TYPE2 ;
 
