@@ -28,6 +28,7 @@ class ReadAllFirst : public Statements {
  public:
   ReadAllFirst(Statements& inner, bool all_first) : inner_(inner), all_first_(all_first) {}
   std::optional<stmt::Statement> next() override;
+  bool read(stmt::Statement& record) override;
   void warn(const stmt::Statement& about, std::string_view message) override {
     inner_.warn(about, message);
   }

@@ -22,6 +22,20 @@ Props set(Props p, std::string_view key, std::string value) {
   return out;
 }
 
+void refill(Props& into, const Props& pairs, std::string_view key, std::string& value) {
+  into.reserve(pairs.size() + 1);
+  std::size_t n = 0;
+  auto put = [&into, &n](std::string_view k) -> std::string& {
+    if (n == into.size()) into.emplace_back();
+    into[n].first.assign(k);
+    return into[n++].second;
+  };
+  put(key).swap(value);
+  for (const auto& [k, v] : pairs)
+    if (k != key) put(k).assign(v);
+  into.erase(into.begin() + static_cast<std::ptrdiff_t>(n), into.end());
+}
+
 Props of_pairs(Props pairs) {
   if (pairs.size() < 2) {  // nothing to reorder or drop
     pairs.reserve(pairs.size() + 1);
