@@ -1,5 +1,6 @@
 #include "stmt/props.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -23,17 +24,13 @@ Props set(Props p, std::string_view key, std::string value) {
 }
 
 void refill(Props& into, const Props& pairs, std::string_view key, std::string& value) {
-  into.reserve(pairs.size() + 1);
-  std::size_t n = 0;
-  auto put = [&into, &n](std::string_view k) -> std::string& {
-    if (n == into.size()) into.emplace_back();
-    into[n].first.assign(k);
-    return into[n++].second;
-  };
-  put(key).swap(value);
-  for (const auto& [k, v] : pairs)
-    if (k != key) put(k).assign(v);
-  into.erase(into.begin() + static_cast<std::ptrdiff_t>(n), into.end());
+  into.resize(1 + static_cast<std::size_t>(std::count_if(
+                      pairs.begin(), pairs.end(), [key](const auto& kv) { return kv.first != key; })));
+  auto out = into.begin();
+  if (out->first != key) out->first = key;
+  out->second.swap(value);
+  for (const auto& kv : pairs)
+    if (kv.first != key) *++out = kv;
 }
 
 Props of_pairs(Props pairs) {
