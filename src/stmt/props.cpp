@@ -33,13 +33,10 @@ void refill(Props& into, const Props& pairs, std::string_view key, std::string& 
     if (kv.first != key) *++out = kv;
 }
 
-Props of_pairs(Props pairs) {
-  if (pairs.size() < 2) {  // nothing to reorder or drop
-    pairs.reserve(pairs.size() + 1);
-    return pairs;
-  }
+void order(Props& pairs) {
+  if (pairs.size() < 2) return;  // nothing to reorder or drop
   Props out;
-  out.reserve(pairs.size() + 1);
+  out.reserve(pairs.size());
   // The last pair of each key wins and the newest comes first: keep the first
   // of each key from the back. Past a few pairs, the keys kept are found in
   // `kept`, which views `pairs`: it keeps its keys while the values move.
@@ -50,7 +47,7 @@ Props of_pairs(Props pairs) {
                                                    : !kept.insert(it->first).second;
     if (!repeat) out.emplace_back(it->first, std::move(it->second));
   }
-  return out;
+  pairs = std::move(out);
 }
 
 }  // namespace props

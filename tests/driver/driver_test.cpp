@@ -21,22 +21,25 @@ TEST(Props, SetReplacesAndMovesTheKeyToTheFront) {
 
 // A statement's annotations, read in order, make the table that setting
 // them one after the other makes.
-TEST(Props, OfPairsIsSetOfEachPairInTurn) {
+TEST(Props, OrderIsSetOfEachPairInTurn) {
   const props::Props read = {{"a", "1"}, {"b", "2"}, {"a", "3"}, {"c", "4"}, {"b", "5"}, {"B", "6"}};
   props::Props expected;
   for (const auto& [k, v] : read) expected = props::set(expected, k, v);
-  const props::Props made = props::of_pairs(read);
+  props::Props made = read;
+  props::order(made);
   EXPECT_EQ(made, expected);
   EXPECT_EQ(made, (props::Props{{"B", "6"}, {"b", "5"}, {"c", "4"}, {"a", "3"}}));
-  EXPECT_GT(made.capacity(), made.size());
-  EXPECT_EQ(props::of_pairs({}), props::Props{});
+  props::Props none;
+  props::order(none);
+  EXPECT_EQ(none, props::Props{});
   // Many annotations, past the few searched without an index.
   props::Props many, set_one_by_one;
   for (int i = 0; i < 60; ++i) {
     many.emplace_back("k" + std::to_string(i % 9), "v" + std::to_string(i));
     set_one_by_one = props::set(set_one_by_one, many.back().first, many.back().second);
   }
-  EXPECT_EQ(props::of_pairs(many), set_one_by_one);
+  props::order(many);
+  EXPECT_EQ(many, set_one_by_one);
 }
 
 // One table refilled by statement after statement, longer and shorter than
