@@ -71,7 +71,8 @@ class Session {
 
   // The statement sequence of one input, which `read` gives piece by piece;
   // `input_name` names it in diagnostics. Nothing is read before the first
-  // next(). A statement that fails to parse is reported and skipped.
+  // next(). A statement that fails to parse is reported and skipped. next()
+  // hands out records to keep; read() refills the caller's record in place.
   std::unique_ptr<stmt::Statements> statements(splitter::Reader read, std::string input_name);
   // The same over an open file, a stream or a text, each of which must
   // outlive the sequence.
