@@ -18,7 +18,10 @@ std::optional<stmt::Statement> ReadAllFirst::next() {
 }
 
 bool ReadAllFirst::read(stmt::Statement& record) {
-  if (!all_first_) return inner_.read(record);
+  return all_first_ ? read_kept(record) : inner_.read(record);
+}
+
+bool ReadAllFirst::read_kept(stmt::Statement& record) {
   if (!read_) {
     while (std::optional<stmt::Statement> s = inner_.next()) all_.push_back(std::move(*s));
     read_ = true;

@@ -34,6 +34,10 @@ class ReadAllFirst : public Statements {
   }
 
  private:
+  // read() with `all_first`; apart, so that read() without it costs a test
+  // and a call.
+  bool read_kept(stmt::Statement& record);
+
   Statements& inner_;
   bool all_first_;
   bool read_ = false;
