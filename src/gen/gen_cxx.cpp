@@ -206,8 +206,9 @@ class Backend : public brace::Backend {
     naming::StatementNames given(naming::Target::Cxx, input,
                                  [&name](std::string_view n) { return n == name; });
     std::vector<std::string> names;  // all the module's constructor needs of the statements
-    for (std::size_t i = 0; std::optional<stmt::Statement> s = input.next(); ++i)
-      names.push_back(make_stmt(out_, settings_.subst, i, *s, given));
+    stmt::Statement s;  // refilled by each statement
+    for (std::size_t i = 0; input.read(s); ++i)
+      names.push_back(make_stmt(out_, settings_.subst, i, s, given));
     make_all(out_, name, names);
     brace::end_struct(out_, name);
   }
