@@ -14,6 +14,11 @@ namespace {
 // a namesake beats building an index, which every statement would pay for.
 constexpr std::size_t small_schema = 32;
 
+// find's failures, out of line: the scan then needs no stack frame.
+[[noreturn, gnu::noinline]] void not_found(const Schema& s, std::string_view why, std::string_view name) {
+  throw Error(s, std::string(why).append(name));
+}
+
 }  // namespace
 
 Error::Error(Schema schema, std::string message)
@@ -34,10 +39,10 @@ const Attr& find(const Schema& s, std::string_view name) {
   const Attr* found = nullptr;
   for (const Attr& a : s) {
     if (!by_name(name, a)) continue;
-    if (found) throw Error(s, "duplicate attribute : " + std::string(name));
+    if (found) not_found(s, "duplicate attribute : ", name);
     found = &a;
   }
-  if (!found) throw Error(s, "missing attribute : " + std::string(name));
+  if (!found) not_found(s, "missing attribute : ", name);
   return *found;
 }
 
