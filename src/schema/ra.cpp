@@ -14,11 +14,6 @@ namespace {
 // a namesake beats building an index, which every statement would pay for.
 constexpr std::size_t small_schema = 32;
 
-// find's failures, out of line: the scan then needs no stack frame.
-[[noreturn, gnu::noinline]] void not_found(const Schema& s, std::string_view why, std::string_view name) {
-  throw Error(s, std::string(why).append(name));
-}
-
 }  // namespace
 
 Error::Error(Schema schema, std::string message)
@@ -39,11 +34,16 @@ const Attr& find(const Schema& s, std::string_view name) {
   const Attr* found = nullptr;
   for (const Attr& a : s) {
     if (!by_name(name, a)) continue;
-    if (found) not_found(s, "duplicate attribute : ", name);
+    if (found) not_found(s, name);
     found = &a;
   }
-  if (!found) not_found(s, "missing attribute : ", name);
+  if (!found) not_found(s, name);
   return *found;
+}
+
+void not_found(const Schema& s, std::string_view name) {
+  const char* why = find_by_name(s, name).empty() ? "missing attribute : " : "duplicate attribute : ";
+  throw Error(s, why + std::string(name));
 }
 
 Schema uniq(const Schema& s) {
