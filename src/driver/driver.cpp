@@ -147,10 +147,15 @@ class Sequence : public stmt::Statements {
 
   std::optional<stmt::Statement> next() override {
     // Made where it is returned from: a record is never moved on its way out.
-    std::optional<stmt::Statement> record;
-    while (!record && splitter_.read(piece_)) read_record(piece_, record);
-    if (!record && splitter_.ignored_rest()) failed_ = true;
+    std::optional<stmt::Statement> record(std::in_place);
+    if (!read(*record)) record.reset();
     return record;
+  }
+  bool read(stmt::Statement& record) override {
+    while (splitter_.read(piece_))
+      if (read_record(piece_, record)) return true;
+    if (splitter_.ignored_rest()) failed_ = true;
+    return false;
   }
   // A warning leaves the exit status as it is.
   void warn(const stmt::Statement& about, std::string_view message) override {
@@ -158,31 +163,32 @@ class Sequence : public stmt::Statements {
   }
 
  private:
-  // The record of one piece into `record` (empty), warning when its result
-  // columns repeat a name; the piece's text and properties move into it. A
-  // piece left open at the end of the input fails unless it is not to be
-  // parsed anyway.
-  void read_record(splitter::Piece& piece, std::optional<stmt::Statement>& record) {
+  // The record of one piece into `record`, warning when its result columns
+  // repeat a name; false, with `record` as it was, when the piece fails. The
+  // piece's text changes place with the record's old one, so that both keep
+  // their memory. A piece left open at the end of the input fails unless it
+  // is not to be parsed anyway.
+  bool read_record(splitter::Piece& piece, stmt::Statement& record) {
     if (piece.fault && !props::get(piece.props, "noparse")) {
       session_.log()(report_line(input_name_, piece.fault->at, piece.props, piece.fault->message) +
                      "\n==> " + piece.text);
       failed_ = true;
-      return;
+      return false;
     }
-    session_.parse_into(record, std::move(piece.text), std::move(piece.props), input_name_,
-                        piece.start);
-    if (!record) return;
-    mark_rows(record->kind, piece.rows);
-    record->start = {piece.start.line, piece.start.column};
-    if (!ra::schema::is_unique(record->schema))
+    if (!session_.parse_into(record, piece.text, piece.props, input_name_, piece.start))
+      return false;
+    mark_rows(record.kind, piece.rows);
+    record.start = {piece.start.line, piece.start.column};
+    if (!ra::schema::is_unique(record.schema))
       session_.log()("Error: this SQL statement will produce rowset with duplicate column names:\n" +
-                     *props::get(record->props, "sql") + "\n");
+                     *props::get(record.props, "sql") + "\n");
+    return true;
   }
 
   Session& session_;
   std::string input_name_;
   splitter::Splitter splitter_;
-  splitter::Piece piece_;  // read into, then moved into its record
+  splitter::Piece piece_;  // read into, its text then swapped into the record
   bool& failed_;
 };
 
@@ -297,16 +303,16 @@ std::optional<stmt::Statement> Session::parse_one(std::string&& text, props::Pro
 std::optional<stmt::Statement> Session::parse_one(std::string&& text, props::Props&& p,
                                                   std::string_view input_name,
                                                   splitter::Place start) {
-  std::optional<stmt::Statement> record;
-  parse_into(record, std::move(text), std::move(p), input_name, start);
+  std::optional<stmt::Statement> record(std::in_place);
+  if (!parse_into(*record, text, p, input_name, start)) record.reset();
   return record;
 }
 
-void Session::parse_into(std::optional<stmt::Statement>& record, std::string&& text,
-                         props::Props&& p, std::string_view input_name, splitter::Place start) {
+bool Session::parse_into(stmt::Statement& record, std::string& text, const props::Props& p,
+                         std::string_view input_name, splitter::Place start) {
   if (props::get(p, "noparse")) {
-    record = parse_one(std::move(text), std::move(p));
-    return;
+    record = *parse_one(std::move(text), props::Props(p));
+    return true;
   }
   auto release_held = [this] {
     holding_ = false;
@@ -317,16 +323,18 @@ void Session::parse_into(std::optional<stmt::Statement>& record, std::string&& t
   };
   holding_ = true;
   try {
-    parse_exn_into(record, std::move(text), std::move(p));
+    parse_exn_into(record, text, p);
     release_held();
+    return true;
   } catch (const parser_utils::Error& e) {
-    // The parse failed before the text and properties moved anywhere.
+    // The parse failed before the text and properties went anywhere.
     holding_ = false;
     std::string_view before = std::string_view(text).substr(0, failure_offset(text, e.position()));
     log_(report_line(input_name, splitter::advance(start, before), p, failure_words::message(e)));
     release_held();
     report(log_, text, e);
     failed_ = true;
+    return false;
   } catch (...) {
     release_held();
     throw;
@@ -338,21 +346,23 @@ stmt::Statement Session::parse_one_exn(const std::string& text, const props::Pro
 }
 
 stmt::Statement Session::parse_one_exn(std::string&& text, props::Props&& p) {
-  std::optional<stmt::Statement> record;
-  parse_exn_into(record, std::move(text), std::move(p));
-  return std::move(*record);
+  stmt::Statement record;
+  parse_exn_into(record, text, p);
+  return record;
 }
 
-void Session::parse_exn_into(std::optional<stmt::Statement>& record, std::string&& text,
-                             props::Props&& p) {
+void Session::parse_exn_into(stmt::Statement& record, std::string& text, const props::Props& p) {
   if (debug() > 0) log_(text);
   const bool shown = debug() > 0;
   const parser::Env env{tables_, shown ? &trace_ : nullptr, shown ? &log_ : nullptr};
   parser::ParseResult r = parser_.parse(text, env);
   if (const auto* insert = std::get_if<stmt::Insert>(&r.kind); insert && insert->columns)
     complete_insert(text, r.params, *insert->columns);
-  record.emplace(stmt::Statement{std::move(r.schema), std::move(r.params), std::move(r.kind),
-                                 props::set(std::move(p), "sql", std::move(text))});
+  record.schema = std::move(r.schema);
+  record.params = std::move(r.params);
+  record.kind = std::move(r.kind);
+  props::refill(record.props, p, "sql", text);
+  record.start = {};
 }
 
 bool Session::with_channel(const std::string& name, const std::function<void(std::FILE*)>& action) {

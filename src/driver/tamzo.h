@@ -71,7 +71,8 @@ class Session {
 
   // The statement sequence of one input, which `read` gives piece by piece;
   // `input_name` names it in diagnostics. Nothing is read before the first
-  // next(). A statement that fails to parse is reported and skipped.
+  // next(). A statement that fails to parse is reported and skipped. next()
+  // hands out records to keep; read() refills the caller's record in place.
   std::unique_ptr<stmt::Statements> statements(splitter::Reader read, std::string input_name);
   // The same over an open file, a stream or a text, each of which must
   // outlive the sequence.
@@ -121,12 +122,12 @@ class Session {
  private:
   friend class Sequence;
   // parse_one(text, p, input_name, start) and parse_one_exn(text, p), with
-  // the record made in `record` (empty), where it stays: the statement
-  // sequence hands it out without moving it.
-  void parse_into(std::optional<stmt::Statement>& record, std::string&& text, props::Props&& p,
+  // the record made in `record`, which keeps the memory of its texts and
+  // tables: `text` changes place with the record's old text. parse_into
+  // returns false, leaving `record` as it was, where the statement fails.
+  bool parse_into(stmt::Statement& record, std::string& text, const props::Props& p,
                   std::string_view input_name, splitter::Place start);
-  void parse_exn_into(std::optional<stmt::Statement>& record, std::string&& text,
-                      props::Props&& p);
+  void parse_exn_into(stmt::Statement& record, std::string& text, const props::Props& p);
 
   bool writes_stdout_;
   Write output_;

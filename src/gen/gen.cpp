@@ -12,13 +12,23 @@ namespace gen {
 // ---- Statement sequences ------------------------------------------------------
 
 std::optional<stmt::Statement> ReadAllFirst::next() {
-  if (!all_first_) return inner_.next();
+  std::optional<stmt::Statement> record(std::in_place);
+  if (!read(*record)) record.reset();
+  return record;
+}
+
+bool ReadAllFirst::read(stmt::Statement& record) {
+  return all_first_ ? read_kept(record) : inner_.read(record);
+}
+
+bool ReadAllFirst::read_kept(stmt::Statement& record) {
   if (!read_) {
     while (std::optional<stmt::Statement> s = inner_.next()) all_.push_back(std::move(*s));
     read_ = true;
   }
-  if (at_ == all_.size()) return std::nullopt;
-  return std::move(all_[at_++]);
+  if (at_ == all_.size()) return false;
+  record = std::move(all_[at_++]);
+  return true;
 }
 
 // ---- Run flow -------------------------------------------------------------------

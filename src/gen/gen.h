@@ -28,11 +28,16 @@ class ReadAllFirst : public Statements {
  public:
   ReadAllFirst(Statements& inner, bool all_first) : inner_(inner), all_first_(all_first) {}
   std::optional<stmt::Statement> next() override;
+  bool read(stmt::Statement& record) override;
   void warn(const stmt::Statement& about, std::string_view message) override {
     inner_.warn(about, message);
   }
 
  private:
+  // read() with `all_first`; apart, so that read() without it costs a test
+  // and a call.
+  bool read_kept(stmt::Statement& record);
+
   Statements& inner_;
   bool all_first_;
   bool read_ = false;

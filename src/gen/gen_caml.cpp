@@ -99,7 +99,7 @@ std::string output_params_binder(gen::Printer& out, const sql::Params& params) {
 
 // Writes the code of one statement, its SQL substituted by `subst`, under the
 // name `names` gives.
-void generate_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement s,
+void generate_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement& s,
                    naming::StatementNames& names) {
   naming::use_names(s, naming::Target::Caml, translate);
   std::string name = names.take(with_first_case(code::statement_name(s, index), false), s);
@@ -132,8 +132,8 @@ class Backend : public gen::Backend {
     naming::StatementNames names(naming::Target::Caml, statements);
     std::size_t count = 0;
     out_.indented([&] {
-      for (; std::optional<stmt::Statement> s = statements.next(); ++count)
-        generate_stmt(out_, settings_.subst, count, std::move(*s), names);
+      stmt::Statement s;  // refilled by each statement
+      for (; statements.read(s); ++count) generate_stmt(out_, settings_.subst, count, s, names);
       // Otherwise T would go unused, which OCaml warns of.
       if (count == 0) out_.output("let _ = (module T : Tamzo_traits.M)");
     });

@@ -243,8 +243,9 @@ class Backend : public brace::Backend {
     gen::ReadAllFirst input(statements, settings_.debug > 0);
     naming::StatementNames given(naming::Target::Csharp, input);
     std::vector<std::string> names;  // all the class "all" needs of the statements
-    for (std::size_t i = 0; std::optional<stmt::Statement> s = input.next(); ++i)
-      names.push_back(generate_code(out_, settings_.subst, i, *s, given));
+    stmt::Statement s;  // refilled by each statement
+    for (std::size_t i = 0; input.read(s); ++i)
+      names.push_back(generate_code(out_, settings_.subst, i, s, given));
     generate_all(out_, names);
     brace::close_block(out_, "namespace", name);
   }

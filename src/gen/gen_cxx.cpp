@@ -77,8 +77,9 @@ void set_param(gen::Printer& out, std::string_view target, std::size_t index,
 const Values get_args{{"row", "typename Traits::row"}, {"result", "T"}};
 const Values bind_args{{"row", "typename Traits::row"}};
 const Values stmt_member{{"stmt", "typename Traits::statement"}};
-const Values connection_arg{{"db", "typename Traits::connection"}};
-// A module without statements does not use its connection.
+// The constructor's parameter list, written as it stands where the module
+// has statements; a module without statements does not use its connection.
+constexpr std::string_view connection_params = "(typename Traits::connection db)";
 const Values unused_connection_arg{{"", "typename Traits::connection"}};
 
 // get(row, result) reads every column and hands them to result; bind(row)
@@ -168,22 +169,27 @@ std::string make_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, st
   return name;
 }
 
+// The module's members, then its constructor, whose line initialises every
+// member: written piece by piece, as with many statements it is long (8 MB
+// for 400,000), and a copy of it would double the memory the end needs.
 void make_all(gen::Printer& out, std::string_view name, const std::vector<std::string>& stmts) {
-  std::string tail;  // ": a(db), b(db)"
-  std::size_t size = 0;
-  for (const std::string& s : stmts) size += s.size() + 6;
-  tail.reserve(size);  // grown once: it holds every statement's name
-  for (const std::string& s : stmts) {
-    out.output("%s %s;", s, s);
-    tail += tail.empty() ? ": " : ", ";
-    tail += s;
-    tail += "(db)";
-  }
+  for (const std::string& s : stmts) out.output("%s %s;", s, s);
   brace::empty_line(out);
-  if (stmts.empty())
+  if (stmts.empty()) {
     brace::func(out, "", name, unused_connection_arg, std::nullopt, [] {});
-  else
-    brace::func(out, "", name, connection_arg, tail, [] {});
+    return;
+  }
+  out.indent(name);
+  out.write(connection_params);
+  std::string_view separator = " : ";
+  for (const std::string& s : stmts) {
+    out.write(separator);
+    out.write(s);
+    out.write("(db)");
+    separator = ", ";
+  }
+  out.write("\n");
+  brace::braced(out, [] {});
 }
 
 class Backend : public brace::Backend {
@@ -200,8 +206,9 @@ class Backend : public brace::Backend {
     naming::StatementNames given(naming::Target::Cxx, input,
                                  [&name](std::string_view n) { return n == name; });
     std::vector<std::string> names;  // all the module's constructor needs of the statements
-    for (std::size_t i = 0; std::optional<stmt::Statement> s = input.next(); ++i)
-      names.push_back(make_stmt(out_, settings_.subst, i, *s, given));
+    stmt::Statement s;  // refilled by each statement
+    for (std::size_t i = 0; input.read(s); ++i)
+      names.push_back(make_stmt(out_, settings_.subst, i, s, given));
     make_all(out_, name, names);
     brace::end_struct(out_, name);
   }

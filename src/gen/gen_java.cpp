@@ -171,8 +171,8 @@ class Backend : public brace::Backend {
     brace::empty_line(out_);
     // Each statement is written before the next one is read.
     naming::StatementNames names(naming::Target::Java, statements);
-    for (std::size_t i = 0; std::optional<stmt::Statement> s = statements.next(); ++i)
-      generate_code(name, i, std::move(*s), names);
+    stmt::Statement s;  // refilled by each statement
+    for (std::size_t i = 0; statements.read(s); ++i) generate_code(name, i, s, names);
     brace::close_block(out_, "public class", name);
   }
 
@@ -180,7 +180,7 @@ class Backend : public brace::Backend {
   // Writes the code of the statement `s` of the class `module`, under the
   // name `names` gives; fails where the code would pass a limit of the class
   // file.
-  void generate_code(std::string_view module, std::size_t index, stmt::Statement s,
+  void generate_code(std::string_view module, std::size_t index, stmt::Statement& s,
                      naming::StatementNames& names) {
     std::string name = names.take(code::statement_name(s, index), s);
     // The method's arguments would hide its statement's field.

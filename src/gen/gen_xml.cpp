@@ -141,15 +141,16 @@ class Backend : public gen::Backend {
     gen::ReadAllFirst input(statements, settings_.debug > 0);
     // Read before anything is written, so that above debug level 0 the whole
     // document, the declaration too, follows the debug output.
-    std::optional<stmt::Statement> s = input.next();
+    stmt::Statement s;  // refilled by each statement, its memory kept for the next
+    bool more = input.read(s);
     write_prolog();
-    if (!s) {
+    if (!more) {
       out_.write("\n<tamzo/>\n");
       return;
     }
     out_.write("\n<tamzo>");
     std::string name, sql;  // one statement's, their memory kept for the next
-    for (std::size_t i = 0; s; s = input.next(), ++i) generate_code(out_, settings_.subst, i, *s, name, sql);
+    for (std::size_t i = 0; more; more = input.read(s), ++i) generate_code(out_, settings_.subst, i, s, name, sql);
     out_.write("\n</tamzo>\n");
   }
 

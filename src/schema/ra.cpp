@@ -34,11 +34,16 @@ const Attr& find(const Schema& s, std::string_view name) {
   const Attr* found = nullptr;
   for (const Attr& a : s) {
     if (!by_name(name, a)) continue;
-    if (found) throw Error(s, "duplicate attribute : " + std::string(name));
+    if (found) not_found(s, name);
     found = &a;
   }
-  if (!found) throw Error(s, "missing attribute : " + std::string(name));
+  if (!found) not_found(s, name);
   return *found;
+}
+
+void not_found(const Schema& s, std::string_view name) {
+  const char* why = find_by_name(s, name).empty() ? "missing attribute : " : "duplicate attribute : ";
+  throw Error(s, why + std::string(name));
 }
 
 Schema uniq(const Schema& s) {

@@ -61,6 +61,9 @@ std::vector<Attr> find_by_name(const Schema& s, std::string_view name);
 // The single attribute named `name`; "missing attribute : " or
 // "duplicate attribute : " otherwise.
 const Attr& find(const Schema& s, std::string_view name);
+// find's failure for a `name` that `s` lacks or has more than once; out of
+// line, so that a scan for a name needs no stack frame.
+[[noreturn, gnu::noinline]] void not_found(const Schema& s, std::string_view name);
 // Keeps, of each group of same-named attributes, only the last; "" never goes.
 Schema uniq(const Schema& s);
 // True when no two attributes share a name other than "".

@@ -56,6 +56,35 @@ bool has_column(const ra::Schema& s, std::string_view name) {
   return std::any_of(s.begin(), s.end(), [&](const ra::Attr& a) { return names::equal(a.name, name); });
 }
 
+}  // namespace
+
+const ra::Attr& Columns::find_in_sources(std::string_view name) const {
+  const ra::Attr* found = nullptr;
+  int n = 0;
+  for (const SourceTable& t : sources_)
+    for (const ra::Attr& a : t.schema())
+      if (names::equal(a.name, name)) found = &a, ++n;
+  if (n != 1) {
+    ra::Schema all;
+    append_to(all);
+    ra::schema::not_found(all, name);
+  }
+  return *found;
+}
+
+bool Columns::has(std::string_view name) const {
+  if (one_) return has_column(*one_, name);
+  return std::any_of(sources_.begin(), sources_.end(),
+                     [&](const SourceTable& t) { return has_column(t.schema(), name); });
+}
+
+void Columns::append_to(ra::Schema& out) const {
+  if (one_) out.insert(out.end(), one_->begin(), one_->end());
+  for (const SourceTable& t : sources_) out.insert(out.end(), t.schema().begin(), t.schema().end());
+}
+
+namespace {
+
 // Every table of one scope around a statement.
 template <class F>
 void each_table(const Outer& o, F f) {
@@ -113,15 +142,16 @@ const ra::Attr* postponed(const Outer* o) {
 }
 
 // `c` in the statement's own sources.
-const ra::Attr& find_own(const Sources& sources, const ra::Schema& joined, const Column& c) {
-  const ra::Schema& s = c.qualifier ? source_schema(sources, *c.qualifier) : joined;
-  return ra::schema::find(s, c.name);
+const ra::Attr& find_own(const Sources& sources, const Columns& joined, const Column& c) {
+  if (c.qualifier) return ra::schema::find(source_schema(sources, *c.qualifier), c.name);
+  return joined.find(c.name);
 }
 
 // A name the statement's own sources lack may be one of the scope around,
-// or the literal TRUE or FALSE.
-const ra::Attr& find_around(const Sources& sources, const ra::Schema& joined, const Column& c) {
-  if (!(c.qualifier ? has_source(sources, *c.qualifier) : has_column(joined, c.name))) {
+// or the literal TRUE or FALSE. Out of line: find_column, which the walk
+// inlines, stays small.
+[[gnu::noinline]] const ra::Attr& find_around(const Sources& sources, const Columns& joined, const Column& c) {
+  if (!(c.qualifier ? has_source(sources, *c.qualifier) : joined.has(c.name))) {
     if (sources.outer)
       if (const ra::Attr* a = find_outer(sources.outer, c)) return *a;
     if (const ra::Attr* b = bool_literal(c)) return *b;
@@ -130,7 +160,7 @@ const ra::Attr& find_around(const Sources& sources, const ra::Schema& joined, co
   return find_own(sources, joined, c);
 }
 
-const ra::Attr& find_column(const Sources& sources, const ra::Schema& joined, const Column& c) {
+const ra::Attr& find_column(const Sources& sources, const Columns& joined, const Column& c) {
   if (sources.outer || may_be_bool(c)) return find_around(sources, joined, c);
   return find_own(sources, joined, c);
 }
@@ -173,7 +203,7 @@ using Met = std::vector<sql::Type>;
 // Resolution, typing and parameter collection in one walk that builds no
 // tree. Returns the type of `e` and appends its placeholders, typed, to
 // `out`; records the types it meets in `met` when there is one.
-sql::Type walk(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out,
+sql::Type walk(const Sources& sources, const Columns& joined, const Expr& e, sql::Params& out,
                Met* met);
 
 // What walk_args learns of the arguments' types.
@@ -185,7 +215,7 @@ struct ArgTypes {
 // The common type of `lead` and the arguments' types (Any when they
 // disagree), which the placeholders standing directly among the arguments
 // take; an Any `lead` takes no part.
-ArgTypes walk_args(const Sources& sources, const ra::Schema& joined, sql::Type lead,
+ArgTypes walk_args(const Sources& sources, const Columns& joined, sql::Type lead,
                    std::span<const Expr> args, sql::Params& out, Met* met) {
   // Where the arguments that are placeholders themselves land in `out`.
   constexpr std::size_t few = 4;
@@ -232,7 +262,7 @@ sql::Type param_type(char letter) {
   }
 }
 
-sql::Type walk_func(const Sources& sources, const ra::Schema& joined, const Func& f,
+sql::Type walk_func(const Sources& sources, const Columns& joined, const Func& f,
                     sql::Params& out, Met* met) {
   std::size_t slot = met ? met->size() : 0;
   if (met) met->push_back(sql::Type::Any);
@@ -260,7 +290,7 @@ sql::Type walk_func(const Sources& sources, const ra::Schema& joined, const Func
   return t;
 }
 
-sql::Type walk(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out,
+sql::Type walk(const Sources& sources, const Columns& joined, const Expr& e, sql::Params& out,
                Met* met) {
   // The kinds tested in turn, calls first: the walk's hottest branch, where
   // std::visit's dispatch costs more.
@@ -331,7 +361,7 @@ void show(const Trace& trace, const Expr& e, const Met& met, const sql::Param* p
 }
 
 // walk, shown on the trace when there is one.
-sql::Type walk_shown(const Sources& sources, const ra::Schema& joined, const Expr& e,
+sql::Type walk_shown(const Sources& sources, const Columns& joined, const Expr& e,
                      sql::Params& out, const Trace* trace) {
   if (!trace) return walk(sources, joined, e, out, nullptr);
   Met met;
@@ -342,7 +372,7 @@ sql::Type walk_shown(const Sources& sources, const ra::Schema& joined, const Exp
 }
 
 // The type of `e`.
-sql::Type type_of_expr(const Sources& sources, const ra::Schema& joined, const Expr& e,
+sql::Type type_of_expr(const Sources& sources, const Columns& joined, const Expr& e,
                        const Trace* trace) {
   sql::Params ignored;
   return walk_shown(sources, joined, e, ignored, trace);
@@ -522,22 +552,22 @@ Expr nested(Expr e) {
   return e;
 }
 
-void get_params(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out,
+void get_params(const Sources& sources, const Columns& joined, const Expr& e, sql::Params& out,
                 const Trace* trace) {
   walk_shown(sources, joined, e, out, trace);
 }
 
-void get_params_opt(const Sources& sources, const ra::Schema& joined, const std::optional<Expr>& e,
+void get_params_opt(const Sources& sources, const Columns& joined, const std::optional<Expr>& e,
                     sql::Params& out, const Trace* trace) {
   if (e) get_params(sources, joined, *e, out, trace);
 }
 
-void get_params_l(const Sources& sources, const ra::Schema& joined, std::span<const Expr> es,
+void get_params_l(const Sources& sources, const Columns& joined, std::span<const Expr> es,
                   sql::Params& out, const Trace* trace) {
   for (const Expr& e : es) get_params(sources, joined, e, out, trace);
 }
 
-ra::Schema params_of_columns(const Sources& sources, const ra::Schema& joined,
+ra::Schema params_of_columns(const Sources& sources, const Columns& joined,
                              std::span<const ResultColumn> columns, sql::Params& out,
                              const Trace* trace) {
   ra::Schema walked;
@@ -564,14 +594,14 @@ ra::Schema params_of_columns(const Sources& sources, const ra::Schema& joined,
 }
 
 ra::Schema infer_schema(std::span<const ResultColumn> columns, const Sources& sources,
-                        const ra::Schema& joined, ra::Schema walked, const Trace* trace) {
+                        const Columns& joined, ra::Schema walked, const Trace* trace) {
   if (!trace && walked.size() == columns.size()) return walked;
   ra::Schema out;
   out.reserve(columns.size());
   std::size_t next = 0;
   for (const ResultColumn& c : columns) {
     if (std::holds_alternative<All>(c)) {
-      out.insert(out.end(), joined.begin(), joined.end());
+      joined.append_to(out);
     } else if (const auto* all_of = std::get_if<AllOf>(&c)) {
       const ra::Schema& s = source_schema(sources, all_of->source);
       out.insert(out.end(), s.begin(), s.end());
@@ -611,6 +641,9 @@ void unqualified_names(const Expr& e, Names& out) {
 // quadratic.
 class Folded {
  public:
+  // Up to this many columns, a natural join scans them all.
+  static constexpr std::size_t few_columns = 32;
+
   explicit Folded(ra::Schema& columns) : columns_(columns) {}
 
   void set(ra::Schema columns) {
@@ -681,9 +714,6 @@ class Folded {
     for (; indexed_ < columns_.size(); ++indexed_) at_.emplace(columns_[indexed_].name, indexed_);
   }
 
-  // Up to this many columns, a natural join scans them all.
-  static constexpr std::size_t few_columns = 32;
-
   ra::Schema& columns_;
   // Where each name stands among the first `indexed_` columns.
   std::unordered_multimap<std::string, std::size_t, names::Hash, names::Equal> at_;
@@ -697,24 +727,32 @@ Joined join(Source first, std::vector<Join> joins, const Trace* trace) {
   j.sources.reserve(joins.size() + 1);
   j.sources.push_back(std::move(first.table));
   if (joins.empty()) return j;
-  // The first source's columns, with room for the next one's.
-  const ra::Schema& s = j.sources.front().schema();
-  j.combined.reserve(s.size() + joins.front().source.table.schema().size());
-  j.combined.assign(s.begin(), s.end());
+  // Joins that put the columns side by side read them in the sources, while
+  // they are few; the joined schema is built at the first other join.
+  j.in_place = true;
+  std::size_t width = j.sources.front().schema().size();
   Folded folded(j.combined);
   for (Join& next : joins) {
     const ra::Schema& right = next.source.table.schema();
-    std::visit(Overload{
-                   [&](const Natural&) { folded.natural(right); },
-                   [&](const Using& u) { folded.join_using(u.names, right); },
-                   [&](const auto&) { folded.cross(right); },
-               },
-               next.cond);
+    const bool side_by_side = !std::holds_alternative<Natural>(next.cond) && !std::holds_alternative<Using>(next.cond);
+    width += right.size();
+    if (j.in_place && (!side_by_side || width > Folded::few_columns)) {
+      j.combined.reserve(width);
+      Columns(j.sources.view()).append_to(j.combined);
+      j.in_place = false;
+    }
+    if (!j.in_place)
+      std::visit(Overload{
+                     [&](const Natural&) { folded.natural(right); },
+                     [&](const Using& u) { folded.join_using(u.names, right); },
+                     [&](const auto&) { folded.cross(right); },
+                 },
+                 next.cond);
     j.sources.push_back(std::move(next.source.table));
     sql::append(j.params, std::move(next.source.params));
     if (const auto* s = std::get_if<Search>(&next.cond)) {
       ra::Schema storage;
-      get_params(j.sources, folded.visible_to(s->on, storage), s->on, j.params, trace);
+      get_params(j.sources, j.in_place ? j.columns() : folded.visible_to(s->on, storage), s->on, j.params, trace);
     }
   }
   return j;
@@ -739,7 +777,7 @@ sql::Type target_type(const Sources& sources, const ra::Schema& unique, const Co
 
 // Types `value` as the second argument of a check against `target`, its
 // placeholders appended to `out`; the trace shows that check.
-void walk_next_to(const Sources& sources, const ra::Schema& joined, sql::Type target, const Expr& value,
+void walk_next_to(const Sources& sources, const Columns& joined, sql::Type target, const Expr& value,
                   sql::Params& out, const Trace* trace) {
   std::span<const Expr> values(&value, 1);
   if (!trace) {

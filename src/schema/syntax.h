@@ -156,6 +156,33 @@ class SourceTable {
   std::unique_ptr<const ra::Schema> owned_;  // stays put when the source moves
   const ra::Schema* columns_ = nullptr;
 };
+
+// The columns that names without a qualifier resolve in: one schema, or the
+// columns of several sources in order, read where they are, so that a FROM
+// clause of plain joins needs no joined copy.
+class Columns {
+ public:
+  Columns() = default;
+  // A schema as the columns it holds.
+  Columns(const ra::Schema& s) : one_(&s) {}
+  explicit Columns(std::span<const SourceTable> sources) : sources_(sources) {}
+
+  // The single column named `name`; fails as ra::schema::find on all the
+  // columns does.
+  const ra::Attr& find(std::string_view name) const {
+    return one_ ? ra::schema::find(*one_, name) : find_in_sources(name);
+  }
+  bool has(std::string_view name) const;
+  // All the columns, in order, appended to `out`.
+  void append_to(ra::Schema& out) const;
+
+ private:
+  const ra::Attr& find_in_sources(std::string_view name) const;
+
+  const ra::Schema* one_ = nullptr;
+  std::span<const SourceTable> sources_;
+};
+
 struct Source;
 struct Join;
 struct Sources;
@@ -236,10 +263,21 @@ struct Join {
 struct Joined {
   Sources sources;
   sql::Params params;
-  ra::Schema combined;  // the joined schema once there are two sources or more
+  // The joined schema of two sources or more, unless `in_place`: joins that
+  // only put the sources' columns side by side read them where they are.
+  ra::Schema combined;
+  bool in_place = false;
 
-  const ra::Schema& schema() const {
-    return sources.size() == 1 ? sources.front().schema() : combined;
+  // The columns names resolve in.
+  Columns columns() const {
+    if (sources.size() == 1) return sources.front().schema();
+    return in_place ? Columns(sources.view()) : Columns(combined);
+  }
+  // The joined schema, built from the sources when they are read in place.
+  ra::Schema schema() const {
+    ra::Schema out;
+    columns().append_to(out);
+    return out;
   }
 };
 
@@ -259,16 +297,16 @@ using Trace = error::Log;
 // the schema algebra's find errors), qualified ones through the named source
 // ("no such table Q" when no source has that name); placeholders of type Any
 // take the common type of their siblings.
-void get_params(const Sources& sources, const ra::Schema& joined, const Expr& e, sql::Params& out,
+void get_params(const Sources& sources, const Columns& joined, const Expr& e, sql::Params& out,
                 const Trace* trace);
-void get_params_opt(const Sources& sources, const ra::Schema& joined, const std::optional<Expr>& e,
+void get_params_opt(const Sources& sources, const Columns& joined, const std::optional<Expr>& e,
                     sql::Params& out, const Trace* trace);
-void get_params_l(const Sources& sources, const ra::Schema& joined, std::span<const Expr> es,
+void get_params_l(const Sources& sources, const Columns& joined, std::span<const Expr> es,
                   sql::Params& out, const Trace* trace);
 // The placeholders of a SELECT list's expressions, appended to `out` as
 // get_params appends them, and the column each expression gives, in order:
 // its alias, or a bare column's name, or ""; and its type.
-ra::Schema params_of_columns(const Sources& sources, const ra::Schema& joined,
+ra::Schema params_of_columns(const Sources& sources, const Columns& joined,
                              std::span<const ResultColumn> columns, sql::Params& out,
                              const Trace* trace);
 
@@ -276,7 +314,7 @@ ra::Schema params_of_columns(const Sources& sources, const ra::Schema& joined,
 // gave it: * and q.* are looked up now, and the trace shows each expression
 // but a bare column once more.
 ra::Schema infer_schema(std::span<const ResultColumn> columns, const Sources& sources,
-                        const ra::Schema& joined, ra::Schema walked, const Trace* trace);
+                        const Columns& joined, ra::Schema walked, const Trace* trace);
 // True when every column is a call of an aggregate with at most one argument
 // (with FILTER, but without OVER).
 bool test_singlerow(std::span<const ResultColumn> columns);

@@ -1,6 +1,8 @@
 #include "schema/tables.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace tables {
 
@@ -20,9 +22,31 @@ const ra::Table& get_from(const std::vector<ra::Table>& list, std::string_view n
   no_such_table(name);
 }
 
+Registry::Slot& Registry::slot_of(std::string_view name, std::size_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot& s = slots_[i];
+    if (!s.table || (s.hash == hash && by_name(name, *s.table))) return s;
+  }
+}
+
+void Registry::put(const Slot& s) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = s.hash & mask;
+  while (slots_[i].table) i = (i + 1) & mask;
+  slots_[i] = s;
+}
+
+void Registry::make_room() {
+  if (2 * (count_ + 1) <= slots_.size()) return;
+  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(16, 2 * slots_.size())));
+  for (const Slot& s : old)
+    if (s.table) put(s);
+}
+
 ra::Table* Registry::lookup(std::string_view name) const {
-  auto it = index_.find(name);
-  return it == index_.end() ? nullptr : &*it->second;
+  if (slots_.empty()) return nullptr;
+  return slot_of(name, names::hash(name)).table;
 }
 
 const ra::Table& Registry::get(std::string_view name) const {
@@ -37,17 +61,27 @@ void Registry::check(std::string_view name) const { get(name); }
 bool Registry::exists(std::string_view name) const { return lookup(name) != nullptr; }
 
 void Registry::add(ra::Table t) {
-  if (lookup(t.name)) throw error::Failure("table " + t.name + " already exists");
+  make_room();
+  const std::size_t hash = names::hash(t.name);
+  Slot& s = slot_of(t.name, hash);
+  if (s.table) throw error::Failure("table " + t.name + " already exists");
   order_.push_front(std::move(t));
-  index_.emplace(order_.front().name, order_.begin());
+  s = {hash, &order_.front(), order_.begin()};
+  ++count_;
 }
 
 void Registry::drop(std::string_view name) {
-  auto it = index_.find(name);
-  if (it == index_.end()) no_such_table(name);
-  Place place = it->second;
-  index_.erase(it);
-  order_.erase(place);
+  if (slots_.empty()) no_such_table(name);
+  Slot& gone = slot_of(name, names::hash(name));
+  if (!gone.table) no_such_table(name);
+  order_.erase(gone.place);
+  gone = {};
+  --count_;
+  // The tables probed past the freed slot find their places again, so that
+  // no probe stops short of them.
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = (&gone - slots_.data() + 1) & mask; slots_[i].table; i = (i + 1) & mask)
+    put(std::exchange(slots_[i], {}));
 }
 
 void Registry::alter_add(std::string_view name, const ra::Attr& a, const ra::schema::Position& pos) {
@@ -72,7 +106,8 @@ void Registry::print() const {
 }
 
 void Registry::reset() {
-  index_.clear();
+  slots_.clear();
+  count_ = 0;
   order_.clear();
 }
 

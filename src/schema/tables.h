@@ -4,7 +4,6 @@
 
 #include <list>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/names.h"
@@ -58,13 +57,31 @@ class Registry {
 
  private:
   using Place = std::list<ra::Table>::iterator;
+  // A place of the index: a table and its name's hash, or none.
+  struct Slot {
+    std::size_t hash = 0;
+    ra::Table* table = nullptr;
+    Place place;
+  };
   ra::Table* lookup(std::string_view name) const;
+  // The slot of the table `name` (hashed to `hash`), or the free one where
+  // it would go.
+  Slot& slot_of(std::string_view name, std::size_t hash) const;
+  // Puts `s` in the first free slot from its hash on.
+  void put(const Slot& s);
+  // Room for one more table with half the slots free at most.
+  void make_room();
 
-  // Newest first, as print() lists them; names are found through the index,
-  // so that lookups do not slow down as tables accumulate. List nodes never
-  // move, so the index can view the names they hold.
+  // Newest first, as print() lists them. List nodes never move, so the index
+  // can point at the tables they hold.
   std::list<ra::Table> order_;
-  std::unordered_map<std::string_view, Place, names::Hash, names::Equal> index_;
+  // Where each table is found by name, so that lookups do not slow down as
+  // tables accumulate: open addressing over a power-of-two number of slots,
+  // at most half of them taken, probed one after another from a name's
+  // hash. A lookup costs the hash and a comparison or two: no division and
+  // no node per table.
+  mutable std::vector<Slot> slots_;
+  std::size_t count_ = 0;
 };
 
 }  // namespace tables

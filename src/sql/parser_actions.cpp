@@ -417,7 +417,7 @@ Core finish_core(const Env& env, std::span<const syntax::ResultColumn> columns, 
                  const std::optional<Expr>& where, const Grouping& grouping) {
   j.sources.outer = env.outer;
   bool single = grouping.group.empty() && syntax::test_singlerow(columns);
-  const ra::Schema& joined = j.schema();
+  const syntax::Columns joined = j.columns();
   sql::Params params = room_for_params();
   ra::Schema walked = syntax::params_of_columns(j.sources, joined, columns, params, env.trace);
   sql::append(params, std::move(j.params));

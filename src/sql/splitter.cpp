@@ -380,8 +380,6 @@ void Splitter::skip_line_comment(std::size_t prefix, props::Props& p, Rows& rows
   // line, where a key annotation's value keeps it.
   if (at(end) == '\r' && have(end + 2) && at(end + 1) == '\n') ++end;
   std::string_view rest = view(prefix, end - prefix);
-  // Room for an annotation and the statement's text, which follows it.
-  if (p.capacity() == 0) p.reserve(2);
   if (!key_annotation(rest, p) && !name_annotation(rest, p)) tool_annotation(rest, p, rows);
   consume_line(end + 1);
 }
@@ -459,7 +457,7 @@ bool Splitter::statement(Piece& piece, Rows rows) {
     return false;
   }
   piece.text.assign(buf_, pos_, length);
-  piece.props = props::of_pairs(std::move(piece.props));
+  props::order(piece.props);
   piece.rows = rows;
   std::size_t n = e.end + (e.at_semicolon ? 1 : 0);
   if (e.one_line)

@@ -1,5 +1,6 @@
 #include "stmt/props.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -22,13 +23,20 @@ Props set(Props p, std::string_view key, std::string value) {
   return out;
 }
 
-Props of_pairs(Props pairs) {
-  if (pairs.size() < 2) {  // nothing to reorder or drop
-    pairs.reserve(pairs.size() + 1);
-    return pairs;
-  }
+void refill(Props& into, const Props& pairs, std::string_view key, std::string& value) {
+  into.resize(1 + static_cast<std::size_t>(std::count_if(
+                      pairs.begin(), pairs.end(), [key](const auto& kv) { return kv.first != key; })));
+  auto out = into.begin();
+  if (out->first != key) out->first = key;
+  out->second.swap(value);
+  for (const auto& kv : pairs)
+    if (kv.first != key) *++out = kv;
+}
+
+void order(Props& pairs) {
+  if (pairs.size() < 2) return;  // nothing to reorder or drop
   Props out;
-  out.reserve(pairs.size() + 1);
+  out.reserve(pairs.size());
   // The last pair of each key wins and the newest comes first: keep the first
   // of each key from the back. Past a few pairs, the keys kept are found in
   // `kept`, which views `pairs`: it keeps its keys while the values move.
@@ -39,7 +47,7 @@ Props of_pairs(Props pairs) {
                                                    : !kept.insert(it->first).second;
     if (!repeat) out.emplace_back(it->first, std::move(it->second));
   }
-  return out;
+  pairs = std::move(out);
 }
 
 }  // namespace props

@@ -22,9 +22,14 @@ inline const std::string* get(const Props& p, std::string_view key) {
 // `p` without any pair of that key, with (key, value) put in front.
 Props set(Props p, std::string_view key, std::string value);
 
-// The table that set() of every pair of `pairs`, first to last, makes from
-// an empty one, at a cost linear in the pairs (a statement may carry very
-// many annotations), with room for one more pair: the statement's text.
-Props of_pairs(Props pairs);
+// `into` made what set(pairs, key, value) makes, keeping its memory for the
+// properties of one statement after another: the pairs' texts are copied
+// into its own, and `value` is swapped with the value of its first pair.
+void refill(Props& into, const Props& pairs, std::string_view key, std::string& value);
+
+// Makes `pairs` the table that set() of each of its pairs, first to last,
+// makes from an empty one, at a cost linear in the pairs (a statement may
+// carry very many annotations).
+void order(Props& pairs);
 
 }  // namespace props

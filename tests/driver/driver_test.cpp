@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "base/error.h"
 #include "stmt/props.h"
 
@@ -19,22 +21,44 @@ TEST(Props, SetReplacesAndMovesTheKeyToTheFront) {
 
 // A statement's annotations, read in order, make the table that setting
 // them one after the other makes.
-TEST(Props, OfPairsIsSetOfEachPairInTurn) {
+TEST(Props, OrderIsSetOfEachPairInTurn) {
   const props::Props read = {{"a", "1"}, {"b", "2"}, {"a", "3"}, {"c", "4"}, {"b", "5"}, {"B", "6"}};
   props::Props expected;
   for (const auto& [k, v] : read) expected = props::set(expected, k, v);
-  const props::Props made = props::of_pairs(read);
+  props::Props made = read;
+  props::order(made);
   EXPECT_EQ(made, expected);
   EXPECT_EQ(made, (props::Props{{"B", "6"}, {"b", "5"}, {"c", "4"}, {"a", "3"}}));
-  EXPECT_GT(made.capacity(), made.size());
-  EXPECT_EQ(props::of_pairs({}), props::Props{});
+  props::Props none;
+  props::order(none);
+  EXPECT_EQ(none, props::Props{});
   // Many annotations, past the few searched without an index.
   props::Props many, set_one_by_one;
   for (int i = 0; i < 60; ++i) {
     many.emplace_back("k" + std::to_string(i % 9), "v" + std::to_string(i));
     set_one_by_one = props::set(set_one_by_one, many.back().first, many.back().second);
   }
-  EXPECT_EQ(props::of_pairs(many), set_one_by_one);
+  props::order(many);
+  EXPECT_EQ(many, set_one_by_one);
+}
+
+// One table refilled by statement after statement, longer and shorter than
+// the one before, holds what set() makes of each.
+TEST(Props, RefillIsSetIntoATableKept) {
+  const props::Props cases[] = {
+      {{"name", "q"}, {"x", "1"}, {"y", "2"}},
+      {},
+      {{"sql", "annotated"}, {"name", "r"}},
+      {{"name", "a name longer than the inline room of a string"}},
+      {{"sql", "twice"}, {"k", "v"}, {"sql", "again"}},
+  };
+  props::Props kept;
+  for (const props::Props& pairs : cases) {
+    std::string text = "SELECT " + std::to_string(kept.size());
+    const std::string sql = text;
+    props::refill(kept, pairs, "sql", text);
+    EXPECT_EQ(kept, props::set(pairs, "sql", sql));
+  }
 }
 
 TEST(Driver, NoparseStatementsBecomeOtherRecordsWithTheirText) {
@@ -170,6 +194,37 @@ TEST(Driver, MegabyteNamesParseAndGenerate) {
     EXPECT_FALSE(session.failed());
     EXPECT_GT(code.size(), 2 * name.size());
   }
+}
+
+// A sequence read into one record, kept from a statement to the next, gives
+// the records that next() gives: failures skipped, annotations, noparse
+// texts and completed INSERTs included.
+TEST(Driver, ReadRefillsOneRecordWithWhatNextGives) {
+  const std::string_view text =
+      "CREATE TABLE t (a INT, b TEXT);\n-- @all\n-- [k] v\nSELECT a, b FROM t WHERE a = ?;\n"
+      "SELECT nosuch FROM t;\n-- [tamzo] noparse=1\nwhatever it says;\nINSERT INTO t VALUES;\n"
+      "-- @one\nDELETE FROM t;\n";
+  std::vector<stmt::Statement> by_next, by_read;
+  std::string diagnostics;
+  {
+    tamzo::Session session({.output = [](std::string_view) {},
+                            .diagnostics = [&](std::string_view t) { diagnostics += t; }});
+    std::unique_ptr<stmt::Statements> input = session.statements(text, "in.sql");
+    while (std::optional<stmt::Statement> s = input->next()) by_next.push_back(std::move(*s));
+  }
+  const std::string next_diagnostics = std::exchange(diagnostics, "");
+  {
+    tamzo::Session session({.output = [](std::string_view) {},
+                            .diagnostics = [&](std::string_view t) { diagnostics += t; }});
+    std::unique_ptr<stmt::Statements> input = session.statements(text, "in.sql");
+    stmt::Statement record;
+    while (input->read(record)) by_read.push_back(record);
+    EXPECT_TRUE(session.failed());
+  }
+  EXPECT_EQ(by_read, by_next);
+  EXPECT_EQ(by_next.size(), 5u);
+  EXPECT_EQ(diagnostics, next_diagnostics);
+  EXPECT_NE(diagnostics.find("nosuch"), std::string::npos);
 }
 
 // A statement name used twice is renamed with a warning naming both lines,

@@ -135,44 +135,47 @@ TEST(Join, NaturalAndUsingOverManyColumnsAgreeWithTheAlgebra) {
   }
 }
 
-// An ON condition over more columns than are scanned resolves its names as
-// over all of them: the one column of a name, qualified or not, named once
-// or twice, a name that two columns have or none has, TRUE where no column
-// has that name.
-TEST(Join, OnConditionsOverManyColumnsResolveAsOverAll) {
-  ra::Schema left = {{"id", Type::Int}};
-  for (int i = 0; i < 40; ++i) left.push_back({"w" + std::to_string(i), i == 5 ? Type::Text : Type::Int});
-  struct Case {
-    std::string_view name;
-    std::optional<std::string_view> qualifier;
-    std::string typed;  // the placeholder's type, or the failure
-    bool twice = false;  // the column is named again beside the placeholder
-  };
-  const Case cases[] = {
-      {"W5", std::nullopt, "Text"},
-      {"w5", std::nullopt, "Text", true},
-      {"w5", "l", "Text"},
-      {"x", std::nullopt, "Float"},
-      {"true", std::nullopt, "Bool"},
-      {"id", std::nullopt, "RA.Schema.Error(_, \"duplicate attribute : id\")"},
-      {"nosuch", std::nullopt, "RA.Schema.Error(_, \"missing attribute : nosuch\")"},
-  };
-  for (const Case& c : cases) {
-    std::vector<syntax::Expr> args;
-    args.push_back(syntax::column(c.name, c.qualifier));
-    if (c.twice) args.push_back(syntax::column(c.name, c.qualifier));
-    args.push_back(syntax::param(sql::ParamId{std::nullopt, {0, 1}}));
-    std::vector<syntax::Join> joins;
-    joins.push_back({source("r", {{"id", Type::Int}, {"x", Type::Float}}),
-                     syntax::Search{syntax::func({Type::Bool, false}, std::move(args))}});
-    std::string typed;
-    try {
-      syntax::Joined j = syntax::join(source("l", left), std::move(joins), nullptr);
-      typed = sql::to_string(j.params.at(0).type);
-    } catch (const ra::schema::Error& e) {
-      typed = e.description();
+// An ON condition resolves its names as over all the joined columns,
+// whether they are few and read in the sources or more than are scanned:
+// the one column of a name, qualified or not, named once or twice, a name
+// that two columns have or none has, TRUE where no column has that name.
+TEST(Join, OnConditionsResolveAsOverAllColumns) {
+  for (int width : {6, 40}) {
+    SCOPED_TRACE(width);
+    ra::Schema left = {{"id", Type::Int}};
+    for (int i = 0; i < width; ++i) left.push_back({"w" + std::to_string(i), i == 5 ? Type::Text : Type::Int});
+    struct Case {
+      std::string_view name;
+      std::optional<std::string_view> qualifier;
+      std::string typed;  // the placeholder's type, or the failure
+      bool twice = false;  // the column is named again beside the placeholder
+    };
+    const Case cases[] = {
+        {"W5", std::nullopt, "Text"},
+        {"w5", std::nullopt, "Text", true},
+        {"w5", "l", "Text"},
+        {"x", std::nullopt, "Float"},
+        {"true", std::nullopt, "Bool"},
+        {"id", std::nullopt, "RA.Schema.Error(_, \"duplicate attribute : id\")"},
+        {"nosuch", std::nullopt, "RA.Schema.Error(_, \"missing attribute : nosuch\")"},
+    };
+    for (const Case& c : cases) {
+      std::vector<syntax::Expr> args;
+      args.push_back(syntax::column(c.name, c.qualifier));
+      if (c.twice) args.push_back(syntax::column(c.name, c.qualifier));
+      args.push_back(syntax::param(sql::ParamId{std::nullopt, {0, 1}}));
+      std::vector<syntax::Join> joins;
+      joins.push_back({source("r", {{"id", Type::Int}, {"x", Type::Float}}),
+                       syntax::Search{syntax::func({Type::Bool, false}, std::move(args))}});
+      std::string typed;
+      try {
+        syntax::Joined j = syntax::join(source("l", left), std::move(joins), nullptr);
+        typed = sql::to_string(j.params.at(0).type);
+      } catch (const ra::schema::Error& e) {
+        typed = e.description();
+      }
+      EXPECT_EQ(typed, c.typed) << c.name;
     }
-    EXPECT_EQ(typed, c.typed) << c.name;
   }
 }
 

@@ -42,6 +42,13 @@ TEST(Names, OnlyAsciiLettersMatchInEitherCase) {
       {"abcdefghijklmnop", "abcdefghijklmnoq", false},
       {"abcdefghijklmnop", "abcdefgHijklmnop", true},
       {"abcdefghijklmnop", "abcdefg_ijklmnop", false},
+      // Words that differ only in the case bit still need their bytes read.
+      {"name[1]", "name{1}", false},
+      {"created_", "CREATED\x7f", false},
+      // Hashed a word at a time up to 16 bytes, a byte at a time past them.
+      {"created_", "Created_", true},
+      {"a_much_longer_column_name", "A_Much_Longer_Column_Name", true},
+      {"a_much_longer_column_name", "a_much_longer_column_nam_", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);

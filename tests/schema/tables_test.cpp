@@ -98,9 +98,8 @@ TEST_F(Tables, ManyTablesKeepTheirOrder) {
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.substr(0, 6), "(\"t999");
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 500);
-  EXPECT_TRUE(registry.exists("t1"));
-  EXPECT_TRUE(registry.exists("T999"));
-  EXPECT_FALSE(registry.exists("t2"));
+  // Dropping a table leaves every other one found, wherever its probe runs.
+  for (int i = 0; i < 1000; ++i) EXPECT_EQ(registry.exists("T" + std::to_string(i)), i % 2 == 1) << i;
 }
 
 // Dropping and defining the same names again and again reuses the index
