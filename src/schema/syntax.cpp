@@ -562,13 +562,13 @@ void get_params_opt(const Sources& sources, const Columns& joined, const std::op
   if (e) get_params(sources, joined, *e, out, trace);
 }
 
-void get_params_l(const Sources& sources, const Columns& joined, const std::vector<Expr>& es,
+void get_params_l(const Sources& sources, const Columns& joined, std::span<const Expr> es,
                   sql::Params& out, const Trace* trace) {
   for (const Expr& e : es) get_params(sources, joined, e, out, trace);
 }
 
 ra::Schema params_of_columns(const Sources& sources, const Columns& joined,
-                             const std::vector<ResultColumn>& columns, sql::Params& out,
+                             std::span<const ResultColumn> columns, sql::Params& out,
                              const Trace* trace) {
   ra::Schema walked;
   walked.reserve(columns.size());
@@ -593,7 +593,7 @@ ra::Schema params_of_columns(const Sources& sources, const Columns& joined,
   return walked;
 }
 
-ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
+ra::Schema infer_schema(std::span<const ResultColumn> columns, const Sources& sources,
                         const Columns& joined, ra::Schema walked, const Trace* trace) {
   if (!trace && walked.size() == columns.size()) return walked;
   ra::Schema out;
@@ -613,7 +613,7 @@ ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources&
   return out;
 }
 
-bool test_singlerow(const std::vector<ResultColumn>& columns) {
+bool test_singlerow(std::span<const ResultColumn> columns) {
   return std::all_of(columns.begin(), columns.end(), [](const ResultColumn& c) {
     const auto* ec = std::get_if<ExprColumn>(&c);
     const Func* f = ec ? std::get_if<Func>(&ec->expr.node->kind) : nullptr;
@@ -870,22 +870,22 @@ void params_of_values(const Sources& sources, const ra::Schema& targets, std::sp
   assign_all(sources, sources_schema(sources, storage), sources, targets, values, out, trace);
 }
 
-ra::Schema values_columns(const Sources& sources, const std::vector<std::vector<Expr>>& rows,
+ra::Schema values_columns(const Sources& sources, std::span<const std::span<const Expr>> rows,
                           sql::Params& out, const Trace* trace) {
   ra::Schema columns;
   for (std::size_t i = 0; i < rows.front().size(); ++i) {
     sql::Type common = sql::Type::Any;
     bool agree = true;
-    for (const std::vector<Expr>& row : rows)
+    for (std::span<const Expr> row : rows)
       agree = agrees(common, type_of_expr(sources, {}, row[i], nullptr)) && agree;
     columns.push_back(ra::attr("column" + std::to_string(i + 1), agree ? common : sql::Type::Any));
   }
-  for (const std::vector<Expr>& row : rows)
+  for (std::span<const Expr> row : rows)
     for (std::size_t i = 0; i < row.size(); ++i) walk_next_to(sources, {}, columns[i].domain, row[i], out, trace);
   return columns;
 }
 
-void params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
+void params_of_order(std::span<const Expr> orders, const ra::Schema& final_schema,
                      const Sources& sources, sql::Params& out, const Trace* trace) {
   // Names without a qualifier are looked up among the result columns and
   // the sources' columns, the last of each name counting (uniq); only the

@@ -301,23 +301,23 @@ void get_params(const Sources& sources, const Columns& joined, const Expr& e, sq
                 const Trace* trace);
 void get_params_opt(const Sources& sources, const Columns& joined, const std::optional<Expr>& e,
                     sql::Params& out, const Trace* trace);
-void get_params_l(const Sources& sources, const Columns& joined, const std::vector<Expr>& es,
+void get_params_l(const Sources& sources, const Columns& joined, std::span<const Expr> es,
                   sql::Params& out, const Trace* trace);
 // The placeholders of a SELECT list's expressions, appended to `out` as
 // get_params appends them, and the column each expression gives, in order:
 // its alias, or a bare column's name, or ""; and its type.
 ra::Schema params_of_columns(const Sources& sources, const Columns& joined,
-                             const std::vector<ResultColumn>& columns, sql::Params& out,
+                             std::span<const ResultColumn> columns, sql::Params& out,
                              const Trace* trace);
 
 // The result schema of a SELECT list, from the columns params_of_columns
 // gave it: * and q.* are looked up now, and the trace shows each expression
 // but a bare column once more.
-ra::Schema infer_schema(const std::vector<ResultColumn>& columns, const Sources& sources,
+ra::Schema infer_schema(std::span<const ResultColumn> columns, const Sources& sources,
                         const Columns& joined, ra::Schema walked, const Trace* trace);
 // True when every column is a call of an aggregate with at most one argument
 // (with FILTER, but without OVER).
-bool test_singlerow(const std::vector<ResultColumn>& columns);
+bool test_singlerow(std::span<const ResultColumn> columns);
 
 // Folds a FROM clause left to right.
 Joined join(Source first, std::vector<Join> joins, const Trace* trace);
@@ -331,7 +331,7 @@ void params_of_assigns(const Sources& sources, const std::vector<Assign>& assign
 // of its values (Any when they disagree), which the placeholders among them
 // take. Their parameters, in text order, are appended to `out`. The rows
 // have one length.
-ra::Schema values_columns(const Sources& sources, const std::vector<std::vector<Expr>>& rows,
+ra::Schema values_columns(const Sources& sources, std::span<const std::span<const Expr>> rows,
                           sql::Params& out, const Trace* trace);
 // The parameters of values assigned to the columns `targets`, at the same
 // places, appended to `out`: params_of_assigns with each target an
@@ -350,7 +350,7 @@ void params_of_assigns_to(const Sources& targets, const Sources& sources, const 
                           sql::Params& out, const Trace* trace);
 // The parameters of ORDER BY expressions, which may name result columns and
 // source columns alike, appended to `out`.
-void params_of_order(const std::vector<Expr>& orders, const ra::Schema& final_schema,
+void params_of_order(std::span<const Expr> orders, const ra::Schema& final_schema,
                      const Sources& sources, sql::Params& out, const Trace* trace);
 
 // The columns of all sources in order, uniq'ed: the single source's own

@@ -42,6 +42,16 @@ class Arena {
   // next statement.
   void clear();
 
+  // Room for `size` bytes, alive until clear().
+  void* allocate(std::size_t size) {
+    size = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    if (size > room_) return allocate_slow(size);
+    void* p = next_;
+    next_ += size;
+    room_ -= size;
+    return p;
+  }
+
  private:
   // What destroys a value that needs it, in the arena in front of the value:
   // the values made so far are linked newest first.
@@ -55,22 +65,37 @@ class Arena {
   };
   static constexpr std::size_t block_size = 16 * 1024;
 
-  void* allocate(std::size_t size) {
-    size = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
-    if (size > room_) return allocate_slow(size);
-    void* p = next_;
-    next_ += size;
-    room_ -= size;
-    return p;
-  }
   void* allocate_slow(std::size_t size);
 
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::vector<std::unique_ptr<std::byte[]>> large_;  // rooms past a block's size, freed by clear()
   std::size_t used_blocks_ = 0;  // blocks_[used_blocks_ - 1] is being filled
   std::byte* next_ = nullptr;
   std::size_t room_ = 0;
   Destructor* last_ = nullptr;
 };
+
+// Memory from an arena for a container whose elements live as long as the
+// arena's values: given back only when the arena is cleared.
+template <class T>
+struct Allocator {
+  using value_type = T;
+  explicit Allocator(Arena& a) : arena(&a) {}
+  template <class U>
+  Allocator(const Allocator<U>& other) : arena(other.arena) {}
+  T* allocate(std::size_t n) {
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    return static_cast<T*>(arena->allocate(n * sizeof(T)));
+  }
+  void deallocate(T*, std::size_t) {}
+  bool operator==(const Allocator& other) const { return arena == other.arena; }
+
+  Arena* arena;
+};
+
+// A vector in an arena: growing it costs no heap block.
+template <class T>
+using Vector = std::vector<T, Allocator<T>>;
 
 // The value at `p` moved out, or a fresh T when an optional rule was empty
 // (null). Values without an empty form are never null.

@@ -56,6 +56,13 @@ syntax::Args params_of(const Query& query, std::optional<Expr> first = std::null
   return out;
 }
 
+// `args` with the expressions of `list` moved in after their own.
+syntax::Args moved_into(syntax::Args args, std::span<Expr> list) {
+  args.reserve(args.size() + list.size());
+  for (Expr& e : list) args.push_back(std::move(e));
+  return args;
+}
+
 // Fails unless the query yields exactly one column.
 void check_one_column(const Query& query) {
   if (query.schema.size() != 1)
@@ -82,7 +89,7 @@ syntax::Sources single(const Env& env, const ra::Table& t) {
 
 // The parameters of an INSERT's VALUES row, appended to `params`; fails
 // unless there is a value for each target.
-void params_of_row(const Env& env, const Targets& targets, const std::vector<Expr>& row, sql::Params& params) {
+void params_of_row(const Env& env, const Targets& targets, std::span<const Expr> row, sql::Params& params) {
   const ra::Table& t = targets.table;
   std::size_t filled = targets.columns ? targets.listed.size() : t.schema.size();
   if (row.size() != filled)
@@ -115,7 +122,7 @@ Result insert_assigns(const Env& env, const ra::Table& t, std::string_view table
 // The columns of RETURNING over `sources`, their parameters appended to
 // `params`; empty without RETURNING.
 ra::Schema returning_columns(const Env& env, const syntax::Sources& sources,
-                             const std::vector<syntax::ResultColumn>& returning, sql::Params& params) {
+                             std::span<const syntax::ResultColumn> returning, sql::Params& params) {
   if (returning.empty()) return {};
   ra::Schema storage;
   const ra::Schema& all = syntax::cross_all(sources, storage);
@@ -211,7 +218,7 @@ Result create_trigger(std::string_view name) { return no_rows(stmt::Create{std::
 
 Result drop_other(std::string_view name) { return no_rows(stmt::Drop{std::string(name)}); }
 
-std::string_view index_call(std::string_view name, const std::vector<Expr>* args) {
+std::string_view index_call(std::string_view name, const Exprs* args) {
   bool prefix = args && args->size() == 1 && std::holds_alternative<syntax::Value>(args->front().node->kind) &&
                 std::get<syntax::Value>(args->front().node->kind).type == Type::Int;
   return prefix ? name : std::string_view();
@@ -256,7 +263,7 @@ Result alter_table(const Env& env, std::string_view name, const std::vector<Alte
 }
 
 Result insert_values(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
-                     std::optional<std::vector<Expr>> values) {
+                     const Exprs* values) {
   const ra::Table& t = env.tables.get(table);
   if (!values) return no_rows(stmt::Insert{target_columns(t, columns), std::string(table)});
   sql::Params params = room_for_params();
@@ -264,11 +271,12 @@ Result insert_values(const Env& env, std::string_view table, const std::optional
   return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
 }
 
-Result insert_more(const Env& env, InsertRow first, std::vector<std::vector<Expr>> more, const InsertTail& tail) {
+Result insert_more(const Env& env, InsertRow first, std::span<const std::span<const Expr>> more,
+                   const InsertTail& tail) {
   const ra::Table& t = env.tables.get(first.table);
   Targets targets = targets_of(t, first.columns);
   sql::Params params = std::move(first.result.params);
-  for (const std::vector<Expr>& row : more) params_of_row(env, targets, row, params);
+  for (std::span<const Expr> row : more) params_of_row(env, targets, row, params);
   return finish_insert(env, t, first.table, std::move(params), tail);
 }
 
@@ -290,7 +298,7 @@ syntax::Joined from_clause(const Env& env, syntax::Source first, std::vector<syn
 
 Result update_from(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
                    std::optional<syntax::Joined> from, const std::optional<Expr>& where,
-                   const std::vector<syntax::ResultColumn>& returning) {
+                   std::span<const syntax::ResultColumn> returning) {
   const ra::Table& t = env.tables.get(table);
   syntax::Sources target = single(env, t);
   syntax::Sources sources = single(env, t);
@@ -306,8 +314,8 @@ Result update_from(const Env& env, std::string_view table, std::vector<syntax::A
 }
 
 Result delete_rows(const Env& env, std::string_view table, const std::optional<Expr>& where,
-                   const std::vector<Expr>& order, sql::Params limit,
-                   const std::vector<syntax::ResultColumn>& returning) {
+                   std::span<const Expr> order, sql::Params limit,
+                   std::span<const syntax::ResultColumn> returning) {
   const ra::Table& t = env.tables.get(table);
   syntax::Sources sources = single(env, t);
   sql::Params params = room_for_params();
@@ -341,8 +349,8 @@ Result insert_set(const Env& env, std::string_view table, std::vector<syntax::As
 }
 
 Result update_table(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
-                    const std::optional<Expr>& where, const std::vector<Expr>& order,
-                    sql::Params limit, const std::vector<syntax::ResultColumn>& returning) {
+                    const std::optional<Expr>& where, std::span<const Expr> order,
+                    sql::Params limit, std::span<const syntax::ResultColumn> returning) {
   syntax::Sources sources = single(env, env.tables.get(table));
   sql::Params params = room_for_params();
   syntax::params_of_set_where(sources, assigns, where, params, env.trace);
@@ -405,7 +413,7 @@ bool is_no_effect_word(std::string_view word) {
 namespace {
 
 // A SELECT block over the joined sources `j`.
-Core finish_core(const Env& env, const std::vector<syntax::ResultColumn>& columns, syntax::Joined& j,
+Core finish_core(const Env& env, std::span<const syntax::ResultColumn> columns, syntax::Joined& j,
                  const std::optional<Expr>& where, const Grouping& grouping) {
   j.sources.outer = env.outer;
   bool single = grouping.group.empty() && syntax::test_singlerow(columns);
@@ -425,7 +433,7 @@ Core finish_core(const Env& env, const std::vector<syntax::ResultColumn>& column
 
 }  // namespace
 
-Core select_core(const Env& env, const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
+Core select_core(const Env& env, std::span<const syntax::ResultColumn> columns, syntax::Source first,
                  std::vector<syntax::Join> joins, const std::optional<Expr>& where,
                  const Grouping& grouping) {
   // Whether ON after the clause would be the last table's join condition.
@@ -439,7 +447,7 @@ Core select_core(const Env& env, const std::vector<syntax::ResultColumn>& column
   return core;
 }
 
-Core select_no_from(const Env& env, const std::vector<syntax::ResultColumn>& columns,
+Core select_no_from(const Env& env, std::span<const syntax::ResultColumn> columns,
                     const std::optional<Expr>& where, const Grouping& grouping) {
   for (const syntax::ResultColumn& c : columns)
     if (!std::holds_alternative<syntax::ExprColumn>(c)) throw error::Failure("no tables specified");
@@ -447,8 +455,8 @@ Core select_no_from(const Env& env, const std::vector<syntax::ResultColumn>& col
   return finish_core(env, columns, j, where, grouping);
 }
 
-Core values_core(const Env& env, const std::vector<std::vector<Expr>>& rows) {
-  for (const std::vector<Expr>& row : rows)
+Core values_core(const Env& env, std::span<const std::span<const Expr>> rows) {
+  for (std::span<const Expr> row : rows)
     if (row.size() != rows.front().size())
       throw error::Failure("all VALUES must have the same number of terms");
   syntax::Sources sources;
@@ -556,7 +564,7 @@ const ra::Table* CommonTables::find(std::string_view name) const {
   return nullptr;
 }
 
-void CommonTables::clear() {
+void CommonTables::forget() {
   entries_.clear();
   begun_.clear();
 }
@@ -603,9 +611,8 @@ Expr like(Expr a, Expr pattern, std::optional<Expr> escape) {
   return syntax::func({Type::Any, false}, std::move(args));
 }
 
-Expr in_list(Expr a, std::vector<Expr> list) {
-  list.insert(list.begin(), std::move(a));
-  return syntax::func({Type::Any, false}, std::move(list));
+Expr in_list(Expr a, std::span<Expr> list) {
+  return syntax::func({Type::Any, false}, moved_into(syntax::Args(std::in_place, std::move(a)), list));
 }
 
 Expr in_query(Expr a, Query query) {
@@ -646,30 +653,26 @@ Expr annotated(Expr call, std::span<Expr> more, bool aggregate) {
   if (!f) throw error::Failure("FILTER and OVER follow a function call");
   syntax::Descriptor fn{Type::Any, aggregate && f->fn.aggregate, -1};
   fn.annotated = true;
-  syntax::Args args;
-  args.reserve(more.size() + 1);
-  args.push_back(std::move(call));
-  for (Expr& e : more) args.push_back(std::move(e));
-  return syntax::func(fn, std::move(args));
+  return syntax::func(fn, moved_into(syntax::Args(std::in_place, std::move(call)), more));
 }
 
 }  // namespace
 
 Expr filtered(Expr call, Expr condition) { return annotated(std::move(call), {&condition, 1}, true); }
 
-Expr windowed(Expr call, std::vector<Expr> window) { return annotated(std::move(call), window, false); }
+Expr windowed(Expr call, std::span<Expr> window) { return annotated(std::move(call), window, false); }
 
 Expr frame_param(const Placeholder& p) { return syntax::param(param_name(p), p.pos, Type::Int); }
 
 Expr cast(Expr e, sql::Type type) { return syntax::func({type, false}, syntax::Args(std::in_place, std::move(e))); }
 
-Expr call(std::string_view name, std::vector<Expr> args) {
-  return syntax::func(syntax::function_type(name), std::move(args));
+Expr call(std::string_view name, std::span<Expr> args) {
+  return syntax::func(syntax::function_type(name), moved_into({}, args));
 }
 
 // ---- Table definitions -----------------------------------------------------------------
 
-ra::Schema finish_column_list(std::vector<std::optional<ra::Attr>> items) {
+ra::Schema finish_column_list(std::span<std::optional<ra::Attr>> items) {
   ra::Schema out;
   out.reserve(items.size());
   for (std::optional<ra::Attr>& a : items)

@@ -7,12 +7,14 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "sql/arena.h"
 #include "sql/parser.h"
 #include "schema/ra.h"
 #include "schema/syntax.h"
@@ -49,16 +51,23 @@ struct Limit {
   bool single_row = false;
 };
 
-// GROUP BY's expressions and HAVING's condition.
+// An expression list of the grammar, in the memory the parse keeps its
+// values in.
+using Exprs = arena::Vector<Expr>;
+// VALUES rows, each viewing its list.
+using Rows = std::vector<std::span<const Expr>>;
+
+// GROUP BY's expressions and HAVING's condition; the lists view the
+// grammar's.
 struct Grouping {
-  std::vector<Expr> group;
+  std::span<const Expr> group;
   std::optional<Expr> having;
-  std::vector<Expr> windows;  // the expressions of WINDOW's definitions
+  std::span<const Expr> windows;  // the expressions of WINDOW's definitions
 };
 
 // ORDER BY's expressions and the LIMIT clause.
 struct Ordering {
-  std::vector<Expr> order;
+  std::span<const Expr> order;  // views the grammar's list
   std::optional<Limit> limit;
 };
 
@@ -76,7 +85,7 @@ struct Upsert {
 // What may follow an INSERT's values: upserts, then RETURNING's columns.
 struct InsertTail {
   std::vector<Upsert> upserts;
-  std::vector<syntax::ResultColumn> returning;
+  std::span<const syntax::ResultColumn> returning;  // views the parse's RETURNING list
 };
 
 // A placeholder as the lexer reads it: its name without the prefix
@@ -130,7 +139,11 @@ class CommonTables {
   void end(std::size_t first);
   // The newest visible table of that name, or null.
   const ra::Table* find(std::string_view name) const;
-  void clear();
+  // Forgets every table: tested first, since clearing even an empty deque
+  // costs some fifty instructions, and most statements have no WITH.
+  void clear() {
+    if (!entries_.empty()) forget();
+  }
 
  private:
   struct Entry {
@@ -139,6 +152,7 @@ class CommonTables {
     bool visible = false;
   };
   void define(Entry& e, const ra::Schema& schema);
+  void forget();
   std::deque<Entry> entries_;
   std::vector<std::size_t> begun_;  // not yet finished, innermost last
 };
@@ -152,6 +166,10 @@ struct With {
 
 // `to` with `first` before its parameters, in text order.
 void prepend(sql::Params first, sql::Params& to);
+
+// A SELECT list or RETURNING's columns, in the memory the parse keeps its
+// values in rather than in a heap block apiece.
+using ResultColumns = arena::Vector<syntax::ResultColumn>;
 
 // A list of one item with room for several more: a statement's lists are
 // mostly short, and growing one step at a time would move every item again.
@@ -185,7 +203,7 @@ syntax::Sources table_scope(const Env& env, std::string_view table);
 Result drop_other(std::string_view name);
 // An index column written as a call: the column `name` when it is a MySQL
 // key prefix `name(n)`, else "" (an expression, not checked).
-std::string_view index_call(std::string_view name, const std::vector<Expr>* args);
+std::string_view index_call(std::string_view name, const Exprs* args);
 // Checks that the columns are in the table, exactly once each.
 Result create_index(const Env& env, std::string_view index, std::string_view table,
                     const std::vector<std::string>& columns);
@@ -198,7 +216,7 @@ Result alter_table(const Env& env, std::string_view name, const std::vector<Alte
 
 // INSERT ... VALUES, with or without a value list.
 Result insert_values(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
-                     std::optional<std::vector<Expr>> values);
+                     const Exprs* values);
 // INSERT ... VALUES (...) with its first row typed, and what the statement
 // names.
 struct InsertRow {
@@ -208,7 +226,8 @@ struct InsertRow {
 };
 // The rows after the first and the tail: each value typed next to its
 // column.
-Result insert_more(const Env& env, InsertRow first, std::vector<std::vector<Expr>> more, const InsertTail& tail);
+Result insert_more(const Env& env, InsertRow first, std::span<const std::span<const Expr>> more,
+                   const InsertTail& tail);
 // INSERT ... DEFAULT VALUES [upserts] [RETURNING ...].
 Result insert_default(const Env& env, std::string_view table, const InsertTail& tail);
 // MySQL INSERT ... SET ... with an upsert.
@@ -218,11 +237,11 @@ Result insert_set_upsert(const Env& env, std::string_view table, std::vector<syn
 // columns; the values and WHERE see every source.
 Result update_from(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
                    std::optional<syntax::Joined> from, const std::optional<Expr>& where,
-                   const std::vector<syntax::ResultColumn>& returning);
+                   std::span<const syntax::ResultColumn> returning);
 // DELETE FROM t [WHERE e] [RETURNING ...] [ORDER BY ...] [LIMIT ...].
 Result delete_rows(const Env& env, std::string_view table, const std::optional<Expr>& where,
-                   const std::vector<Expr>& order, sql::Params limit,
-                   const std::vector<syntax::ResultColumn>& returning);
+                   std::span<const Expr> order, sql::Params limit,
+                   std::span<const syntax::ResultColumn> returning);
 // The FROM clause of an UPDATE.
 syntax::Joined from_clause(const Env& env, syntax::Source first, std::vector<syntax::Join> joins);
 // INSERT ... SELECT with upserts or RETURNING after it.
@@ -238,8 +257,8 @@ Result insert_select(const Env& env, std::string_view table, const std::optional
 Result insert_set(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns);
 // UPDATE t SET ... [WHERE e] [RETURNING ...] [ORDER BY ...] [LIMIT ...].
 Result update_table(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
-                    const std::optional<Expr>& where, const std::vector<Expr>& order,
-                    sql::Params limit, const std::vector<syntax::ResultColumn>& returning);
+                    const std::optional<Expr>& where, std::span<const Expr> order,
+                    sql::Params limit, std::span<const syntax::ResultColumn> returning);
 Result update_sources(const Env& env, std::vector<syntax::Source> sources, std::vector<syntax::Assign> assigns,
                       const std::optional<Expr>& where);
 // SET target = value; `target` is a column reference.
@@ -265,15 +284,15 @@ void learn(parser::LateScopes& late, std::size_t n, const syntax::SourceTable& t
 void learn_from(parser::LateScopes& late, std::size_t n, const syntax::Source& first,
                 const std::vector<syntax::Join>* joins);
 
-Core select_core(const Env& env, const std::vector<syntax::ResultColumn>& columns, syntax::Source first,
+Core select_core(const Env& env, std::span<const syntax::ResultColumn> columns, syntax::Source first,
                  std::vector<syntax::Join> joins, const std::optional<Expr>& where,
                  const Grouping& grouping);
 // SELECT without FROM: its names are those of the scope around, if any.
-Core select_no_from(const Env& env, const std::vector<syntax::ResultColumn>& columns,
+Core select_no_from(const Env& env, std::span<const syntax::ResultColumn> columns,
                     const std::optional<Expr>& where, const Grouping& grouping);
 // VALUES (...), ...: columns column1, column2, ... of the common type of
 // their values, which placeholders among them take.
-Core values_core(const Env& env, const std::vector<std::vector<Expr>>& rows);
+Core values_core(const Env& env, std::span<const std::span<const Expr>> rows);
 // A whole query: the core, its compound parts, ORDER BY and LIMIT.
 Query select_stmt(const Env& env, Core first, std::vector<Core> parts, Ordering ordering);
 Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset);
@@ -295,7 +314,7 @@ Expr param(const Placeholder& p);
 Expr binary(syntax::Descriptor fn, Expr a, Expr b);
 Expr between(Expr a, Expr low, Expr high);
 Expr like(Expr a, Expr pattern, std::optional<Expr> escape);
-Expr in_list(Expr a, std::vector<Expr> list);
+Expr in_list(Expr a, std::span<Expr> list);
 // a IN (query): the query must have one column.
 Expr in_query(Expr a, Query query);
 // a IN table: checks that the table is registered; the value is a itself.
@@ -306,12 +325,12 @@ Expr exists(Query query);
 Expr case_of(std::optional<Expr> operand, std::vector<CaseBranch> branches,
              std::optional<Expr> otherwise);
 // A call of the function `name`, typed by the function table.
-Expr call(std::string_view name, std::vector<Expr> args);
+Expr call(std::string_view name, std::span<Expr> args);
 // f(...) FILTER (WHERE e): still an aggregate when f is.
 Expr filtered(Expr call, Expr condition);
 // f(...) OVER (...) or OVER name: never an aggregate; `window` holds the
 // window's expressions.
-Expr windowed(Expr call, std::vector<Expr> window);
+Expr windowed(Expr call, std::span<Expr> window);
 // A placeholder of a window's frame: an Int.
 Expr frame_param(const Placeholder& p);
 // CAST(e AS type): of that type.
@@ -324,8 +343,10 @@ extern const syntax::Descriptor bool_op;     // AND, OR, comparisons
 
 // ---- Table definitions -----------------------------------------------------------------
 
+// A table definition's items: its columns, and its constraints as nothing.
+using ColumnDefs = arena::Vector<std::optional<ra::Attr>>;
 // The end of a column list: the columns, without the table constraints.
-ra::Schema finish_column_list(std::vector<std::optional<ra::Attr>> items);
+ra::Schema finish_column_list(std::span<std::optional<ra::Attr>> items);
 // A type keyword's type, and whether a scale above 0 makes it Float
 // (DECIMAL(10,2); DECIMAL(10) and DECIMAL(10,0) are Int). The grammar's
 // rules that give a type give it with no such scale.

@@ -100,7 +100,7 @@ union Value {
   parser_actions::Query* query;
   parser_actions::Core* core;
   std::vector<parser_actions::Core>* cores;
-  std::vector<std::vector<syntax::Expr>>* rows;
+  parser_actions::Rows* rows;
   parser_actions::With* with;
   parser_actions::InsertRow* insert_row;
   parser_actions::InsertTail* insert_tail;
@@ -108,19 +108,19 @@ union Value {
   parser_actions::Upsert* upsert;
   syntax::Joined* joined;
   ra::Schema* schema;
-  std::vector<std::optional<ra::Attr>>* column_defs;
+  parser_actions::ColumnDefs* column_defs;
   ra::Attr* attr;
   std::vector<std::string>* names;
   std::vector<parser_actions::AlterAction>* alter_actions;
   parser_actions::AlterAction* alter_action;
   ra::schema::Position* position;
-  std::vector<syntax::ResultColumn>* columns;
+  parser_actions::ResultColumns* columns;
   syntax::Source* source;
   std::vector<syntax::Source>* sources;
   std::vector<syntax::Join>* joins;
   syntax::JoinCond* join_cond;
   syntax::Expr* expr;
-  std::vector<syntax::Expr>* exprs;
+  parser_actions::Exprs* exprs;
   parser_actions::Grouping* grouping;
   Filters filters;
   parser_actions::Ordering* ordering;
@@ -166,6 +166,9 @@ namespace pa = parser_actions;
 using syntax::Expr;
 using arena::take;
 using arena::take_opt;
+
+// The items of a list that an optional rule leaves null when empty.
+std::span<Expr> items(pa::Exprs* list) { return list ? std::span<Expr>(*list) : std::span<Expr>(); }
 
 // Words that are names to the lexer but part of a statement's syntax at
 // some places (BEFORE, TO, EACH, ...): any other name there fails where it
@@ -273,6 +276,22 @@ struct ParseContext {
   template <class T>
   std::vector<T>* append(std::vector<T>* list, T item) {
     if (!list) return list_of<T>(std::move(item));
+    list->push_back(std::move(item));
+    return list;
+  }
+  // A new empty list whose room is the arena's (an arena::Vector).
+  template <class L>
+  L* arena_list() { return values.make<L>(typename L::allocator_type(values)); }
+  // A new one holding `first`, with room for several more.
+  template <class L, class U>
+  L* arena_list_of(U&& first) {
+    L* list = arena_list<L>();
+    list->reserve(8);
+    list->emplace_back(std::forward<U>(first));
+    return list;
+  }
+  template <class T>
+  arena::Vector<T>* append(arena::Vector<T>* list, T item) {
     list->push_back(std::move(item));
     return list;
   }
@@ -422,8 +441,12 @@ input:
       { *ctx.result = pa::query_statement(take($1)); }
   | data_change EOF
       { *ctx.result = take($1); }
+  | insert_row EOF
+      { *ctx.result = std::move($1->result); }
   | with_clause data_change EOF
       { pa::prepend(std::move($1->params), $2->params); *ctx.result = take($2); }
+  | with_clause insert_row EOF
+      { pa::prepend(std::move($1->params), $2->result.params); *ctx.result = std::move($2->result); }
   | statement EOF
   ;
 
@@ -483,20 +506,19 @@ statement:
       { ctx.lexer->ignore_tokens(false); *ctx.result = pa::no_effect(); }
   ;
 
-// The statements a trigger's body may hold too.
+// The statements a trigger's body may hold too; an INSERT of one row alone
+// (insert_row) is one too, spelled out where data_change is read.
 data_change:
     insert_cmd table_name VALUES
-      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, std::nullopt, std::nullopt)); }
-  | insert_row
-      { $$ = &$1->result; }
+      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, std::nullopt, nullptr)); }
   | insert_cmd table_name ident_sequence VALUES
-      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, take_opt($3), std::nullopt)); }
+      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, take_opt($3), nullptr)); }
   | insert_cmd table_name insert_query
       { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($3))); }
   | insert_cmd table_name insert_query returning
-      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, std::nullopt, take($3), {{}, take($4)})); }
+      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, std::nullopt, take($3), {{}, *$4})); }
   | insert_cmd table_name ident_sequence insert_query returning
-      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, take_opt($3), take($4), {{}, take($5)})); }
+      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, take_opt($3), take($4), {{}, *$5})); }
   | insert_cmd table_name insert_query { pa::check_upsert_after($3); } query_upserts
       { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, std::nullopt, take($3), take($5))); }
   | insert_cmd table_name ident_sequence insert_query { pa::check_upsert_after($4); } query_upserts
@@ -511,7 +533,7 @@ data_change:
       { $$ = ctx.keep(pa::insert_set(*ctx.env, $2, take($4))); }
   // Several rows, or one with an upsert or RETURNING after it.
   | insert_row more_rows insert_tail_opt
-      { $$ = ctx.keep(pa::insert_more(*ctx.env, take($1), take($2), take($3))); }
+      { $$ = ctx.keep(pa::insert_more(*ctx.env, take($1), *$2, take($3))); }
   | insert_row insert_tail
       { $$ = ctx.keep(pa::insert_more(*ctx.env, take($1), {}, take($2))); }
   | insert_cmd table_name DEFAULT VALUES insert_tail_opt
@@ -523,34 +545,34 @@ data_change:
   | update_head set_columns where_opt
       { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, {}, {})); }
   | update_head set_columns where_opt ORDER BY order_items update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($6), take($7), {})); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), *$6, take($7), {})); }
   | update_head set_columns where_opt limit_t
       { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($4->params), {})); }
   | update_cmd update_sources SET set_columns where_opt
       { $$ = ctx.keep(pa::update_sources(*ctx.env, take($2), take($4), take_opt($5))); }
   | update_head set_columns where_opt returning
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), std::nullopt, take_opt($3), take($4))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), std::nullopt, take_opt($3), *$4)); }
   // RETURNING comes before ORDER BY and LIMIT, as in SQLite.
   | update_head set_columns where_opt returning ORDER BY order_items update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), take($7), take($8), take($4))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), *$7, take($8), *$4)); }
   | update_head set_columns where_opt returning limit_t
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($5->params), take($4))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($5->params), *$4)); }
   | update_head set_columns update_from where_opt
       { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), take_opt($3), take_opt($4), {})); }
   | update_head set_columns update_from where_opt returning
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), take_opt($3), take_opt($4), take($5))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), take_opt($3), take_opt($4), *$5)); }
   | delete_head where_opt
       { ctx.pop_scope(); $$ = ctx.keep(pa::delete_from(*ctx.env, $1, take_opt($2))); }
   | delete_head where_opt returning
-      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, {}, take($3))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, {}, *$3)); }
   | delete_head where_opt ORDER BY order_items update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), take($5), take($6), {})); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), *$5, take($6), {})); }
   | delete_head where_opt limit_t
       { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($3->params), {})); }
   | delete_head where_opt returning ORDER BY order_items update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), take($6), take($7), take($3))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), *$6, take($7), *$3)); }
   | delete_head where_opt returning limit_t
-      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($4->params), take($3))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($4->params), *$3)); }
   ;
 
 // The WHERE clause's subqueries may name the table's columns.
@@ -569,21 +591,21 @@ update_head:
 // it always was: a failure there points at the ")".
 insert_row:
     insert_cmd table_name VALUES LPAREN exprs RPAREN
-      { $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, std::nullopt, take_opt($5)), $2, std::nullopt}); }
+      { $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, std::nullopt, $5), $2, std::nullopt}); }
   | insert_cmd table_name ident_sequence VALUES LPAREN exprs RPAREN
       { std::optional<std::vector<std::string>> columns = take_opt($3);
-        $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, columns, take_opt($6)), $2, columns}); }
+        $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, columns, $6), $2, columns}); }
   ;
 
 more_rows:
-    COMMA LPAREN exprs RPAREN            { $$ = ctx.list_of<std::vector<Expr>>(take($3)); }
-  | more_rows COMMA LPAREN exprs RPAREN  { $$ = ctx.append($1, take($4)); }
+    COMMA LPAREN exprs RPAREN            { $$ = ctx.list_of<std::span<const Expr>>(*$3); }
+  | more_rows COMMA LPAREN exprs RPAREN  { $$ = ctx.append<std::span<const Expr>>($1, *$4); }
   ;
 
 // The upserts after an INSERT's query, and RETURNING after them.
 query_upserts:
     upserts            { $$ = ctx.keep(pa::InsertTail{take($1), {}}); }
-  | upserts returning  { $$ = ctx.keep(pa::InsertTail{take($1), take($2)}); }
+  | upserts returning  { $$ = ctx.keep(pa::InsertTail{take($1), *$2}); }
   | dup_update         { $$ = ctx.keep(pa::InsertTail{pa::list_of<pa::Upsert>(take($1)), {}}); }
   ;
 
@@ -594,8 +616,8 @@ insert_tail_opt:
 
 insert_tail:
     upserts            { $$ = ctx.keep(pa::InsertTail{take($1), {}}); }
-  | returning          { $$ = ctx.keep(pa::InsertTail{{}, take($1)}); }
-  | upserts returning  { $$ = ctx.keep(pa::InsertTail{take($1), take($2)}); }
+  | returning          { $$ = ctx.keep(pa::InsertTail{{}, *$1}); }
+  | upserts returning  { $$ = ctx.keep(pa::InsertTail{take($1), *$2}); }
   | dup_update         { $$ = ctx.keep(pa::InsertTail{pa::list_of<pa::Upsert>(take($1)), {}}); }
   ;
 
@@ -673,6 +695,7 @@ trigger_statement:
     select_core ordering                 { pa::select_stmt(*ctx.env, take($1), {}, take($2)); }
   | select_core compound_parts ordering  { pa::select_stmt(*ctx.env, take($1), take($2), take($3)); }
   | data_change
+  | insert_row
   ;
 
 // The arguments of a virtual table's module: its columns, with options
@@ -745,8 +768,10 @@ conflict_algo: CONFLICT_ALGO | REPLACE | ROLLBACK ;
 // The lexer turns to ignore mode once the closing parenthesis is the next
 // token, so that every table option after it arrives as IGNORED.
 table_definition:
-    LPAREN column_defs { ctx.lexer->ignore_tokens(true); } RPAREN ignored
-      { ctx.lexer->ignore_tokens(false); $$ = ctx.keep(pa::finish_column_list(take($2))); }
+    LPAREN column_defs start_ignoring RPAREN
+      { ctx.lexer->ignore_tokens(false); $$ = ctx.keep(pa::finish_column_list(*$2)); }
+  | LPAREN column_defs start_ignoring RPAREN table_options
+      { ctx.lexer->ignore_tokens(false); $$ = ctx.keep(pa::finish_column_list(*$2)); }
   | LIKE tbl_name
       { $$ = ctx.keep(pa::table_like(*ctx.env, $2)); }
   | LIKE LPAREN tbl_name RPAREN
@@ -754,14 +779,18 @@ table_definition:
   ;
 
 ignored: %empty | ignored IGNORED ;
+// The options after a table's columns, most often none, are spelled out
+// rather than `ignored`: no empty rule to reduce per table.
+start_ignoring: %empty  { ctx.lexer->ignore_tokens(true); } ;
+table_options: IGNORED | table_options IGNORED ;
 
 // Columns, and table constraints as nothing; both forms are spelled out
 // in the list: no rule of their own to reduce per item.
 column_defs:
     column_def
-      { $$ = ctx.list_of<std::optional<ra::Attr>>(take($1)); }
+      { $$ = ctx.arena_list_of<pa::ColumnDefs>(take($1)); }
   | table_constraint
-      { $$ = ctx.list_of<std::optional<ra::Attr>>(std::nullopt); }
+      { $$ = ctx.arena_list_of<pa::ColumnDefs>(std::nullopt); }
   | column_defs COMMA column_def
       { $$ = ctx.append<std::optional<ra::Attr>>($1, take($3)); }
   | column_defs COMMA table_constraint
@@ -1038,11 +1067,11 @@ compound_parts:
   | compound_parts compound_op values_core  { $$ = ctx.append($1, take($3)); }
   ;
 
-values_core: VALUES value_rows  { $$ = ctx.keep(pa::values_core(*ctx.env, take($2))); } ;
+values_core: VALUES value_rows  { $$ = ctx.keep(pa::values_core(*ctx.env, *$2)); } ;
 
 value_rows:
-    LPAREN exprs RPAREN                   { $$ = ctx.list_of<std::vector<Expr>>(take($2)); }
-  | value_rows COMMA LPAREN exprs RPAREN  { $$ = ctx.append($1, take($4)); }
+    LPAREN exprs RPAREN                   { $$ = ctx.list_of<std::span<const Expr>>(*$2); }
+  | value_rows COMMA LPAREN exprs RPAREN  { $$ = ctx.append<std::span<const Expr>>($1, *$4); }
   ;
 
 // WITH [RECURSIVE] name [(columns)] AS [[NOT] MATERIALIZED] (query), ...:
@@ -1087,9 +1116,9 @@ ordering:
   ;
 
 ordered:
-    ORDER BY order_items          { $$ = ctx.keep(pa::Ordering{take($3), std::nullopt}); }
+    ORDER BY order_items          { $$ = ctx.keep(pa::Ordering{*$3, std::nullopt}); }
   | limit_t                       { $$ = ctx.keep(pa::Ordering{{}, take($1)}); }
-  | ORDER BY order_items limit_t  { $$ = ctx.keep(pa::Ordering{take($3), take($4)}); }
+  | ORDER BY order_items limit_t  { $$ = ctx.keep(pa::Ordering{*$3, take($4)}); }
   ;
 
 compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
@@ -1099,11 +1128,11 @@ compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
 // optional: no empty rule to reduce per query.
 select_core:
     select_kw columns from_source { ctx.enter_from($1, $3, nullptr); } filters
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($3), {}, take_opt($5.where), take($5.grouping))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, take($3), {}, take_opt($5.where), take($5.grouping))); }
   | select_kw columns from_source join_sources { ctx.enter_from($1, $3, $4); } filters
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, take($2), take($3), take($4), take_opt($6.where), take($6.grouping))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, take($3), take($4), take_opt($6.where), take($6.grouping))); }
   | select_kw columns filters
-      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, take($2), take_opt($3.where), take($3.grouping))); }
+      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, *$2, take_opt($3.where), take($3.grouping))); }
   ;
 
 // A SELECT list is read before its FROM clause, which a parse that looks
@@ -1135,11 +1164,11 @@ from_source:
 // optional, is spelled out in the list: no rule of its own to reduce per
 // column.
 columns:
-    ASTERISK              { $$ = ctx.list_of<syntax::ResultColumn>(syntax::All{}); }
-  | IDENT DOT ASTERISK    { $$ = ctx.list_of<syntax::ResultColumn>(syntax::AllOf{$1}); }
-  | kw_column DOT ASTERISK  { $$ = ctx.list_of<syntax::ResultColumn>(syntax::AllOf{$1}); }
-  | expr                  { $$ = ctx.list_of<syntax::ResultColumn>(syntax::ExprColumn{take($1), std::nullopt}); }
-  | expr alias            { $$ = ctx.list_of<syntax::ResultColumn>(syntax::ExprColumn{take($1), $2}); }
+    ASTERISK              { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::All{}); }
+  | IDENT DOT ASTERISK    { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::AllOf{$1}); }
+  | kw_column DOT ASTERISK  { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::AllOf{$1}); }
+  | expr                  { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::ExprColumn{take($1), std::nullopt}); }
+  | expr alias            { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::ExprColumn{take($1), $2}); }
   | columns COMMA ASTERISK            { $$ = ctx.append<syntax::ResultColumn>($1, syntax::All{}); }
   | columns COMMA IDENT DOT ASTERISK  { $$ = ctx.append<syntax::ResultColumn>($1, syntax::AllOf{$3}); }
   | columns COMMA kw_column DOT ASTERISK  { $$ = ctx.append<syntax::ResultColumn>($1, syntax::AllOf{$3}); }
@@ -1174,11 +1203,11 @@ query_source:
   | LPAREN select_core compound_parts ordering RPAREN
       { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), take($3), take($4)))); }
   | LPAREN select_core ORDER BY order_items RPAREN
-      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {take($5), std::nullopt}))); }
+      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {*$5, std::nullopt}))); }
   | LPAREN select_core limit_t RPAREN
       { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {{}, take($3)}))); }
   | LPAREN select_core ORDER BY order_items limit_t RPAREN
-      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {take($5), take($6)}))); }
+      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {*$5, take($6)}))); }
   | LPAREN values_core ordering RPAREN
       { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, take($3)))); }
   | LPAREN values_core compound_parts ordering RPAREN
@@ -1190,11 +1219,15 @@ query_source:
 join_sources:
     qualified_join source join_cond
       { $$ = ctx.list_of<syntax::Join>(syntax::Join{take($2), take($3)}); }
+  | JOIN source join_cond
+      { $$ = ctx.list_of<syntax::Join>(syntax::Join{take($2), take($3)}); }
   | CROSS JOIN source
       { $$ = ctx.list_of<syntax::Join>(syntax::Join{take($3), syntax::Cross{}}); }
   | NATURAL join_type1_opt join_type2_opt JOIN source
       { $$ = ctx.list_of<syntax::Join>(syntax::Join{take($5), syntax::Natural{}}); }
   | join_sources qualified_join source join_cond
+      { $$ = ctx.append($1, syntax::Join{take($3), take($4)}); }
+  | join_sources JOIN source join_cond
       { $$ = ctx.append($1, syntax::Join{take($3), take($4)}); }
   | join_sources CROSS JOIN source
       { $$ = ctx.append($1, syntax::Join{take($4), syntax::Cross{}}); }
@@ -1203,8 +1236,8 @@ join_sources:
   ;
 
 // The join types are spelled out rather than optional: no empty rules to
-// reduce per join.
-qualified_join: COMMA | JOIN | JOIN_TYPE1 JOIN | JOIN_TYPE2 JOIN | JOIN_TYPE1 JOIN_TYPE2 JOIN ;
+// reduce per join; JOIN alone, the most frequent, in join_sources itself.
+qualified_join: COMMA | JOIN_TYPE1 JOIN | JOIN_TYPE2 JOIN | JOIN_TYPE1 JOIN_TYPE2 JOIN ;
 join_type1_opt: %empty | JOIN_TYPE1 ;
 join_type2_opt: %empty | JOIN_TYPE2 ;
 
@@ -1233,18 +1266,18 @@ filters:
 // GROUP BY and HAVING, either optional, as one clause: one rule to reduce
 // per grouping rather than two; WINDOW's definitions after them.
 grouping:
-    GROUP BY exprs              { $$ = ctx.keep(pa::Grouping{take($3), std::nullopt, {}}); }
+    GROUP BY exprs              { $$ = ctx.keep(pa::Grouping{*$3, std::nullopt, {}}); }
   | HAVING expr                 { $$ = ctx.keep(pa::Grouping{{}, take_opt($2), {}}); }
-  | GROUP BY exprs HAVING expr  { $$ = ctx.keep(pa::Grouping{take($3), take_opt($5), {}}); }
-  | WINDOW window_defs                              { $$ = ctx.keep(pa::Grouping{{}, std::nullopt, take($2)}); }
-  | GROUP BY exprs WINDOW window_defs               { $$ = ctx.keep(pa::Grouping{take($3), std::nullopt, take($5)}); }
-  | HAVING expr WINDOW window_defs                  { $$ = ctx.keep(pa::Grouping{{}, take_opt($2), take($4)}); }
-  | GROUP BY exprs HAVING expr WINDOW window_defs   { $$ = ctx.keep(pa::Grouping{take($3), take_opt($5), take($7)}); }
+  | GROUP BY exprs HAVING expr  { $$ = ctx.keep(pa::Grouping{*$3, take_opt($5), {}}); }
+  | WINDOW window_defs                              { $$ = ctx.keep(pa::Grouping{{}, std::nullopt, *$2}); }
+  | GROUP BY exprs WINDOW window_defs               { $$ = ctx.keep(pa::Grouping{*$3, std::nullopt, *$5}); }
+  | HAVING expr WINDOW window_defs                  { $$ = ctx.keep(pa::Grouping{{}, take_opt($2), *$4}); }
+  | GROUP BY exprs HAVING expr WINDOW window_defs   { $$ = ctx.keep(pa::Grouping{*$3, take_opt($5), *$7}); }
   ;
 
 // WINDOW name AS (window), ...: the windows' expressions.
 window_defs:
-    IDENT AS LPAREN window RPAREN                    { $$ = $4 ? $4 : ctx.keep(std::vector<Expr>{}); }
+    IDENT AS LPAREN window RPAREN                    { $$ = $4 ? $4 : ctx.arena_list<pa::Exprs>(); }
   | window_defs COMMA IDENT AS LPAREN window RPAREN  { $$ = $1; if ($6) for (Expr& e : *$6) $1->push_back(std::move(e)); }
   ;
 
@@ -1295,21 +1328,21 @@ frame_extent:
 frame_bound:
     IDENT IDENT    { if (!pa::is_frame_bound($1, $2)) throw sql_parser::Error(); $$ = nullptr; }
   | INTEGER IDENT  { if (!pa::is_frame_bound("1", $2)) throw sql_parser::Error(); $$ = nullptr; }
-  | PARAM IDENT    { if (!pa::is_frame_bound("1", $2)) throw sql_parser::Error(); $$ = ctx.list_of<Expr>(pa::frame_param($1)); }
+  | PARAM IDENT    { if (!pa::is_frame_bound("1", $2)) throw sql_parser::Error(); $$ = ctx.arena_list_of<pa::Exprs>(pa::frame_param($1)); }
   ;
 
 // The direction of each item is spelled out rather than optional: no rules
 // of their own to reduce per item.
 order_items:
-    expr                          { $$ = ctx.list_of<Expr>(take($1)); }
-  | expr ASC                      { $$ = ctx.list_of<Expr>(take($1)); }
-  | expr DESC                     { $$ = ctx.list_of<Expr>(take($1)); }
+    expr                          { $$ = ctx.arena_list_of<pa::Exprs>(take($1)); }
+  | expr ASC                      { $$ = ctx.arena_list_of<pa::Exprs>(take($1)); }
+  | expr DESC                     { $$ = ctx.arena_list_of<pa::Exprs>(take($1)); }
   | order_items COMMA expr        { $$ = ctx.append($1, take($3)); }
   | order_items COMMA expr ASC    { $$ = ctx.append($1, take($3)); }
   | order_items COMMA expr DESC   { $$ = ctx.append($1, take($3)); }
-  | expr nulls_order                          { $$ = ctx.list_of<Expr>(take($1)); }
-  | expr ASC nulls_order                      { $$ = ctx.list_of<Expr>(take($1)); }
-  | expr DESC nulls_order                     { $$ = ctx.list_of<Expr>(take($1)); }
+  | expr nulls_order                          { $$ = ctx.arena_list_of<pa::Exprs>(take($1)); }
+  | expr ASC nulls_order                      { $$ = ctx.arena_list_of<pa::Exprs>(take($1)); }
+  | expr DESC nulls_order                     { $$ = ctx.arena_list_of<pa::Exprs>(take($1)); }
   | order_items COMMA expr nulls_order        { $$ = ctx.append($1, take($3)); }
   | order_items COMMA expr ASC nulls_order    { $$ = ctx.append($1, take($3)); }
   | order_items COMMA expr DESC nulls_order   { $$ = ctx.append($1, take($3)); }
@@ -1377,15 +1410,15 @@ primary:
   // func_params: no rule of their own to reduce.
   | FUNCTION LPAREN RPAREN                            { $$ = ctx.keep(pa::call($1, {})); }
   | FUNCTION LPAREN ASTERISK RPAREN                   { $$ = ctx.keep(pa::call($1, {})); }
-  | FUNCTION LPAREN exprs RPAREN                      { $$ = ctx.keep(pa::call($1, take($3))); }
-  | FUNCTION LPAREN DISTINCT exprs RPAREN             { $$ = ctx.keep(pa::call($1, take($4))); }
+  | FUNCTION LPAREN exprs RPAREN                      { $$ = ctx.keep(pa::call($1, items($3))); }
+  | FUNCTION LPAREN DISTINCT exprs RPAREN             { $$ = ctx.keep(pa::call($1, *$4)); }
   // A name before "(" calls a function; so do the keywords that name one.
-  | IDENT LPAREN func_params RPAREN                   { $$ = ctx.keep(pa::call($1, take($3))); }
-  | IDENT LPAREN DISTINCT exprs RPAREN                { $$ = ctx.keep(pa::call($1, take($4))); }
-  | REPLACE LPAREN exprs RPAREN                       { $$ = ctx.keep(pa::call("replace", take($3))); }
-  | T_DATETIME LPAREN func_params RPAREN              { $$ = ctx.keep(pa::call($1, take($3))); }
-  | DATE LPAREN func_params RPAREN                    { $$ = ctx.keep(pa::call($1, take($3))); }
-  | TIME LPAREN func_params RPAREN                    { $$ = ctx.keep(pa::call($1, take($3))); }
+  | IDENT LPAREN func_params RPAREN                   { $$ = ctx.keep(pa::call($1, items($3))); }
+  | IDENT LPAREN DISTINCT exprs RPAREN                { $$ = ctx.keep(pa::call($1, *$4)); }
+  | REPLACE LPAREN exprs RPAREN                       { $$ = ctx.keep(pa::call("replace", *$3)); }
+  | T_DATETIME LPAREN func_params RPAREN              { $$ = ctx.keep(pa::call($1, items($3))); }
+  | DATE LPAREN func_params RPAREN                    { $$ = ctx.keep(pa::call($1, items($3))); }
+  | TIME LPAREN func_params RPAREN                    { $$ = ctx.keep(pa::call($1, items($3))); }
   | LPAREN select_stmt RPAREN                         { $$ = ctx.keep(pa::query_value(take($2))); }
   | EXISTS LPAREN select_stmt RPAREN                  { $$ = ctx.keep(pa::exists(take($3))); }
   | CASE case_operand_opt case_branches else_opt END  { $$ = ctx.keep(pa::case_of(take_opt($2), take($3), take_opt($4))); }
@@ -1393,7 +1426,7 @@ primary:
   | VALUES_CALL LPAREN col_name RPAREN                { $$ = ctx.keep(syntax::column($3)); }
   | primary FILTER LPAREN WHERE expr RPAREN           { $$ = ctx.keep(pa::filtered(take($1), take($5))); }
   | primary OVER IDENT                                { $$ = ctx.keep(pa::windowed(take($1), {})); }
-  | primary OVER LPAREN window RPAREN                 { $$ = ctx.keep(pa::windowed(take($1), take($4))); }
+  | primary OVER LPAREN window RPAREN                 { $$ = ctx.keep(pa::windowed(take($1), items($4))); }
   | IDENT LPAREN expr AS cast_type RPAREN             { expect($1, "cast"); $$ = ctx.keep(pa::cast(take($3), $5)); }
   ;
 
@@ -1430,9 +1463,9 @@ expr:
   | expr LIKE expr ESCAPE expr %prec EQUAL            { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
   | expr like_op expr %prec EQUAL                     { $$ = ctx.keep(pa::like(take($1), take($3), std::nullopt)); }
   | expr like_op expr ESCAPE expr %prec EQUAL         { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
-  | expr IN LPAREN exprs RPAREN                       { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
+  | expr IN LPAREN exprs RPAREN                       { $$ = ctx.keep(pa::in_list(take($1), *$4)); }
   | expr IN LPAREN select_stmt RPAREN                 { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
-  | expr NOT IN LPAREN exprs RPAREN                   { $$ = ctx.keep(pa::in_list(take($1), take($5))); }
+  | expr NOT IN LPAREN exprs RPAREN                   { $$ = ctx.keep(pa::in_list(take($1), *$5)); }
   | expr NOT IN LPAREN select_stmt RPAREN             { $$ = ctx.keep(pa::in_query(take($1), take($5))); }
   | expr IN tbl_name                                  { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
   | expr TEST_NULL                                    { $$ = $1; }
@@ -1479,9 +1512,9 @@ between_low:
   | between_low like_op between_low %prec EQUAL            { $$ = ctx.keep(pa::like(take($1), take($3), std::nullopt)); }
   | between_low like_op between_low ESCAPE between_low %prec EQUAL
       { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
-  | between_low IN LPAREN exprs RPAREN                     { $$ = ctx.keep(pa::in_list(take($1), take($4))); }
+  | between_low IN LPAREN exprs RPAREN                     { $$ = ctx.keep(pa::in_list(take($1), *$4)); }
   | between_low IN LPAREN select_stmt RPAREN               { $$ = ctx.keep(pa::in_query(take($1), take($4))); }
-  | between_low NOT IN LPAREN exprs RPAREN                 { $$ = ctx.keep(pa::in_list(take($1), take($5))); }
+  | between_low NOT IN LPAREN exprs RPAREN                 { $$ = ctx.keep(pa::in_list(take($1), *$5)); }
   | between_low NOT IN LPAREN select_stmt RPAREN           { $$ = ctx.keep(pa::in_query(take($1), take($5))); }
   | between_low IN tbl_name                                { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
   | between_low TEST_NULL                                  { $$ = $1; }
@@ -1519,7 +1552,7 @@ func_params:
   ;
 
 exprs:
-    expr              { $$ = ctx.list_of<Expr>(take($1)); }
+    expr              { $$ = ctx.arena_list_of<pa::Exprs>(take($1)); }
   | exprs COMMA expr  { $$ = ctx.append($1, take($3)); }
   ;
 

@@ -94,6 +94,23 @@ TEST_F(Grammar, QueriesYieldTheirColumnsParametersAndSingleRowFlag) {
   check(cases);
 }
 
+// A SELECT list grows in the parse's own memory: past its first room, and
+// past the size of one of its blocks (600 columns of 40-odd bytes), then
+// the next statement starts afresh.
+TEST_F(Grammar, LongSelectListsGrowPastTheirRoom) {
+  for (int n : {9, 600}) {
+    SCOPED_TRACE(n);
+    std::string sql = "SELECT id";
+    std::string expected = "id:Int";
+    for (int i = 1; i < n; ++i) {
+      sql += ", str";
+      expected += " str:Text";
+    }
+    EXPECT_EQ(dump(sql + " FROM test"), expected + " |  | Select false");
+    EXPECT_EQ(dump("SELECT name FROM test"), "name:Text |  | Select false");
+  }
+}
+
 TEST_F(Grammar, DataChangesTypeTheirPlaceholdersByTheirColumns) {
   const Case cases[] = {
       {"insert into test values",
