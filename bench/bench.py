@@ -79,17 +79,27 @@ def corpus(groups, tables):
     return "".join(ours), "".join(theirs)
 
 
-def best_time(command, stdin_path, runs):
-    best = None
+def run_time(command, stdin_path):
+    """Wall-clock seconds of one run, which must succeed without diagnostics."""
+    with open(stdin_path, "rb") as stdin:
+        start = time.perf_counter()
+        done = subprocess.run(command, stdin=stdin, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE)
+        elapsed = time.perf_counter() - start
+    if done.returncode != 0 or done.stderr:
+        sys.exit(f"{' '.join(command)} failed:\n{done.stderr.decode(errors='replace')[:2000]}")
+    return elapsed
+
+
+def best_times(runs, *measured):
+    """The best time of each (command, stdin path) over `runs` rounds, the
+    commands taking turns within a round: a slower minute of a shared
+    machine then slows them alike, which keeps their ratio steady."""
+    best = [None] * len(measured)
     for _ in range(runs):
-        with open(stdin_path, "rb") as stdin:
-            start = time.perf_counter()
-            done = subprocess.run(command, stdin=stdin, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.PIPE)
-            elapsed = time.perf_counter() - start
-        if done.returncode != 0 or done.stderr:
-            sys.exit(f"{' '.join(command)} failed:\n{done.stderr.decode(errors='replace')[:2000]}")
-        best = elapsed if best is None else min(best, elapsed)
+        for i, (command, stdin_path) in enumerate(measured):
+            elapsed = run_time(command, stdin_path)
+            best[i] = elapsed if best[i] is None else min(best[i], elapsed)
     return best
 
 
@@ -103,12 +113,15 @@ def measure(args, workdir, groups):
         f.write(theirs)
     statements = groups * STATEMENTS_PER_GROUP
     megabytes = len(ours.encode()) / 1e6
-    tamzo = best_time([args.tamzo, "-gen", "xml", "-"], sql, args.runs)
+    tamzo_run = ([args.tamzo, "-gen", "xml", "-"], sql)
+    if args.no_sqlite:
+        [tamzo] = best_times(args.runs, tamzo_run)
+    else:
+        tamzo, sqlite = best_times(args.runs, tamzo_run, ([args.sqlite, ":memory:"], lite))
     print(f"groups: {groups}  statements: {statements}  corpus: {megabytes:.1f} MB")
     print(f"tamzo -gen xml: {tamzo:.3f} s  {statements / tamzo:,.0f} statements/s  "
           f"{megabytes / tamzo:.1f} MB/s")
     if not args.no_sqlite:
-        sqlite = best_time([args.sqlite, ":memory:"], lite, args.runs)
         print(f"sqlite3 EXPLAIN QUERY PLAN: {sqlite:.3f} s  {statements / sqlite:,.0f} statements/s  "
               f"ratio sqlite3/tamzo: {sqlite / tamzo:.1f}")
     return tamzo
