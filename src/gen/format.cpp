@@ -27,14 +27,14 @@ char* format_into(char* out, std::string_view fmt, std::initializer_list<Arg> ar
       *out++ = *p++;
       continue;
     }
-    const Spec spec = spec_at(fmt, static_cast<std::size_t>(p - fmt.data()));
-    p = fmt.data() + spec.end;
-    if (spec.conversion == '%') {
+    const Conversion conv = conversion_at(fmt, static_cast<std::size_t>(p - fmt.data()));
+    p = fmt.data() + conv.end;
+    if (conv.kind == '%') {
       *out++ = '%';
       continue;
     }
     if (next == args.end()) throw std::logic_error("format: too few arguments");
-    out = spec.conversion == 's' ? copy(out, next->text) : write_number(out, next->number, spec.width);
+    out = conv.kind == 's' ? copy(out, next->text) : write_number(out, next->number, conv.width);
     ++next;
   }
   if (next != args.end()) throw std::logic_error("format: too many arguments");

@@ -42,24 +42,23 @@ constexpr std::size_t max_number_width = 20;
 
 // One conversion of a format: its character ('s', 'u' or '%'), the zeros a
 // number is padded to, and where the conversion ends in the format.
-struct Spec {
-  char conversion;
+struct Conversion {
+  char kind;
   std::size_t width;
   std::size_t end;
 };
 
 // The conversion whose "%" is fmt[at]. Shared by the formats read at run time
 // and those split at compile time, where a throw is a compile error.
-constexpr Spec spec_at(std::string_view fmt, std::size_t at) {
+constexpr Conversion conversion_at(std::string_view fmt, std::size_t at) {
   std::size_t p = at + 1, width = 0;
   if (p != fmt.size() && fmt[p] == '0')
     for (++p; p != fmt.size() && fmt[p] >= '0' && fmt[p] <= '9'; ++p) width = width * 10 + (fmt[p] - '0');
   if (p == fmt.size()) throw std::logic_error("format: dangling %");
-  const char conversion = fmt[p];
-  if (conversion != 's' && conversion != 'u' && conversion != '%')
-    throw std::logic_error("format: unknown conversion");
-  if (conversion == 'u' && width > max_number_width) throw std::logic_error("format: padding too wide");
-  return {conversion, width, p + 1};
+  const char kind = fmt[p];
+  if (kind != 's' && kind != 'u' && kind != '%') throw std::logic_error("format: unknown conversion");
+  if (kind == 'u' && width > max_number_width) throw std::logic_error("format: padding too wide");
+  return {kind, width, p + 1};
 }
 
 char* write_padded(char* out, unsigned long long number, std::size_t width);
@@ -133,12 +132,12 @@ class Format {
     std::size_t k = 0;
     for (std::size_t at = 0; at < text_.size(); ++at) {
       if (text_[at] != '%') continue;
-      const detail::Spec spec = detail::spec_at(text_, at);
-      if (spec.conversion == '%') throw std::logic_error("Format: %% in a line");
+      const detail::Conversion conv = detail::conversion_at(text_, at);
+      if (conv.kind == '%') throw std::logic_error("Format: %% in a line");
       if (k == sizeof...(Numbers)) throw std::logic_error("Format: too few arguments");
-      if ((spec.conversion == 'u') != numbers[k]) throw std::logic_error("Format: wrong argument");
-      pieces_[k++] = {at, spec.end, spec.width};
-      at = spec.end - 1;
+      if ((conv.kind == 'u') != numbers[k]) throw std::logic_error("Format: wrong argument");
+      pieces_[k++] = {at, conv.end, conv.width};
+      at = conv.end - 1;
     }
     if (k != sizeof...(Numbers)) throw std::logic_error("Format: too many arguments");
   }
