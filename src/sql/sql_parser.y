@@ -193,6 +193,8 @@ struct ParseContext {
   sql_lexer::Lexer* lexer = nullptr;
   parser_actions::Result* result = nullptr;  // what the parse returns
   arena::Arena values;
+  // The expressions among them, which are mostly moved out of their places.
+  arena::Slots<syntax::Expr> exprs;
   // The tables of the WITH clauses read so far.
   parser_actions::CommonTables ctes;
 
@@ -269,6 +271,12 @@ struct ParseContext {
 
   template <class T>
   T* keep(T value) { return values.make<T>(std::move(value)); }
+  syntax::Expr* keep(syntax::Expr e) { return exprs.make(std::move(e)); }
+  // Drops the values of the statement parsed.
+  void clear_values() {
+    exprs.clear();
+    values.clear();
+  }
   // A new list holding `first`.
   template <class T, class U>
   std::vector<T>* list_of(U&& first) { return keep(parser_actions::list_of<T>(std::forward<U>(first))); }
