@@ -1163,27 +1163,35 @@ from_table:
 // The first source of a SELECT block's FROM clause, as `source` reads it.
 from_source:
     from_table                  { $$ = $1; }
-  | from_table alias            { $$ = pa::with_alias($1, $2); }
+  | from_table IDENT            { $$ = pa::with_alias($1, $2); }
+  | from_table AS IDENT         { $$ = pa::with_alias($1, $3); }
+  | from_table AS kw_column     { $$ = pa::with_alias($1, $3); }
   | from_kw query_source        { $$ = $2; }
   | from_kw query_source alias  { $$ = pa::with_alias($2, $3); }
   ;
 
 // Each form of a result column, with its alias spelled out rather than
 // optional, is spelled out in the list: no rule of its own to reduce per
-// column.
+// column. So are the forms of alias, here and after a table's name (the
+// most frequent places of AS): no alias to reduce either.
 columns:
     ASTERISK              { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::All{}); }
   | IDENT DOT ASTERISK    { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::AllOf{$1}); }
   | kw_column DOT ASTERISK  { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::AllOf{$1}); }
   | expr                  { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::ExprColumn{take($1), std::nullopt}); }
-  | expr alias            { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::ExprColumn{take($1), $2}); }
+  | expr IDENT            { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::ExprColumn{take($1), $2}); }
+  | expr AS IDENT         { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::ExprColumn{take($1), $3}); }
+  | expr AS kw_column     { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::ExprColumn{take($1), $3}); }
   | columns COMMA ASTERISK            { $$ = ctx.append<syntax::ResultColumn>($1, syntax::All{}); }
   | columns COMMA IDENT DOT ASTERISK  { $$ = ctx.append<syntax::ResultColumn>($1, syntax::AllOf{$3}); }
   | columns COMMA kw_column DOT ASTERISK  { $$ = ctx.append<syntax::ResultColumn>($1, syntax::AllOf{$3}); }
   | columns COMMA expr                { $$ = ctx.append<syntax::ResultColumn>($1, syntax::ExprColumn{take($3), std::nullopt}); }
-  | columns COMMA expr alias          { $$ = ctx.append<syntax::ResultColumn>($1, syntax::ExprColumn{take($3), $4}); }
+  | columns COMMA expr IDENT          { $$ = ctx.append<syntax::ResultColumn>($1, syntax::ExprColumn{take($3), $4}); }
+  | columns COMMA expr AS IDENT       { $$ = ctx.append<syntax::ResultColumn>($1, syntax::ExprColumn{take($3), $5}); }
+  | columns COMMA expr AS kw_column   { $$ = ctx.append<syntax::ResultColumn>($1, syntax::ExprColumn{take($3), $5}); }
   ;
 
+// An alias where it is not spelled out.
 alias:
     IDENT         { $$ = $1; }
   | AS IDENT      { $$ = $2; }
@@ -1192,7 +1200,9 @@ alias:
 
 source:
     table_source        { $$ = $1; }
-  | table_source alias  { $$ = pa::with_alias($1, $2); }
+  | table_source IDENT         { $$ = pa::with_alias($1, $2); }
+  | table_source AS IDENT      { $$ = pa::with_alias($1, $3); }
+  | table_source AS kw_column  { $$ = pa::with_alias($1, $3); }
   | query_source        { $$ = $1; }
   | query_source alias  { $$ = pa::with_alias($1, $2); }
   ;

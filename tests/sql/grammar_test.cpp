@@ -315,6 +315,21 @@ TEST_F(Grammar, KeywordsAsTableNames) {
   });
 }
 
+// Aliases of columns and of tables, in each of their forms, first and later:
+// a name, or AS a name or a keyword.
+TEST_F(Grammar, AliasesInEachForm) {
+  const Case cases[] = {
+      {"SELECT id AS key, str s, name AS n, id AS value FROM test AS first",
+       "key:Int s:Text n:Text value:Int |  | Select false"},
+      {"SELECT x.id i FROM test x", "i:Int |  | Select false"},
+      {"SELECT t.str, key.id, v.id FROM test AS value JOIN test2 t ON t.id = value.id "
+       "JOIN test2 AS key ON key.id = t.id JOIN test2 AS v ON v.id = t.id",
+       "str:Text id:Int id:Int |  | Select false"},
+      {"SELECT q.n + r.m AS s FROM test t, (SELECT 1 AS n) AS q, (SELECT 2 AS m) r", "s:Int |  | Select false"},
+  };
+  check(cases);
+}
+
 // A table's name may take a schema (main, temp, an attached one), which
 // tamzo drops; CTEs and the table after IN may be named by keywords too.
 TEST_F(Grammar, QualifiedAndKeywordNamedTablesEverywhere) {
