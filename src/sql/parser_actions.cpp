@@ -593,8 +593,6 @@ std::optional<std::string_view> param_name(const Placeholder& p) {
 
 Expr param(const Placeholder& p) { return syntax::param(param_name(p), p.pos); }
 
-Expr binary(syntax::Descriptor fn, Expr a, Expr b) { return syntax::func(fn, std::move(a), std::move(b)); }
-
 Expr between(Expr a, Expr low, Expr high) {
   std::vector<Expr> args;
   args.reserve(3);

@@ -311,7 +311,6 @@ sql::ParamId param_id(const Placeholder& p);
 // The placeholder as an expression.
 Expr param(const Placeholder& p);
 
-Expr binary(syntax::Descriptor fn, Expr a, Expr b);
 Expr between(Expr a, Expr low, Expr high);
 Expr like(Expr a, Expr pattern, std::optional<Expr> escape);
 Expr in_list(Expr a, std::span<Expr> list);
