@@ -507,7 +507,18 @@ void Node::operator delete(void* p, std::size_t) {
   free_nodes.first = new (p) FreeNode{free_nodes.first};
 }
 
-void DropNode::operator()(Node* n) const { delete n; }
+namespace {
+
+// Drops a call and its operands. Out of line, so that dropping a leaf, the
+// most frequent node, saves no registers for the walk down a call's operands.
+[[gnu::noinline]] void drop_call(Node* n) { delete n; }
+
+}  // namespace
+
+void DropNode::operator()(Node* n) const {
+  if (std::holds_alternative<Func>(n->kind)) drop_call(n);
+  else delete n;
+}
 
 Expr value(sql::Type t) { return make<Value>(0, Value{t}); }
 
