@@ -421,7 +421,7 @@ class Error : public error::Exception {
 %type <alter_action> alter_action
 %type <position> alter_pos
 %type <columns> columns
-%type <source> source update_source from_source table_source update_table from_table query_source
+%type <source> from_other source update_source from_source table_source update_table from_table query_source
 %type <sources> update_sources
 %type <joins> join_sources
 %type <join_cond> join_cond
@@ -1133,9 +1133,12 @@ compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
 
 // Once the FROM clause is read, the subqueries in WHERE, GROUP BY and
 // HAVING may name its columns. The joins are spelled out rather than
-// optional: no empty rule to reduce per query.
+// optional: no empty rule to reduce per query. So is a FROM clause of one
+// table without an alias, the most frequent: no from_source to reduce.
 select_core:
-    select_kw columns from_source { ctx.enter_from($1, $3, nullptr); } filters
+    select_kw columns from_table { ctx.enter_from($1, $3, nullptr); } filters
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, take($3), {}, take_opt($5.where), take($5.grouping))); }
+  | select_kw columns from_other { ctx.enter_from($1, $3, nullptr); } filters
       { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, take($3), {}, take_opt($5.where), take($5.grouping))); }
   | select_kw columns from_source join_sources { ctx.enter_from($1, $3, $4); } filters
       { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, take($3), take($4), take_opt($6.where), take($6.grouping))); }
@@ -1160,10 +1163,15 @@ from_table:
     FROM IDENT      { ctx.close_late_scope(); $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $2)); }
   | FROM kw_column  { ctx.close_late_scope(); $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $2)); }
   ;
-// The first source of a SELECT block's FROM clause, as `source` reads it.
+// The first source of a SELECT block's FROM clause, as `source` reads it:
+// a table alone, or any other (from_other: a table with an alias, a
+// subquery).
 from_source:
     from_table                  { $$ = $1; }
-  | from_table IDENT            { $$ = pa::with_alias($1, $2); }
+  | from_other                { $$ = $1; }
+  ;
+from_other:
+    from_table IDENT            { $$ = pa::with_alias($1, $2); }
   | from_table AS IDENT         { $$ = pa::with_alias($1, $3); }
   | from_table AS kw_column     { $$ = pa::with_alias($1, $3); }
   | from_kw query_source        { $$ = $2; }
