@@ -670,11 +670,10 @@ Expr call(std::string_view name, std::span<Expr> args) {
 
 // ---- Table definitions -----------------------------------------------------------------
 
-ra::Schema finish_column_list(std::span<std::optional<ra::Attr>> items) {
+ra::Schema finish_column_list(std::span<const ColumnDef> columns) {
   ra::Schema out;
-  out.reserve(items.size());
-  for (std::optional<ra::Attr>& a : items)
-    if (a) out.push_back(std::move(*a));
+  out.reserve(columns.size());
+  for (const ColumnDef& c : columns) out.push_back(ra::attr(c.name, c.type));
   return out;
 }
 

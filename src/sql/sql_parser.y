@@ -109,7 +109,7 @@ union Value {
   syntax::Joined* joined;
   ra::Schema* schema;
   parser_actions::ColumnDefs* column_defs;
-  ra::Attr* attr;
+  parser_actions::ColumnDef* column_def;
   std::vector<std::string>* names;
   std::vector<parser_actions::AlterAction>* alter_actions;
   parser_actions::AlterAction* alter_action;
@@ -409,7 +409,7 @@ class Error : public error::Exception {
 %type <cores> compound_parts
 %type <schema> table_definition
 %type <column_defs> column_defs
-%type <attr> column_def
+%type <column_def> column_def
 %type <flavor> sql_type_flavor
 %type <type> sql_type sized_type literal_value word_type type_words cast_type
 %type <text> table_name tbl_name index_column alias kw_name col_name kw_column
@@ -796,14 +796,10 @@ table_options: IGNORED | table_options IGNORED ;
 // Columns, and table constraints as nothing; both forms are spelled out
 // in the list: no rule of their own to reduce per item.
 column_defs:
-    column_def
-      { $$ = ctx.arena_list_of<pa::ColumnDefs>(take($1)); }
-  | table_constraint
-      { $$ = ctx.arena_list_of<pa::ColumnDefs>(std::nullopt); }
-  | column_defs COMMA column_def
-      { $$ = ctx.append<std::optional<ra::Attr>>($1, take($3)); }
-  | column_defs COMMA table_constraint
-      { $$ = ctx.append<std::optional<ra::Attr>>($1, std::nullopt); }
+    column_def                          { $$ = ctx.arena_list_of<pa::ColumnDefs>(*$1); }
+  | table_constraint                    { $$ = ctx.arena_list<pa::ColumnDefs>(); }
+  | column_defs COMMA column_def        { $$ = ctx.append($1, *$3); }
+  | column_defs COMMA table_constraint  { $$ = $1; }
   ;
 
 // The name is spelled out rather than optional, so that a column named KEY
@@ -831,24 +827,24 @@ tbl_name: IDENT | kw_column ;
 // a name still start a key. A column without a type is Any: SQLite gives it
 // no affinity, so it holds texts and numbers alike.
 column_def:
-    IDENT                             { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
-  | IDENT column_def_extras_kw        { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
-  | IDENT sql_type_flavor                      { $$ = ctx.keep(ra::attr($1, $2.type)); }
-  | IDENT sql_type_flavor column_def_extras    { $$ = ctx.keep(ra::attr($1, $2.type)); }
-  | IDENT sized_type                           { $$ = ctx.keep(ra::attr($1, $2)); }
-  | IDENT sized_type column_def_extras         { $$ = ctx.keep(ra::attr($1, $2)); }
-  | IDENT word_type                   { $$ = ctx.keep(ra::attr($1, $2)); }
-  | IDENT word_type column_def_extras_kw  { $$ = ctx.keep(ra::attr($1, $2)); }
-  | kw_name                           { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
-  | kw_name column_def_extras_kw      { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
-  | kw_name sql_type                  { $$ = ctx.keep(ra::attr($1, $2)); }
-  | kw_name sql_type column_def_extras  { $$ = ctx.keep(ra::attr($1, $2)); }
-  | kw_name word_type                 { $$ = ctx.keep(ra::attr($1, $2)); }
-  | kw_name word_type column_def_extras_kw  { $$ = ctx.keep(ra::attr($1, $2)); }
-  | KEY                               { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
-  | KEY column_def_extras_kw          { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
-  | KEY sql_type                      { $$ = ctx.keep(ra::attr($1, $2)); }
-  | KEY sql_type column_def_extras    { $$ = ctx.keep(ra::attr($1, $2)); }
+    IDENT                             { $$ = ctx.keep(pa::ColumnDef{$1, sql::Type::Any}); }
+  | IDENT column_def_extras_kw        { $$ = ctx.keep(pa::ColumnDef{$1, sql::Type::Any}); }
+  | IDENT sql_type_flavor                      { $$ = ctx.keep(pa::ColumnDef{$1, $2.type}); }
+  | IDENT sql_type_flavor column_def_extras    { $$ = ctx.keep(pa::ColumnDef{$1, $2.type}); }
+  | IDENT sized_type                           { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
+  | IDENT sized_type column_def_extras         { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
+  | IDENT word_type                   { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
+  | IDENT word_type column_def_extras_kw  { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
+  | kw_name                           { $$ = ctx.keep(pa::ColumnDef{$1, sql::Type::Any}); }
+  | kw_name column_def_extras_kw      { $$ = ctx.keep(pa::ColumnDef{$1, sql::Type::Any}); }
+  | kw_name sql_type                  { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
+  | kw_name sql_type column_def_extras  { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
+  | kw_name word_type                 { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
+  | kw_name word_type column_def_extras_kw  { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
+  | KEY                               { $$ = ctx.keep(pa::ColumnDef{$1, sql::Type::Any}); }
+  | KEY column_def_extras_kw          { $$ = ctx.keep(pa::ColumnDef{$1, sql::Type::Any}); }
+  | KEY sql_type                      { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
+  | KEY sql_type column_def_extras    { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
   ;
 
 // Constraints and attributes; the second list starts with a keyword.
@@ -1021,9 +1017,9 @@ alter_actions:
   ;
 
 alter_action:
-    ADD column_def alter_pos                           { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{take($2), take($3)}); }
-  | ADD COLUMN column_def alter_pos                    { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{take($3), take($4)}); }
-  | ADD column_opt LPAREN column_def RPAREN alter_pos  { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{take($4), take($6)}); }
+    ADD column_def alter_pos                           { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{ra::attr($2->name, $2->type), take($3)}); }
+  | ADD COLUMN column_def alter_pos                    { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{ra::attr($3->name, $3->type), take($4)}); }
+  | ADD column_opt LPAREN column_def RPAREN alter_pos  { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{ra::attr($4->name, $4->type), take($6)}); }
   | ADD table_constraint                               { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
   | DROP INDEX IDENT                                   { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
   | DROP CONSTRAINT IDENT                              { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }

@@ -245,6 +245,9 @@ TEST_F(Grammar, ColumnDefinitionsOfSqliteAndMysql) {
        "DELETE SET DEFAULT ON UPDATE RESTRICT DEFERRABLE INITIALLY IMMEDIATE, UNIQUE ((id + 1)))",
        " |  | Create \"c\""},
       {"SELECT * FROM c", "id:Int s:Text |  | Select false"},
+      // A constraint before the columns and between them.
+      {"CREATE TABLE c2 (PRIMARY KEY (id), id INT, CHECK (id > 0), s TEXT)", " |  | Create \"c2\""},
+      {"SELECT * FROM c2", "id:Int s:Text |  | Select false"},
       // Keywords SQLite lets be names, as column names.
       {"CREATE TABLE d (key TEXT, value INT, count INT, year INT, date DATE, time TEXT, "
        "timestamp INT, text TEXT, number INT, sum REAL, length INT, first INT, after INT, "
