@@ -280,11 +280,12 @@ struct ParseContext {
   // A new list holding `first`.
   template <class T, class U>
   std::vector<T>* list_of(U&& first) { return keep(parser_actions::list_of<T>(std::forward<U>(first))); }
-  // `list` with `item` appended; a new list when `list` is null.
-  template <class T>
-  std::vector<T>* append(std::vector<T>* list, T item) {
-    if (!list) return list_of<T>(std::move(item));
-    list->push_back(std::move(item));
+  // `list` with the item made from `item` appended; a new list when `list`
+  // is null.
+  template <class T, class U>
+  std::vector<T>* append(std::vector<T>* list, U&& item) {
+    if (!list) return list_of<T>(std::forward<U>(item));
+    list->emplace_back(std::forward<U>(item));
     return list;
   }
   // A new empty list whose room is the arena's (an arena::Vector).
@@ -298,9 +299,10 @@ struct ParseContext {
     list->emplace_back(std::forward<U>(first));
     return list;
   }
-  template <class T>
-  arena::Vector<T>* append(arena::Vector<T>* list, T item) {
-    list->push_back(std::move(item));
+  // `list` with the item made from `item` appended where it stays.
+  template <class T, class U>
+  arena::Vector<T>* append(arena::Vector<T>* list, U&& item) {
+    list->emplace_back(std::forward<U>(item));
     return list;
   }
 };
@@ -711,7 +713,7 @@ trigger_statement:
 // (name = value) among them.
 module_args:
     module_arg                    { $$ = $1 ? ctx.list_of<std::string>(*$1) : nullptr; }
-  | module_args COMMA module_arg  { $$ = $3 ? ctx.append<std::string>($1, std::string(*$3)) : $1; }
+  | module_args COMMA module_arg  { $$ = $3 ? ctx.append<std::string>($1, *$3) : $1; }
   ;
 
 module_arg:
@@ -754,7 +756,7 @@ index_columns:
     index_column
       { $$ = $1.empty() ? ctx.keep(std::vector<std::string>{}) : ctx.list_of<std::string>($1); }
   | index_columns COMMA index_column
-      { $$ = $3.empty() ? $1 : ctx.append<std::string>($1, std::string($3)); }
+      { $$ = $3.empty() ? $1 : ctx.append<std::string>($1, $3); }
   ;
 
 // A column, checked against the table, or an expression, which is not: a
@@ -1004,9 +1006,9 @@ idents:
     IDENT               { $$ = ctx.list_of<std::string>($1); }
   | kw_name             { $$ = ctx.list_of<std::string>($1); }
   | KEY                 { $$ = ctx.list_of<std::string>($1); }
-  | idents COMMA IDENT  { $$ = ctx.append<std::string>($1, std::string($3)); }
-  | idents COMMA kw_name  { $$ = ctx.append<std::string>($1, std::string($3)); }
-  | idents COMMA KEY    { $$ = ctx.append<std::string>($1, std::string($3)); }
+  | idents COMMA IDENT  { $$ = ctx.append<std::string>($1, $3); }
+  | idents COMMA kw_name  { $$ = ctx.append<std::string>($1, $3); }
+  | idents COMMA KEY    { $$ = ctx.append<std::string>($1, $3); }
   ;
 
 // COLUMN after ADD is spelled out rather than optional, so that a column
