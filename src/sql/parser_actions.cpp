@@ -71,11 +71,19 @@ void check_one_column(const Query& query) {
 }
 
 // An empty parameter list with room for the placeholders of a typical
-// statement, so that collecting them does not grow it step by step.
-sql::Params room_for_params() {
-  sql::Params params;
+// statement, so that collecting them does not grow it step by step: the
+// parse's room, while no list of the statement has taken it yet.
+sql::Params room_for_params(const Env& env) {
+  sql::Params params = std::move(env.room->params);
   params.reserve(8);
   return params;
+}
+
+// The same for the columns of a SELECT list.
+ra::Schema room_for_columns(const Env& env) {
+  ra::Schema schema = std::move(env.room->schema);
+  schema.reserve(8);
+  return schema;
 }
 
 // A registered table as the only source of a statement, inside the scope
@@ -114,7 +122,7 @@ void add_limit_param(const Placeholder* p, const char* unnamed, sql::Params& par
 // its columns.
 Result insert_assigns(const Env& env, const ra::Table& t, std::string_view table,
                       const std::vector<syntax::Assign>& assigns) {
-  sql::Params params = room_for_params();
+  sql::Params params = room_for_params(env);
   syntax::params_of_assigns(single(env, t), assigns, params, env.trace);
   return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
 }
@@ -266,7 +274,7 @@ Result insert_values(const Env& env, std::string_view table, const std::optional
                      const Exprs* values) {
   const ra::Table& t = env.tables.get(table);
   if (!values) return no_rows(stmt::Insert{target_columns(t, columns), std::string(table)});
-  sql::Params params = room_for_params();
+  sql::Params params = room_for_params(env);
   params_of_row(env, targets_of(t, columns), *values, params);
   return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
 }
@@ -281,13 +289,13 @@ Result insert_more(const Env& env, InsertRow first, std::span<const std::span<co
 }
 
 Result insert_default(const Env& env, std::string_view table, const InsertTail& tail) {
-  return finish_insert(env, env.tables.get(table), table, room_for_params(), tail);
+  return finish_insert(env, env.tables.get(table), table, room_for_params(env), tail);
 }
 
 Result insert_set_upsert(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
                          const InsertTail& tail) {
   const ra::Table& t = env.tables.get(table);
-  sql::Params params = room_for_params();
+  sql::Params params = room_for_params(env);
   syntax::params_of_assigns(single(env, t), assigns, params, env.trace);
   return finish_insert(env, t, table, std::move(params), tail);
 }
@@ -302,7 +310,7 @@ Result update_from(const Env& env, std::string_view table, std::vector<syntax::A
   const ra::Table& t = env.tables.get(table);
   syntax::Sources target = single(env, t);
   syntax::Sources sources = single(env, t);
-  sql::Params params = room_for_params();
+  sql::Params params = room_for_params(env);
   if (from)
     for (syntax::SourceTable& s : from->sources) sources.push_back(std::move(s));
   syntax::params_of_assigns_to(target, sources, assigns, params, env.trace);
@@ -318,7 +326,7 @@ Result delete_rows(const Env& env, std::string_view table, const std::optional<E
                    std::span<const syntax::ResultColumn> returning) {
   const ra::Table& t = env.tables.get(table);
   syntax::Sources sources = single(env, t);
-  sql::Params params = room_for_params();
+  sql::Params params = room_for_params(env);
   syntax::get_params_opt(sources, t.schema, where, params, env.trace);
   ra::Schema returned = returning_columns(env, sources, returning, params);
   syntax::params_of_order(order, {}, sources, params, env.trace);
@@ -352,7 +360,7 @@ Result update_table(const Env& env, std::string_view table, std::vector<syntax::
                     const std::optional<Expr>& where, std::span<const Expr> order,
                     sql::Params limit, std::span<const syntax::ResultColumn> returning) {
   syntax::Sources sources = single(env, env.tables.get(table));
-  sql::Params params = room_for_params();
+  sql::Params params = room_for_params(env);
   syntax::params_of_set_where(sources, assigns, where, params, env.trace);
   ra::Schema returned = returning_columns(env, sources, returning, params);
   syntax::params_of_order(order, {}, sources, params, env.trace);
@@ -364,7 +372,7 @@ Result update_sources(const Env& env, std::vector<syntax::Source> items, std::ve
                       const std::optional<Expr>& where) {
   syntax::Sources sources;
   sources.outer = env.outer;
-  sql::Params params = room_for_params();
+  sql::Params params = room_for_params(env);
   sources.reserve(items.size());
   for (syntax::Source& s : items) {
     sql::append(params, std::move(s.params));
@@ -384,7 +392,7 @@ Result query_statement(Query query) {
 
 Result delete_from(const Env& env, std::string_view table, const std::optional<Expr>& where) {
   const ra::Table& t = env.tables.get(table);
-  sql::Params params = room_for_params();
+  sql::Params params = room_for_params(env);
   syntax::get_params_opt(single(env, t), t.schema, where, params, env.trace);
   return no_rows(stmt::Delete{std::string(table)}, std::move(params));
 }
@@ -418,8 +426,8 @@ Core finish_core(const Env& env, std::span<const syntax::ResultColumn> columns, 
   j.sources.outer = env.outer;
   bool single = grouping.group.empty() && syntax::test_singlerow(columns);
   const syntax::Columns joined = j.columns();
-  sql::Params params = room_for_params();
-  ra::Schema walked = syntax::params_of_columns(j.sources, joined, columns, params, env.trace);
+  sql::Params params = room_for_params(env);
+  ra::Schema walked = syntax::params_of_columns(j.sources, joined, columns, params, env.trace, room_for_columns(env));
   sql::append(params, std::move(j.params));
   syntax::get_params_opt(j.sources, joined, where, params, env.trace);
   syntax::get_params_l(j.sources, joined, grouping.group, params, env.trace);
@@ -461,7 +469,7 @@ Core values_core(const Env& env, std::span<const std::span<const Expr>> rows) {
       throw error::Failure("all VALUES must have the same number of terms");
   syntax::Sources sources;
   sources.outer = env.outer;
-  sql::Params params = room_for_params();
+  sql::Params params = room_for_params(env);
   ra::Schema schema = syntax::values_columns(sources, rows, params, env.trace);
   sources.outer = nullptr;
   return Core{std::move(schema), std::move(params), std::move(sources), false};
