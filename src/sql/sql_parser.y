@@ -594,7 +594,7 @@ insert_row:
       { $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, std::nullopt, $5), $2, std::nullopt}); }
   | insert_cmd table_name ident_sequence VALUES LPAREN exprs RPAREN
       { std::optional<std::vector<std::string>> columns = take_opt($3);
-        $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, columns, $6), $2, columns}); }
+        $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, columns, $6), $2, std::move(columns)}); }
   ;
 
 more_rows:
