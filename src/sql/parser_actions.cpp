@@ -386,8 +386,10 @@ syntax::Assign assign(Expr target, Expr value) {
   return {std::get<syntax::Column>(std::move(target.node->kind)), std::move(value)};
 }
 
-Result query_statement(Query query) {
-  return Result{std::move(query.schema), std::move(query.params), stmt::Select{query.single_row}};
+void query_statement(Query& query, Result& into) {
+  into.schema.swap(query.schema);
+  into.params.swap(query.params);
+  into.kind = stmt::Select{query.single_row};
 }
 
 Result delete_from(const Env& env, std::string_view table, const std::optional<Expr>& where) {
