@@ -23,6 +23,15 @@ tables::Registry& changing(const Env& env) {
 
 Result no_rows(stmt::Kind kind, sql::Params params = {}) { return Result{{}, std::move(params), std::move(kind)}; }
 
+// The kind `Kind` of a statement about `table`, made in place: the name is
+// copied once, not moved on into the variant.
+template <class Kind>
+stmt::Kind about(std::string_view table) {
+  stmt::Kind kind(std::in_place_type<Kind>);
+  std::get<Kind>(kind).table = table;
+  return kind;
+}
+
 // The columns an INSERT fills: the listed ones, in list order, or all.
 ra::Schema target_columns(const ra::Table& t, const std::optional<std::vector<std::string>>& columns) {
   return columns ? ra::schema::project(*columns, t.schema) : t.schema;
@@ -124,7 +133,7 @@ Result insert_assigns(const Env& env, const ra::Table& t, std::string_view table
                       const std::vector<syntax::Assign>& assigns) {
   sql::Params params = room_for_params(env);
   syntax::params_of_assigns(single(env, t), assigns, params, env.trace);
-  return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
+  return Result{{}, std::move(params), about<stmt::Insert>(table)};
 }
 
 // The columns of RETURNING over `sources`, their parameters appended to
@@ -175,7 +184,7 @@ Result finish_insert(const Env& env, const ra::Table& t, std::string_view table,
   if (env.learning && env.learning->returning && !tail.returning.empty())
     learn(*env.learning, *env.learning->returning, single(env, t).front());
   ra::Schema returned = returning_columns(env, single(env, t), tail.returning, params);
-  return Result{std::move(returned), std::move(params), stmt::Insert{std::nullopt, std::string(table)}};
+  return Result{std::move(returned), std::move(params), about<stmt::Insert>(table)};
 }
 
 }  // namespace
@@ -189,17 +198,17 @@ const syntax::Descriptor bool_op{Type::Bool, false};
 
 Result create_table(const Env& env, std::string_view name, ra::Schema schema) {
   changing(env).add({std::string(name), std::move(schema)});
-  return no_rows(stmt::Create{std::string(name)});
+  return no_rows(about<stmt::Create>(name));
 }
 
 Result create_table_if_not_exists(const Env& env, std::string_view name, ra::Schema schema) {
   if (!env.tables.exists(name)) changing(env).add({std::string(name), std::move(schema)});
-  return no_rows(stmt::Create{std::string(name)});
+  return no_rows(about<stmt::Create>(name));
 }
 
 Result create_as(const Env& env, std::string_view name, Query query, bool if_not_exists) {
   if (!if_not_exists || !env.tables.exists(name)) changing(env).add({std::string(name), std::move(query.schema)});
-  return no_rows(stmt::Create{std::string(name)}, std::move(query.params));
+  return no_rows(about<stmt::Create>(name), std::move(query.params));
 }
 
 Result create_virtual(const Env& env, std::string_view name, const std::vector<std::string>& columns) {
@@ -222,9 +231,9 @@ syntax::Sources table_scope(const Env& env, std::string_view table) {
   return scope;
 }
 
-Result create_trigger(std::string_view name) { return no_rows(stmt::Create{std::string(name)}); }
+Result create_trigger(std::string_view name) { return no_rows(about<stmt::Create>(name)); }
 
-Result drop_other(std::string_view name) { return no_rows(stmt::Drop{std::string(name)}); }
+Result drop_other(std::string_view name) { return no_rows(about<stmt::Drop>(name)); }
 
 std::string_view index_call(std::string_view name, const Exprs* args) {
   bool prefix = args && args->size() == 1 && std::holds_alternative<syntax::Value>(args->front().node->kind) &&
@@ -240,12 +249,12 @@ Result create_index(const Env& env, std::string_view index, std::string_view tab
 
 Result drop_table(const Env& env, std::string_view name) {
   changing(env).drop(name);
-  return no_rows(stmt::Drop{std::string(name)});
+  return no_rows(about<stmt::Drop>(name));
 }
 
 Result drop_table_if_exists(const Env& env, std::string_view name) {
   if (env.tables.exists(name)) changing(env).drop(name);
-  return no_rows(stmt::Drop{std::string(name)});
+  return no_rows(about<stmt::Drop>(name));
 }
 
 Result alter_table(const Env& env, std::string_view name, const std::vector<AlterAction>& actions) {
@@ -267,7 +276,7 @@ Result alter_table(const Env& env, std::string_view name, const std::vector<Alte
       now = table->to;
     }
   }
-  return no_rows(stmt::Alter{std::string(name)});
+  return no_rows(about<stmt::Alter>(name));
 }
 
 Result insert_values(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
@@ -276,7 +285,7 @@ Result insert_values(const Env& env, std::string_view table, const std::optional
   if (!values) return no_rows(stmt::Insert{target_columns(t, columns), std::string(table)});
   sql::Params params = room_for_params(env);
   params_of_row(env, targets_of(t, columns), *values, params);
-  return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
+  return Result{{}, std::move(params), about<stmt::Insert>(table)};
 }
 
 Result insert_more(const Env& env, InsertRow first, std::span<const std::span<const Expr>> more,
@@ -318,7 +327,7 @@ Result update_from(const Env& env, std::string_view table, std::vector<syntax::A
   ra::Schema storage;
   syntax::get_params_opt(sources, syntax::cross_all(sources, storage), where, params, env.trace);
   ra::Schema returned = returning_columns(env, target, returning, params);
-  return Result{std::move(returned), std::move(params), stmt::Update{std::string(table)}};
+  return Result{std::move(returned), std::move(params), about<stmt::Update>(table)};
 }
 
 Result delete_rows(const Env& env, std::string_view table, const std::optional<Expr>& where,
@@ -331,13 +340,13 @@ Result delete_rows(const Env& env, std::string_view table, const std::optional<E
   ra::Schema returned = returning_columns(env, sources, returning, params);
   syntax::params_of_order(order, {}, sources, params, env.trace);
   sql::append(params, std::move(limit));
-  return Result{std::move(returned), std::move(params), stmt::Delete{std::string(table)}};
+  return Result{std::move(returned), std::move(params), about<stmt::Delete>(table)};
 }
 
 Result insert_select(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      Query query) {
   ra::schema::compound(target_columns(env.tables.get(table), columns), query.schema);
-  return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(query.params));
+  return Result{{}, std::move(query.params), about<stmt::Insert>(table)};
 }
 
 Result insert_select_tail(const Env& env, std::string_view table,
@@ -365,7 +374,7 @@ Result update_table(const Env& env, std::string_view table, std::vector<syntax::
   ra::Schema returned = returning_columns(env, sources, returning, params);
   syntax::params_of_order(order, {}, sources, params, env.trace);
   sql::append(params, std::move(limit));
-  return Result{std::move(returned), std::move(params), stmt::Update{std::string(table)}};
+  return Result{std::move(returned), std::move(params), about<stmt::Update>(table)};
 }
 
 Result update_sources(const Env& env, std::vector<syntax::Source> items, std::vector<syntax::Assign> assigns,
@@ -396,7 +405,7 @@ Result delete_from(const Env& env, std::string_view table, const std::optional<E
   const ra::Table& t = env.tables.get(table);
   sql::Params params = room_for_params(env);
   syntax::get_params_opt(single(env, t), t.schema, where, params, env.trace);
-  return no_rows(stmt::Delete{std::string(table)}, std::move(params));
+  return Result{{}, std::move(params), about<stmt::Delete>(table)};
 }
 
 Result no_effect() { return no_rows(stmt::Other{}); }
