@@ -26,11 +26,23 @@ void check_depth(int depth) {
                          " levels deep");
 }
 
-// The columns of the first source named `name`; Failure("no such table NAME")
-// when there is none.
-const ra::Schema& source_schema(const Sources& sources, std::string_view name) {
-  if (const SourceTable* t = sources.named(name)) return t->schema();
+// The first source named `name`; Failure("no such table NAME") when there
+// is none.
+const SourceTable& source_named(const Sources& sources, std::string_view name) {
+  if (const SourceTable* t = sources.named(name)) return *t;
   throw error::Failure("no such table " + std::string(name));
+}
+
+// How many columns of `t` are named `name`, the last of them put in
+// `found`: at most one where the names are distinct, found by the first.
+int count_named(const SourceTable& t, std::string_view name, const ra::Attr*& found) {
+  int n = 0;
+  for (const ra::Attr& a : t.schema())
+    if (names::equal(a.name, name)) {
+      found = &a, ++n;
+      if (t.distinct()) break;
+    }
+  return n;
 }
 
 }  // namespace
@@ -61,9 +73,7 @@ bool has_column(const ra::Schema& s, std::string_view name) {
 const ra::Attr& Columns::find_in_sources(std::string_view name) const {
   const ra::Attr* found = nullptr;
   int n = 0;
-  for (const SourceTable& t : sources_)
-    for (const ra::Attr& a : t.schema())
-      if (names::equal(a.name, name)) found = &a, ++n;
+  for (const SourceTable& t : sources_) n += count_named(t, name, found);
   if (n != 1) {
     ra::Schema all;
     append_to(all);
@@ -104,15 +114,12 @@ const ra::Attr* find_outer(const Outer* o, const Column& c) {
       each_table(*o, [&](const SourceTable& t) {
         if (!named && names::equal(t.name, *c.qualifier)) named = &t;
       });
-      if (named) return &ra::schema::find(named->schema(), c.name);
+      if (named) return &Columns(*named).find(c.name);
       continue;
     }
     const ra::Attr* found = nullptr;
     int n = 0;
-    each_table(*o, [&](const SourceTable& t) {
-      for (const ra::Attr& a : t.schema())
-        if (names::equal(a.name, c.name)) found = &a, ++n;
-    });
+    each_table(*o, [&](const SourceTable& t) { n += count_named(t, c.name, found); });
     if (n > 1) throw ra::schema::Error({}, "duplicate attribute : " + std::string(c.name));
     if (found) return found;
   }
@@ -143,7 +150,7 @@ const ra::Attr* postponed(const Outer* o) {
 
 // `c` in the statement's own sources.
 const ra::Attr& find_own(const Sources& sources, const Columns& joined, const Column& c) {
-  if (c.qualifier) return ra::schema::find(source_schema(sources, *c.qualifier), c.name);
+  if (c.qualifier) return Columns(source_named(sources, *c.qualifier)).find(c.name);
   return joined.find(c.name);
 }
 
@@ -603,7 +610,7 @@ ra::Schema infer_schema(std::span<const ResultColumn> columns, const Sources& so
     if (std::holds_alternative<All>(c)) {
       joined.append_to(out);
     } else if (const auto* all_of = std::get_if<AllOf>(&c)) {
-      const ra::Schema& s = source_schema(sources, all_of->source);
+      const ra::Schema& s = source_named(sources, all_of->source).schema();
       out.insert(out.end(), s.begin(), s.end());
     } else {
       if (!bare_column(c)) type_of_expr(sources, joined, std::get<ExprColumn>(c).expr, trace);
@@ -769,7 +776,7 @@ const Expr& value_of(const Expr& e) { return e; }
 // The type of the target column, looked up in the named source or in
 // `unique`. Also checks, as building the check expression (target, value)
 // would, that the value leaves room for one more level.
-sql::Type target_type(const Sources& sources, const ra::Schema& unique, const Column& target, const Expr& value) {
+sql::Type target_type(const Sources& sources, const Columns& unique, const Column& target, const Expr& value) {
   sql::Type t = find_column(sources, unique, target).domain;
   check_depth(value.node->depth + 1);
   return t;
@@ -801,7 +808,7 @@ template <class Values>
 void walk_next_to_all(const Sources& sources, std::span<const sql::Type> targets, const Values& values,
                       sql::Params& out, const Trace* trace) {
   ra::Schema storage;
-  const ra::Schema& all = cross_all(sources, storage);
+  const Columns all = cross_all(sources, storage);
   for (std::size_t i = 0; i < targets.size(); ++i)
     walk_next_to(sources, all, targets[i], value_of(values[i]), out, trace);
 }
@@ -811,7 +818,7 @@ void walk_next_to_all(const Sources& sources, std::span<const sql::Type> targets
 // `unique`, their unique columns, for a name without a qualifier) before any
 // value is walked.
 template <class Targets, class Values>
-void assign_all(const Sources& target_sources, const ra::Schema& unique, const Sources& sources,
+void assign_all(const Sources& target_sources, const Columns& unique, const Sources& sources,
                 const Targets& targets, const Values& values, sql::Params& out, const Trace* trace) {
   few::Few<sql::Type, 8> types;
   types.reserve(values.size());
@@ -853,7 +860,7 @@ void params_of_assigns_to(const Sources& target_sources, const Sources& sources,
 void params_of_set_where(const Sources& sources, const std::vector<Assign>& assigns, const std::optional<Expr>& where,
                          sql::Params& out, const Trace* trace) {
   ra::Schema storage;
-  const ra::Schema& unique = sources_schema(sources, storage);
+  const Columns unique = sources_schema(sources, storage);
   assign_all(sources, unique, sources, assigns, assigns, out, trace);
   get_params_opt(sources, unique, where, out, trace);
 }
@@ -904,19 +911,31 @@ void params_of_order(std::span<const Expr> orders, const ra::Schema& final_schem
   get_params_l(sources, visible, orders, out, trace);
 }
 
-const ra::Schema& sources_schema(const Sources& sources, ra::Schema& storage) {
-  const ra::Schema& all = cross_all(sources, storage);
-  if (ra::schema::is_unique(all)) return all;
-  storage = ra::schema::uniq(all);
-  return storage;
-}
+namespace {
 
-const ra::Schema& cross_all(const Sources& sources, ra::Schema& storage) {
+// The columns of all sources in order: the single source's own, otherwise
+// built in `storage`.
+const ra::Schema& all_columns(const Sources& sources, ra::Schema& storage) {
   if (sources.size() == 1) return sources.front().schema();
   storage.clear();
   for (const SourceTable& t : sources)
     storage.insert(storage.end(), t.schema().begin(), t.schema().end());
   return storage;
+}
+
+}  // namespace
+
+Columns sources_schema(const Sources& sources, ra::Schema& storage) {
+  if (sources.size() == 1 && sources.front().distinct()) return Columns(sources.front());
+  const ra::Schema& all = all_columns(sources, storage);
+  if (ra::schema::is_unique(all)) return all;
+  storage = ra::schema::uniq(all);
+  return storage;
+}
+
+Columns cross_all(const Sources& sources, ra::Schema& storage) {
+  if (sources.size() == 1) return Columns(sources.front());
+  return all_columns(sources, storage);
 }
 
 }  // namespace syntax

@@ -141,20 +141,21 @@ class SourceTable {
  public:
   // No table: what the unused places of Sources hold, never looked at.
   SourceTable() = default;
-  explicit SourceTable(const ra::Table& registered)
-      : name(registered.name), columns_(&registered.schema) {}
+  explicit SourceTable(const ra::Table& registered) : name(registered.name), table_(&registered) {}
   SourceTable(std::string_view name, ra::Schema columns)
       : name(name),
-        owned_(std::make_unique<const ra::Schema>(std::move(columns))),
-        columns_(owned_.get()) {}
+        owned_(std::make_unique<const ra::Table>(ra::Table{{}, std::move(columns)})),
+        table_(owned_.get()) {}
 
-  const ra::Schema& schema() const { return *columns_; }
+  const ra::Schema& schema() const { return table_->schema; }
+  // Whether no two columns share a name (ra::Table::distinct).
+  bool distinct() const { return table_->distinct; }
 
   std::string_view name;  // views the registry or the statement's tokens
 
  private:
-  std::unique_ptr<const ra::Schema> owned_;  // stays put when the source moves
-  const ra::Schema* columns_ = nullptr;
+  std::unique_ptr<const ra::Table> owned_;  // stays put when the source moves
+  const ra::Table* table_ = nullptr;  // the columns
 };
 
 // The columns that names without a qualifier resolve in: one schema, or the
@@ -165,12 +166,16 @@ class Columns {
   Columns() = default;
   // A schema as the columns it holds.
   Columns(const ra::Schema& s) : one_(&s) {}
+  // One source's columns, whose first namesake is the only one where their
+  // names are known distinct.
+  explicit Columns(const SourceTable& t) : one_(&t.schema()), distinct_(t.distinct()) {}
   explicit Columns(std::span<const SourceTable> sources) : sources_(sources) {}
 
   // The single column named `name`; fails as ra::schema::find on all the
   // columns does.
   const ra::Attr& find(std::string_view name) const {
-    return one_ ? ra::schema::find(*one_, name) : find_in_sources(name);
+    if (!one_) return find_in_sources(name);
+    return distinct_ ? ra::schema::find_distinct(*one_, name) : ra::schema::find(*one_, name);
   }
   bool has(std::string_view name) const;
   // All the columns, in order, appended to `out`.
@@ -180,6 +185,7 @@ class Columns {
   const ra::Attr& find_in_sources(std::string_view name) const;
 
   const ra::Schema* one_ = nullptr;
+  bool distinct_ = false;
   std::span<const SourceTable> sources_;
 };
 
@@ -270,7 +276,7 @@ struct Joined {
 
   // The columns names resolve in.
   Columns columns() const {
-    if (sources.size() == 1) return sources.front().schema();
+    if (sources.size() == 1) return Columns(sources.front());
     return in_place ? Columns(sources.view()) : Columns(combined);
   }
   // The joined schema, built from the sources when they are read in place.
@@ -355,9 +361,9 @@ void params_of_order(std::span<const Expr> orders, const ra::Schema& final_schem
 
 // The columns of all sources in order, uniq'ed: the single source's own
 // when they are unique already, otherwise built in `storage`.
-const ra::Schema& sources_schema(const Sources& sources, ra::Schema& storage);
+Columns sources_schema(const Sources& sources, ra::Schema& storage);
 // The columns of all sources in order: the single source's own, otherwise
 // built in `storage`.
-const ra::Schema& cross_all(const Sources& sources, ra::Schema& storage);
+Columns cross_all(const Sources& sources, ra::Schema& storage);
 
 }  // namespace syntax

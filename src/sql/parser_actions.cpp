@@ -41,7 +41,7 @@ Targets targets_of(const ra::Table& t, const std::optional<std::vector<std::stri
   Targets targets{t, columns, {}};
   if (columns) {
     targets.listed.reserve(columns->size());
-    for (const std::string& c : *columns) targets.listed.push_back(ra::schema::find(t.schema, c).domain);
+    for (const std::string& c : *columns) targets.listed.push_back(ra::schema::find(t, c).domain);
   }
   return targets;
 }
@@ -125,7 +125,7 @@ ra::Schema returning_columns(const Env& env, const syntax::Sources& sources,
                              std::span<const syntax::ResultColumn> returning, sql::Params& params) {
   if (returning.empty()) return {};
   ra::Schema storage;
-  const ra::Schema& all = syntax::cross_all(sources, storage);
+  const syntax::Columns all = syntax::cross_all(sources, storage);
   ra::Schema walked = syntax::params_of_columns(sources, all, returning, params, env.trace);
   return syntax::infer_schema(returning, sources, all, std::move(walked), env.trace);
 }
@@ -319,7 +319,7 @@ Result delete_rows(const Env& env, std::string_view table, const std::optional<E
   const ra::Table& t = env.tables.get(table);
   syntax::Sources sources = single(env, t);
   sql::Params params = room_for_params();
-  syntax::get_params_opt(sources, t.schema, where, params, env.trace);
+  syntax::get_params_opt(sources, syntax::Columns(sources.front()), where, params, env.trace);
   ra::Schema returned = returning_columns(env, sources, returning, params);
   syntax::params_of_order(order, {}, sources, params, env.trace);
   sql::append(params, std::move(limit));
@@ -384,8 +384,9 @@ Result query_statement(Query query) {
 
 Result delete_from(const Env& env, std::string_view table, const std::optional<Expr>& where) {
   const ra::Table& t = env.tables.get(table);
+  syntax::Sources sources = single(env, t);
   sql::Params params = room_for_params();
-  syntax::get_params_opt(single(env, t), t.schema, where, params, env.trace);
+  syntax::get_params_opt(sources, syntax::Columns(sources.front()), where, params, env.trace);
   return no_rows(stmt::Delete{std::string(table)}, std::move(params));
 }
 
