@@ -167,7 +167,9 @@ const ra::Attr& find_own(const Sources& sources, const Columns& joined, const Co
   return find_own(sources, joined, c);
 }
 
-const ra::Attr& find_column(const Sources& sources, const Columns& joined, const Column& c) {
+// `c` where the statement sees it. Inline: a column the walk meets costs no
+// call of its own but the lookup's.
+inline const ra::Attr& find_column(const Sources& sources, const Columns& joined, const Column& c) {
   if (sources.outer || may_be_bool(c)) return find_around(sources, joined, c);
   return find_own(sources, joined, c);
 }

@@ -22,7 +22,8 @@ const ra::Table& get_from(const std::vector<ra::Table>& list, std::string_view n
   no_such_table(name);
 }
 
-Registry::Slot& Registry::slot_of(std::string_view name, std::size_t hash) const {
+// Inline: a lookup is a hash and a probe, with no call between them.
+inline Registry::Slot& Registry::slot_of(std::string_view name, std::size_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     Slot& s = slots_[i];
