@@ -566,16 +566,6 @@ void get_params(const Sources& sources, const Columns& joined, const Expr& e, sq
   walk_shown(sources, joined, e, out, trace);
 }
 
-void get_params_opt(const Sources& sources, const Columns& joined, const std::optional<Expr>& e,
-                    sql::Params& out, const Trace* trace) {
-  if (e) get_params(sources, joined, *e, out, trace);
-}
-
-void get_params_l(const Sources& sources, const Columns& joined, std::span<const Expr> es,
-                  sql::Params& out, const Trace* trace) {
-  for (const Expr& e : es) get_params(sources, joined, e, out, trace);
-}
-
 ra::Schema params_of_columns(const Sources& sources, const Columns& joined,
                              std::span<const ResultColumn> columns, sql::Params& out,
                              const Trace* trace) {
@@ -602,9 +592,9 @@ ra::Schema params_of_columns(const Sources& sources, const Columns& joined,
   return walked;
 }
 
-ra::Schema infer_schema(std::span<const ResultColumn> columns, const Sources& sources,
-                        const Columns& joined, ra::Schema walked, const Trace* trace) {
-  if (!trace && walked.size() == columns.size()) return walked;
+void infer_schema(std::span<const ResultColumn> columns, const Sources& sources, const Columns& joined,
+                  ra::Schema& walked, const Trace* trace) {
+  if (!trace && walked.size() == columns.size()) return;
   ra::Schema out;
   out.reserve(columns.size());
   std::size_t next = 0;
@@ -619,7 +609,7 @@ ra::Schema infer_schema(std::span<const ResultColumn> columns, const Sources& so
       out.push_back(std::move(walked[next++]));
     }
   }
-  return out;
+  walked = std::move(out);
 }
 
 bool test_singlerow(std::span<const ResultColumn> columns) {

@@ -305,10 +305,16 @@ using Trace = error::Log;
 // take the common type of their siblings.
 void get_params(const Sources& sources, const Columns& joined, const Expr& e, sql::Params& out,
                 const Trace* trace);
-void get_params_opt(const Sources& sources, const Columns& joined, const std::optional<Expr>& e,
-                    sql::Params& out, const Trace* trace);
-void get_params_l(const Sources& sources, const Columns& joined, std::span<const Expr> es,
-                  sql::Params& out, const Trace* trace);
+// get_params of each expression there is; inline, so that an absent clause
+// costs a test.
+inline void get_params_opt(const Sources& sources, const Columns& joined, const std::optional<Expr>& e,
+                           sql::Params& out, const Trace* trace) {
+  if (e) get_params(sources, joined, *e, out, trace);
+}
+inline void get_params_l(const Sources& sources, const Columns& joined, std::span<const Expr> es,
+                         sql::Params& out, const Trace* trace) {
+  for (const Expr& e : es) get_params(sources, joined, e, out, trace);
+}
 // The placeholders of a SELECT list's expressions, appended to `out` as
 // get_params appends them, and the column each expression gives, in order:
 // its alias, or a bare column's name, or ""; and its type.
@@ -316,11 +322,11 @@ ra::Schema params_of_columns(const Sources& sources, const Columns& joined,
                              std::span<const ResultColumn> columns, sql::Params& out,
                              const Trace* trace);
 
-// The result schema of a SELECT list, from the columns params_of_columns
-// gave it: * and q.* are looked up now, and the trace shows each expression
-// but a bare column once more.
-ra::Schema infer_schema(std::span<const ResultColumn> columns, const Sources& sources,
-                        const Columns& joined, ra::Schema walked, const Trace* trace);
+// The result schema of a SELECT list, made in place of the columns
+// params_of_columns gave it: * and q.* are looked up now, and the trace
+// shows each expression but a bare column once more.
+void infer_schema(std::span<const ResultColumn> columns, const Sources& sources, const Columns& joined,
+                  ra::Schema& walked, const Trace* trace);
 // True when every column is a call of an aggregate with at most one argument
 // (with FILTER, but without OVER).
 bool test_singlerow(std::span<const ResultColumn> columns);

@@ -126,8 +126,9 @@ ra::Schema returning_columns(const Env& env, const syntax::Sources& sources,
   if (returning.empty()) return {};
   ra::Schema storage;
   const syntax::Columns all = syntax::cross_all(sources, storage);
-  ra::Schema walked = syntax::params_of_columns(sources, all, returning, params, env.trace);
-  return syntax::infer_schema(returning, sources, all, std::move(walked), env.trace);
+  ra::Schema schema = syntax::params_of_columns(sources, all, returning, params, env.trace);
+  syntax::infer_schema(returning, sources, all, schema, env.trace);
+  return schema;
 }
 
 }  // namespace
@@ -420,13 +421,13 @@ Core finish_core(const Env& env, std::span<const syntax::ResultColumn> columns, 
   bool single = grouping.group.empty() && syntax::test_singlerow(columns);
   const syntax::Columns joined = j.columns();
   sql::Params params = room_for_params();
-  ra::Schema walked = syntax::params_of_columns(j.sources, joined, columns, params, env.trace);
+  ra::Schema schema = syntax::params_of_columns(j.sources, joined, columns, params, env.trace);
   sql::append(params, std::move(j.params));
   syntax::get_params_opt(j.sources, joined, where, params, env.trace);
   syntax::get_params_l(j.sources, joined, grouping.group, params, env.trace);
   syntax::get_params_opt(j.sources, joined, grouping.having, params, env.trace);
   syntax::get_params_l(j.sources, joined, grouping.windows, params, env.trace);
-  ra::Schema schema = syntax::infer_schema(columns, j.sources, joined, std::move(walked), env.trace);
+  syntax::infer_schema(columns, j.sources, joined, schema, env.trace);
   // The scope around ends with this query; ORDER BY sees its own sources.
   j.sources.outer = nullptr;
   return Core{std::move(schema), std::move(params), std::move(j.sources), single};
