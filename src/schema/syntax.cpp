@@ -369,15 +369,22 @@ void show(const Trace& trace, const Expr& e, const Met& met, const sql::Param* p
   trace("");
 }
 
+// walk, shown on `trace`. Out of line, so that a walk without a trace
+// makes no room for what the trace needs.
+[[gnu::noinline]] sql::Type walk_traced(const Sources& sources, const Columns& joined, const Expr& e,
+                                        sql::Params& out, const Trace& trace) {
+  Met met;
+  std::size_t first = out.size();
+  sql::Type t = walk(sources, joined, e, out, &met);
+  show(trace, e, met, out.data() + first);
+  return t;
+}
+
 // walk, shown on the trace when there is one.
 sql::Type walk_shown(const Sources& sources, const Columns& joined, const Expr& e,
                      sql::Params& out, const Trace* trace) {
   if (!trace) return walk(sources, joined, e, out, nullptr);
-  Met met;
-  std::size_t first = out.size();
-  sql::Type t = walk(sources, joined, e, out, &met);
-  show(*trace, e, met, out.data() + first);
-  return t;
+  return walk_traced(sources, joined, e, out, *trace);
 }
 
 // The type of `e`.
@@ -774,25 +781,30 @@ sql::Type target_type(const Sources& sources, const Columns& unique, const Colum
   return t;
 }
 
-// Types `value` as the second argument of a check against `target`, its
-// placeholders appended to `out`; the trace shows that check.
-void walk_next_to(const Sources& sources, const Columns& joined, sql::Type target, const Expr& value,
-                  sql::Params& out, const Trace* trace) {
-  std::span<const Expr> values(&value, 1);
-  if (!trace) {
-    walk_args(sources, joined, target, values, out, nullptr);
-    return;
-  }
+// walk_next_to, shown on `trace`; out of line as walk_traced is.
+[[gnu::noinline]] void walk_next_to_traced(const Sources& sources, const Columns& joined, sql::Type target,
+                                           const Expr& value, sql::Params& out, const Trace& trace) {
   Met met;
   std::size_t first = out.size();
-  sql::Type t = walk_args(sources, joined, target, values, out, &met).common;
+  sql::Type t = walk_args(sources, joined, target, std::span(&value, 1), out, &met).common;
   auto check = [&](sql::Type result, std::optional<const sql::Param*> typed) {
     return render_func_with(result, false, {"`Value " + std::string(sql::to_string(target)),
                                             Shown(met, typed).render(value)});
   };
-  (*trace)(check(sql::Type::Any, std::nullopt));
-  (*trace)(check(t, out.data() + first));
-  (*trace)("");
+  trace(check(sql::Type::Any, std::nullopt));
+  trace(check(t, out.data() + first));
+  trace("");
+}
+
+// Types `value` as the second argument of a check against `target`, its
+// placeholders appended to `out`; the trace shows that check.
+void walk_next_to(const Sources& sources, const Columns& joined, sql::Type target, const Expr& value,
+                  sql::Params& out, const Trace* trace) {
+  if (!trace) {
+    walk_args(sources, joined, target, std::span(&value, 1), out, nullptr);
+    return;
+  }
+  walk_next_to_traced(sources, joined, target, value, out, *trace);
 }
 
 // Each value typed next to the target type at its place.
