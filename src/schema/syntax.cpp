@@ -896,12 +896,11 @@ ra::Schema values_columns(const Sources& sources, std::span<const std::span<cons
   return columns;
 }
 
-void params_of_order(std::span<const Expr> orders, const ra::Schema& final_schema,
-                     const Sources& sources, sql::Params& out, const Trace* trace) {
+void params_of_order_terms(std::span<const Expr> orders, const ra::Schema& final_schema,
+                           const Sources& sources, sql::Params& out, const Trace* trace) {
   // Names without a qualifier are looked up among the result columns and
   // the sources' columns, the last of each name counting (uniq); only the
   // columns of the names that occur are gathered.
-  if (orders.empty()) return;
   Names names;
   for (const Expr& e : orders) unqualified_names(e, names);
   ra::Schema visible;

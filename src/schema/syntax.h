@@ -362,8 +362,14 @@ void params_of_assigns_to(const Sources& targets, const Sources& sources, const 
                           sql::Params& out, const Trace* trace);
 // The parameters of ORDER BY expressions, which may name result columns and
 // source columns alike, appended to `out`.
-void params_of_order(std::span<const Expr> orders, const ra::Schema& final_schema,
-                     const Sources& sources, sql::Params& out, const Trace* trace);
+void params_of_order_terms(std::span<const Expr> orders, const ra::Schema& final_schema,
+                           const Sources& sources, sql::Params& out, const Trace* trace);
+// params_of_order_terms, where there are expressions; inline, so that a
+// statement without ORDER BY costs a test.
+inline void params_of_order(std::span<const Expr> orders, const ra::Schema& final_schema,
+                            const Sources& sources, sql::Params& out, const Trace* trace) {
+  if (!orders.empty()) params_of_order_terms(orders, final_schema, sources, out, trace);
+}
 
 // The columns of all sources in order, uniq'ed: the single source's own
 // when they are unique already, otherwise built in `storage`.

@@ -475,13 +475,10 @@ Query select_stmt(const Env& env, Core first, std::vector<Core> parts, Ordering 
     (*env.debug)(std::string("singlerow=") + (first.single_row ? "true" : "false") +
                  " other=" + std::to_string(parts.size()));
   for (const Core& part : parts) first.schema = ra::schema::compound(first.schema, part.schema);
-  bool single = first.single_row && parts.empty();
-  sql::Params order_params;
-  syntax::params_of_order(ordering.order, first.schema, first.sources, order_params, env.trace);
-  bool single_row = single || (limit && limit->single_row);
+  bool single_row = (first.single_row && parts.empty()) || (limit && limit->single_row);
   sql::Params params = std::move(first.params);
   for (Core& part : parts) sql::append(params, std::move(part.params));
-  sql::append(params, std::move(order_params));
+  syntax::params_of_order(ordering.order, first.schema, first.sources, params, env.trace);
   if (limit) sql::append(params, std::move(limit->params));
   bool ends_with_table = first.ends_with_table && parts.empty() && ordering.order.empty() && !limit;
   return Query{std::move(first.schema), std::move(params), single_row, ends_with_table};
