@@ -120,6 +120,18 @@ TEST(Text, FormatRejectsMismatchedConversions) {
   EXPECT_THROW(gen::format("%021u", 1), std::logic_error);
 }
 
+// Short texts are copied by moves of fixed sizes: each length lands exactly,
+// without touching the characters around it.
+TEST(Text, CopiesTextsOfEveryLength) {
+  const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (std::size_t n = 0; n <= text.size(); ++n) {
+    std::string out(n + 2, '#');
+    char* end = gen::detail::copy(out.data() + 1, std::string_view(text).substr(0, n));
+    EXPECT_EQ(end - out.data(), static_cast<std::ptrdiff_t>(n + 1));
+    EXPECT_EQ(out, "#" + text.substr(0, n) + "#");
+  }
+}
+
 TEST(Printer, HandsTheTextOverInOrder) {
   backend_test::Printed printed;
   gen::Printer& out = printed.out;
