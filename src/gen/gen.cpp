@@ -68,9 +68,11 @@ void append_placeholder(std::string& out, char lead, std::size_t k, const sql::P
   out.append(digits, detail::write_number(digits, k, 0));
 }
 
-// `sql` with each slot's range replaced by its placeholder.
-std::string substitute_params(std::string_view sql, const sql::Params& params, char lead) {
-  std::string out;
+// `sql` with each slot's range replaced by its placeholder, into `out`, whose
+// memory is kept.
+void substitute_params(std::string& out, std::string_view sql, const sql::Params& params,
+                       char lead) {
+  out.clear();
   out.reserve(sql.size());
   std::size_t pos = 0;
   for (std::size_t k = 0; k < params.size(); ++k) {
@@ -81,25 +83,18 @@ std::string substitute_params(std::string_view sql, const sql::Params& params, c
     pos = std::max(pos, std::min(slot.id.pos.end, sql.size()));
   }
   if (pos < sql.size()) out.append(sql.substr(pos));
-  return out;
 }
 
 }  // namespace
-
-std::string get_sql(const stmt::Statement& s, Subst subst) {
-  std::string storage;
-  std::string_view text = sql_text(s, subst, storage);
-  return text.data() == storage.data() ? std::move(storage) : std::string(text);
-}
 
 std::string_view sql_text(const stmt::Statement& s, Subst subst, std::string& storage) {
   const std::string* sql = props::get(s.props, "sql");
   std::string_view text = sql ? std::string_view(*sql) : std::string_view();
   switch (subst) {
     case Subst::None: return text;
-    case Subst::Named: storage = substitute_params(text, s.params, '@'); break;
-    case Subst::Unnamed: storage = substitute_params(text, s.params, '?'); break;
-    case Subst::Oracle: storage = substitute_params(text, s.params, ':'); break;
+    case Subst::Named: substitute_params(storage, text, s.params, '@'); break;
+    case Subst::Unnamed: substitute_params(storage, text, s.params, '?'); break;
+    case Subst::Oracle: substitute_params(storage, text, s.params, ':'); break;
   }
   return storage;
 }
@@ -180,12 +175,11 @@ std::string time_string(std::time_t t) {
 
 // ---- Value lists -----------------------------------------------------------------------
 
-Values Translate::schema_values(const ra::Schema& s) const {
-  Values out;
+void Translate::schema_values(const ra::Schema& s, Values& out) const {
+  out.clear();
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i)
     out.push_back({name_of(s[i], i), lang_(s[i].domain)});
-  return out;
 }
 
 Values Translate::param_values(const sql::Params& p) const {
@@ -196,8 +190,8 @@ Values Translate::param_values(const sql::Params& p) const {
   return out;
 }
 
-Values Translate::unique_param_values(const sql::Params& p) const {
-  Values out;
+void Translate::unique_param_values(const sql::Params& p, Values& out) const {
+  out.clear();
   out.reserve(p.size());
   // Past a few placeholders, the values kept are found through a hash set
   // of their places in `out`, so that many placeholders cost no search
@@ -215,7 +209,6 @@ Values Translate::unique_param_values(const sql::Params& p) const {
                             : !kept.insert(out.size() - 1).second;
     if (repeat) out.pop_back();
   }
-  return out;
 }
 
 std::string_view sql_type_name(sql::Type t) { return sql::to_string(t); }
