@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <unordered_set>
 
 #include "base/config.h"
@@ -195,18 +196,18 @@ void Translate::unique_param_values(const sql::Params& p, Values& out) const {
   out.reserve(p.size());
   // Past a few placeholders, the values kept are found through a hash set
   // of their places in `out`, so that many placeholders cost no search
-  // through all of them.
+  // through all of them; the few need no set made.
   constexpr std::size_t few_params = 16;
   auto hash = [&out](std::size_t i) {
     return std::hash<std::string_view>{}(out[i].name) * 31 + std::hash<std::string_view>{}(out[i].type);
   };
   auto equal = [&out](std::size_t i, std::size_t j) { return out[i] == out[j]; };
-  std::unordered_set<std::size_t, decltype(hash), decltype(equal)> kept(0, hash, equal);
+  std::optional<std::unordered_set<std::size_t, decltype(hash), decltype(equal)>> kept;
+  if (p.size() > few_params) kept.emplace(0, hash, equal);
   for (std::size_t i = 0; i < p.size(); ++i) {
     out.push_back({param_name_to_string(p[i].id, i), lang_(p[i].type)});
-    const bool repeat = p.size() <= few_params
-                            ? std::find(out.begin(), out.end() - 1, out.back()) != out.end() - 1
-                            : !kept.insert(out.size() - 1).second;
+    const bool repeat = kept ? !kept->insert(out.size() - 1).second
+                             : std::find(out.begin(), out.end() - 1, out.back()) != out.end() - 1;
     if (repeat) out.pop_back();
   }
 }
