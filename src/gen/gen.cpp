@@ -55,35 +55,32 @@ void Generator::process(const std::string& name, Statements& statements, Setting
 
 namespace {
 
-// Appends the placeholder of slot k that `lead` starts: "?" alone, otherwise
+// Writes the placeholder of slot k that `lead` starts: "?" alone, otherwise
 // the lead and the slot's name, or _k.
-void append_placeholder(std::string& out, char lead, std::size_t k, const sql::ParamId& id) {
-  out += lead;
-  if (lead == '?') return;
-  if (id.name) {
-    out += *id.name;
-    return;
-  }
-  char digits[detail::max_number_width];
-  out += '_';
-  out.append(digits, detail::write_number(digits, k, 0));
+char* write_placeholder(char* out, char lead, std::size_t k, const sql::ParamId& id) {
+  *out++ = lead;
+  return lead == '?' ? out : ParamName{id, k}.write(out);
 }
 
 // `sql` with each slot's range replaced by its placeholder, into `out`, whose
-// memory is kept.
+// memory is kept: written in place, in room for every placeholder at its
+// widest, which costs less than an append per piece.
 void substitute_params(std::string& out, std::string_view sql, const sql::Params& params,
                        char lead) {
-  out.clear();
-  out.reserve(sql.size());
+  std::size_t bound = sql.size();
+  for (std::size_t k = 0; k < params.size(); ++k) bound += 1 + ParamName{params[k].id, k}.size();
+  out.resize(bound);
+  char* end = out.data();
   std::size_t pos = 0;
   for (std::size_t k = 0; k < params.size(); ++k) {
     const sql::Param& slot = params[k];
     std::size_t start = std::min(slot.id.pos.start, sql.size());
-    if (start > pos) out.append(sql.substr(pos, start - pos));
-    append_placeholder(out, lead, k, slot.id);
+    if (start > pos) end = detail::copy(end, sql.substr(pos, start - pos));
+    end = write_placeholder(end, lead, k, slot.id);
     pos = std::max(pos, std::min(slot.id.pos.end, sql.size()));
   }
-  if (pos < sql.size()) out.append(sql.substr(pos));
+  if (pos < sql.size()) end = detail::copy(end, sql.substr(pos));
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 }  // namespace
