@@ -344,13 +344,26 @@ void Lexer::reset(const std::string& text) {
   values_calls_ = false;
   previous_ = before_previous_ = TOK_EOF;
   after_order_by_ = after_select_ = contextual_ = false;
-  if (!kept_.empty()) kept_.clear();  // mostly empty: names in lower case are viewed
-  if (!placeholders_.empty()) placeholders_.clear();
+  placeholder_count_ = 0;
+  // Mostly empty: names in lower case are viewed, placeholders kept in place.
+  if (!kept_.empty() || !more_placeholders_.empty()) drop_kept();
+}
+
+void Lexer::drop_kept() {
+  kept_.clear();
+  more_placeholders_.clear();
 }
 
 std::string_view Lexer::keep(std::string s) { return kept_.emplace_back(std::move(s)); }
 
-sql_parser::PlaceholderRef Lexer::keep(parser_actions::Placeholder p) { return {&placeholders_.emplace_back(p)}; }
+sql_parser::PlaceholderRef Lexer::keep(parser_actions::Placeholder p) {
+  if (placeholder_count_ == first_placeholders_.size()) return keep_more(p);
+  return {&(first_placeholders_[placeholder_count_++] = p)};
+}
+
+sql_parser::PlaceholderRef Lexer::keep_more(parser_actions::Placeholder p) {
+  return {&more_placeholders_.emplace_back(p)};
+}
 
 parser_utils::Position Lexer::position() const {
   return {line_, static_cast<int>(cur_ - line_start_), std::string(lexeme_, cur_),

@@ -3,6 +3,7 @@
 // positions, and what a failure report needs to know about where it stands.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -177,8 +178,12 @@ class Lexer {
   std::string_view keep(std::string s);
   // Out of line, like the tokens rule_other leaves to others.
   [[noreturn]] static void nested_too_deep();
-  // `p` kept until the next reset, for the grammar's value of its token.
+  // `p` kept until the next reset, for the grammar's value of its token;
+  // past the first placeholders, in the deque (out of line).
   sql_parser::PlaceholderRef keep(parser_actions::Placeholder p);
+  [[gnu::noinline]] sql_parser::PlaceholderRef keep_more(parser_actions::Placeholder p);
+  // Empties the deques of the last text, out of reset's common path.
+  [[gnu::noinline]] void drop_kept();
   void line_comment();
   void bracketed_comment();
 
@@ -201,7 +206,12 @@ class Lexer {
   const error::Log& log_;
   const KeywordTable& keywords_;
   std::deque<std::string> kept_;  // texts that are not as written: folded or undoubled
-  std::deque<parser_actions::Placeholder> placeholders_;  // of the text's placeholder tokens
+  // The text's placeholder tokens: the first ones in place, which spares
+  // most statements the deque's bookkeeping; the rest in the deque. Neither
+  // moves what it holds.
+  std::array<parser_actions::Placeholder, 16> first_placeholders_{};
+  std::size_t placeholder_count_ = 0;
+  std::deque<parser_actions::Placeholder> more_placeholders_;
 };
 
 // The token source of the grammar: rule_main, with every token but the end

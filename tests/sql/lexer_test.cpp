@@ -103,6 +103,39 @@ TEST(Lexer, PlaceholdersCoverTheirPrefix) {
   EXPECT_EQ(first_param("  ?"), (sql::ParamId{std::nullopt, {2, 3}}));
 }
 
+// Every placeholder of a long list stays as lexed until the next reset,
+// however many the statement has, and the next text starts with none.
+TEST(Lexer, ManyPlaceholdersStayUntilTheNextReset) {
+  sql_lexer::Lexer lexer(log_to_string);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const int count = round == 0 ? 40 : 3;
+    std::string text;
+    std::vector<sql::ParamId> expected;
+    for (int i = 0; i < count; ++i) {
+      std::size_t at = text.size();
+      if (i % 2 == 0) {
+        text += "?,";
+        expected.push_back({std::nullopt, {at, at + 1}});
+      } else {
+        std::string name = "p" + std::to_string(i);
+        text += "@" + name + ",";
+        expected.push_back({name, {at, at + 1 + name.size()}});
+      }
+    }
+    lexer.reset(text);
+    std::vector<sql_lexer::Value> values;
+    for (sql_lexer::Value value;;) {
+      sql_lexer::Token kind = lexer.rule_main(value);
+      if (kind == TOK_EOF) break;
+      if (kind == TOK_PARAM) values.push_back(value);
+    }
+    std::vector<sql::ParamId> seen;
+    for (const sql_lexer::Value& v : values) seen.push_back(parser_actions::param_id(v.param));
+    EXPECT_EQ(seen, expected);
+  }
+}
+
 TEST(Lexer, MalformedInputIsLoggedAndFails) {
   struct Case {
     const char* text;
