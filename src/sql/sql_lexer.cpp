@@ -1,5 +1,6 @@
 #include "sql/sql_lexer.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -53,9 +54,9 @@ struct Key {
   }
   bool operator==(const Key&) const = default;
 
-  // The first word of the key of a word of up to 8 characters, whose other
-  // two words are zero: most names and keywords.
-  static std::uint64_t short_of(const char* s, std::size_t n, const char* end) {
+  // The eight bytes at `s`, of which the first `n` (up to 8) are a word's,
+  // as memory holds them; zero past the text's end at `end`.
+  static std::uint64_t first_bytes(const char* s, std::size_t n, const char* end) {
     std::uint64_t w;
     if (end - s >= 8) {
       std::memcpy(&w, s, 8);
@@ -65,7 +66,15 @@ struct Key {
       for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>(s[i]);
       std::memcpy(&w, b, 8);
     }
-    return (w | fold_bits) & kept[n][0];
+    return w;
+  }
+  // The first word of the key of a word of up to 8 characters, whose other
+  // two words are zero (most names and keywords), from its first_bytes.
+  static std::uint64_t short_of(std::uint64_t bytes, std::size_t n) { return (bytes | fold_bits) & kept[n][0]; }
+  // Whether that word's characters are their own key: none is an upper-case
+  // letter, nor a '_'.
+  static bool folds_to_itself(std::uint64_t bytes, std::size_t n) {
+    return (bytes & kept[n][0]) == short_of(bytes, n);
   }
 
  private:
@@ -281,19 +290,6 @@ Pairs keyword_list() {
   return p;
 }
 
-// Per byte: whether it may continue an identifier (letter, digit, '_'), and
-// whether it is an upper-case letter; one look-up gives both.
-constexpr unsigned char ident_char = 1;
-constexpr unsigned char upper_case = 2;
-constexpr std::array<unsigned char, 256> ident_class = [] {
-  std::array<unsigned char, 256> t{};
-  for (int c = 0; c < 256; ++c) {
-    char ch = static_cast<char>(c);
-    if (is_ident_char(ch)) t[c] = ident_char | (to_lower(ch) != ch ? upper_case : 0);
-  }
-  return t;
-}();
-
 // What a failure to find the closing quote `close` calls it.
 std::string_view closing_name(char close) {
   switch (close) {
@@ -491,37 +487,35 @@ Token Lexer::past_blanks(Value& value) {
 
 Token Lexer::identifier_or_keyword(Value& value) {
   const char* p = cur_;
-  unsigned classes = 0;  // of all the word's characters
   // No bound check: the NUL at end_ is no identifier character.
-  while (unsigned c = ident_class[static_cast<unsigned char>(*p)]) {
-    classes |= c;
-    ++p;
-  }
+  while (is_ident_char(*p)) ++p;
   std::size_t n = static_cast<std::size_t>(p - cur_);
   match(n);
-  if (n > 8) return long_word(value, classes);
-  if (const KeywordTable::Entry* k = keywords_.find_short(Key::short_of(lexeme_, n, end_)))
+  if (n > 8) return long_word(value);
+  const std::uint64_t bytes = Key::first_bytes(lexeme_, n, end_);
+  if (const KeywordTable::Entry* k = keywords_.find_short(Key::short_of(bytes, n)))
     return keyword_token(*k, value, contextual_);
-  return name(value, classes);
-}
-
-Token Lexer::long_word(Value& value, unsigned classes) {
-  std::size_t n = static_cast<std::size_t>(cur_ - lexeme_);
-  if (const KeywordTable::Entry* k = n <= Key::longest ? keywords_.find(Key::of(lexeme_, n, end_)) : nullptr)
-    return keyword_token(*k, value, contextual_);
-  return name(value, classes);
-}
-
-Token Lexer::name(Value& value, unsigned classes) {
-  // A name already in lower case is viewed where it stands.
-  if (!(classes & upper_case)) {
+  // The common name, in lower case and without '_', is viewed at once.
+  if (Key::folds_to_itself(bytes, n)) {
     value.text = std::string_view(lexeme_, cur_);
     return TOK_IDENT;
   }
-  return lower_case_name(value);
+  return name(value);
 }
 
-Token Lexer::lower_case_name(Value& value) {
+Token Lexer::long_word(Value& value) {
+  std::size_t n = static_cast<std::size_t>(cur_ - lexeme_);
+  if (const KeywordTable::Entry* k = n <= Key::longest ? keywords_.find(Key::of(lexeme_, n, end_)) : nullptr)
+    return keyword_token(*k, value, contextual_);
+  return name(value);
+}
+
+Token Lexer::name(Value& value) {
+  // A name already in lower case is viewed where it stands.
+  if (std::none_of(lexeme_, cur_, [](char ch) { return to_lower(ch) != ch; })) {
+    value.text = std::string_view(lexeme_, cur_);
+    return TOK_IDENT;
+  }
   std::string lower(lexeme_, cur_);
   for (char& ch : lower) ch = to_lower(ch);
   value.text = keep(std::move(lower));
@@ -574,7 +568,7 @@ Token Lexer::placeholder(Value& value) {
     error("ruleMain");
   }
   const char* p = cur_ + 2;
-  while (ident_class[static_cast<unsigned char>(*p)]) ++p;  // up to the NUL at end_ at most
+  while (is_ident_char(*p)) ++p;  // up to the NUL at end_ at most
   match(static_cast<std::size_t>(p - cur_));
   std::string_view name(lexeme_ + 1, static_cast<std::size_t>(cur_ - lexeme_ - 1));
   value.param = keep(parser_actions::Placeholder{name, {offset(lexeme_), offset(cur_)}});
@@ -681,7 +675,7 @@ const char* Lexer::after_blanks(const char* p) const {
 
 Token Lexer::keyword_at(const char*& p) const {
   const char* start = p;
-  while (p < end_ && ident_class[static_cast<unsigned char>(*p)]) ++p;
+  while (p < end_ && is_ident_char(*p)) ++p;
   std::size_t n = static_cast<std::size_t>(p - start);
   const KeywordTable::Entry* k = n <= Key::longest ? keywords_.find(Key::of(start, n, end_)) : nullptr;
   return k ? k->keyword.kind : TOK_IDENT;

@@ -129,12 +129,11 @@ class Lexer {
   // Inline into rule_main, once per word: defined, and used, in sql_lexer.cpp.
   // What calls anything is out of line, so that the common path of a word
   // needs no registers saved: the key of a word of more than 8 characters
-  // (long_word) and the lower-case copy of a name (lower_case_name).
+  // (long_word) and a name that may need folding (name).
   [[gnu::always_inline]] inline Token identifier_or_keyword(Value& value);
-  Token long_word(Value& value, unsigned classes);
-  // The name just matched, whose characters are of `classes`.
-  [[gnu::always_inline]] inline Token name(Value& value, unsigned classes);
-  Token lower_case_name(Value& value);
+  Token long_word(Value& value);
+  // The name just matched, in lower case.
+  Token name(Value& value);
   // The tokens rule_other leaves to others: out of line, so that it makes
   // no calls but tail calls (and saves no registers).
   [[gnu::noinline]] Token number(Value& value);

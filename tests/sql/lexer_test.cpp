@@ -8,6 +8,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 
 // Lexer errors logged by the lexers of these tests.
 std::string logged;
@@ -92,6 +93,13 @@ TEST(Lexer, PayloadsKeepOrFoldCase) {
   EXPECT_EQ(first_text("x'0A'"), "0A");
   EXPECT_EQ(first_text("[a]]b]"), "a");
   EXPECT_EQ(first_text("_Rowid_"), "_rowid_");
+  // Short and long names, near the end of the text and before more of it.
+  for (const char* rest : {"", " FROM t"}) {
+    SCOPED_TRACE(rest);
+    EXPECT_EQ(first_text("user_id"s + rest), "user_id");
+    EXPECT_EQ(first_text("Ab9"s + rest), "ab9");
+    EXPECT_EQ(first_text("parent_Name_2"s + rest), "parent_name_2");
+  }
   // Keywords that may be names carry their lexeme, folded.
   EXPECT_EQ(first_text("Count"), "count");
   EXPECT_EQ(first_text("YEAR"), "year");
