@@ -290,6 +290,14 @@ Pairs keyword_list() {
   return p;
 }
 
+// Per byte: whether a word may start with it (a letter or '_'), in one
+// look-up.
+constexpr std::array<bool, 256> word_start = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[c] = is_letter(static_cast<char>(c)) || c == '_';
+  return t;
+}();
+
 // What a failure to find the closing quote `close` calls it.
 std::string_view closing_name(char close) {
   switch (close) {
@@ -379,6 +387,12 @@ void Lexer::advance_line() {
 void Lexer::error(std::string_view message) {
   log_("Lexer error : " + std::string(message));
   throw ParseError(std::string(message));
+}
+
+bool Lexer::word_here() const {
+  // cur_[1] is at most the NUL at end_.
+  char c = *cur_;
+  return word_start[static_cast<unsigned char>(c)] && !(cur_[1] == '\'' && quote_prefix(c));
 }
 
 Token Lexer::rule_main(Value& value) {
@@ -486,7 +500,7 @@ Token Lexer::past_blanks(Value& value) {
 }
 
 Token Lexer::identifier_or_keyword(Value& value) {
-  const char* p = cur_;
+  const char* p = cur_ + 1;  // past the word's start, which word_here saw
   // No bound check: the NUL at end_ is no identifier character.
   while (is_ident_char(*p)) ++p;
   std::size_t n = static_cast<std::size_t>(p - cur_);

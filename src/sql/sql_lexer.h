@@ -113,11 +113,8 @@ class Lexer {
     cur_ = blank;
   }
   // Whether a word starts at the current position; x'..' and n'..' do not.
-  // cur_[1] is at most the NUL at end_.
-  bool word_here() const {
-    char c = *cur_;
-    return (chars::is_letter(c) || c == '_') && !(cur_[1] == '\'' && quote_prefix(c));
-  }
+  // Defined, and used, in sql_lexer.cpp, beside the table it reads.
+  inline bool word_here() const;
   // Whether `c` before a quote makes a blob (x'..') or a text (n'..').
   static bool quote_prefix(char c) { return c == 'x' || c == 'X' || c == 'n' || c == 'N'; }
   // Everything but spaces and a word: other blanks, comments, punctuation,
@@ -126,7 +123,8 @@ class Lexer {
   // Blanks and comments from the current position, then the token after them.
   Token past_blanks(Value& value);
 
-  // Inline into rule_main, once per word: defined, and used, in sql_lexer.cpp.
+  // Inline into rule_main, once per word (where word_here() holds): defined,
+  // and used, in sql_lexer.cpp.
   // What calls anything is out of line, so that the common path of a word
   // needs no registers saved: the key of a word of more than 8 characters
   // (long_word) and a name that may need folding (name).
