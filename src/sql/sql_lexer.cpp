@@ -407,12 +407,12 @@ Token Lexer::rule_main(Value& value) {
 Token Lexer::rule_other(Value& value) {
   // Every path ends in a return or a tail call, so that this one saves no
   // registers either; blanks and comments loop in past_blanks.
-  if (at_end()) {
-    match(0);
-    return TOK_EOF;
-  }
   char c = *cur_;
   switch (c) {
+    case '\0':  // the NUL at end_, or one of the text's own
+      if (!at_end()) return literal(value);
+      match(0);
+      return TOK_EOF;
     case '\t':
     case '\r':
     case '\n':

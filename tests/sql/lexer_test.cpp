@@ -146,10 +146,12 @@ TEST(Lexer, ManyPlaceholdersStayUntilTheNextReset) {
 
 TEST(Lexer, MalformedInputIsLoggedAndFails) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* logged;
   };
   const Case cases[] = {
+      // A NUL of the text's own is no end of it.
+      {"a \0 b"s, "Lexer error : ruleMain\n"},
       {"@1", "Lexer error : ruleMain\n"},       {": x", "Lexer error : ruleMain\n"},
       {"a $ b", "Lexer error : ruleMain\n"},    {"$a", "Lexer error : ruleMain\n"},
       {"\xc3\xa9", "Lexer error : ruleMain\n"}, {"[a]]", "Lexer error : ruleMain\n"},
