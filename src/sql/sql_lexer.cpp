@@ -346,7 +346,7 @@ void Lexer::reset(const std::string& text) {
   paren_depth_ = 0;
   ignoring_ = false;
   values_calls_ = false;
-  previous_ = before_previous_ = TOK_EOF;
+  previous_ = before_paren_ = TOK_EOF;
   after_order_by_ = after_select_ = contextual_ = false;
   placeholder_count_ = 0;
   // Mostly empty: names in lower case are viewed, placeholders kept in place.
@@ -420,6 +420,7 @@ Token Lexer::rule_other(Value& value) {
       return past_blanks(value);
     case '(':
       match(1);
+      before_paren_ = previous_;
       if (++paren_depth_ > max_paren_depth) nested_too_deep();
       return TOK_LPAREN;
     case ')':
@@ -737,7 +738,7 @@ bool Lexer::changes_data() const {
          first == TOK_WITH;
 }
 
-bool Lexer::starts_with_clause(Token before, Token before_that) const {
+bool Lexer::starts_with_clause(Token before) const {
   // No statement started with "with" before.
   if (before == TOK_EOF) return true;
   // Elsewhere "with" followed by a name was a column and its type, or a
@@ -748,7 +749,7 @@ bool Lexer::starts_with_clause(Token before, Token before_that) const {
   if (!name_follows()) return false;
   switch (before) {
     case TOK_LPAREN:
-      return before_that != TOK_IDENT && before_that != TOK_ADD && before_that != TOK_COLUMN;
+      return before_paren_ != TOK_IDENT && before_paren_ != TOK_ADD && before_paren_ != TOK_COLUMN;
     case TOK_AS:
       return paren_depth_ == 0;
     case TOK_IDENT:
@@ -759,7 +760,7 @@ bool Lexer::starts_with_clause(Token before, Token before_that) const {
   }
 }
 
-Token Lexer::context_keyword(std::string_view w, Token before, Token before_that) {
+Token Lexer::context_keyword(std::string_view w, Token before) {
   struct Word {
     Token after;
     std::string_view word;
@@ -773,7 +774,7 @@ Token Lexer::context_keyword(std::string_view w, Token before, Token before_that
       {TOK_DROP, "schema", TOK_DATABASE},
   };
   if (w == "is" && ends_operand(before) && operand_follows()) return previous_ = TOK_IS;
-  if (w == "with" && starts_with_clause(before, before_that)) return previous_ = TOK_WITH;
+  if (w == "with" && starts_with_clause(before)) return previous_ = TOK_WITH;
   // After a call: a name there was an alias, never followed by "(" or a name.
   if (before == TOK_RPAREN && w == "filter" && char_follows('(')) return previous_ = TOK_FILTER;
   if (before == TOK_RPAREN && w == "over" && (char_follows('(') || name_follows()))

@@ -76,8 +76,6 @@ class Lexer {
   // Inline up to the words it may change, once per token.
   Token in_context(Token t, const Value& value) {
     Token before = previous_;
-    Token before_that = before_previous_;
-    before_previous_ = previous_;
     previous_ = t;
     // Most tokens are none of the words below.
     if (!contextual_) return t;
@@ -86,7 +84,7 @@ class Lexer {
     if (t == TOK_SELECT) after_select_ = true;
     if (t == TOK_VALUES && values_calls_) return previous_ = TOK_VALUES_CALL;
     if (t != TOK_IDENT) return t;
-    return context_keyword(value.text, before, before_that);
+    return context_keyword(value.text, before);
   }
 
  private:
@@ -141,9 +139,9 @@ class Lexer {
   [[gnu::noinline]] Token numbered_placeholder(Value& value);
   // x'..', n'..' or a number; any other character fails.
   [[gnu::noinline]] Token literal(Value& value);
-  // The keyword the name `w` (in lower case) is after the tokens `before` and
-  // `before_that`, or IDENT.
-  Token context_keyword(std::string_view w, Token before, Token before_that);
+  // The keyword the name `w` (in lower case) is after the token `before`, or
+  // IDENT.
+  Token context_keyword(std::string_view w, Token before);
   // Whether `t` may end an operand, and whether one starts after the
   // current lexeme: "is" between them is the operator IS, a name elsewhere.
   static bool ends_operand(Token t);
@@ -158,9 +156,8 @@ class Lexer {
   bool char_follows(char c) const;
   bool word_follows(std::string_view word) const;
   bool name_follows() const;
-  // Whether "with" starts a WITH clause after the tokens `before` and
-  // `before_that`.
-  bool starts_with_clause(Token before, Token before_that) const;
+  // Whether "with" starts a WITH clause after the token `before`.
+  bool starts_with_clause(Token before) const;
   // The keyword the statement's first token is, IDENT for any other token:
   // read again where needed, which is seldom.
   Token first_word() const;
@@ -194,7 +191,9 @@ class Lexer {
   bool ignoring_ = false;
   bool values_calls_ = false;
   Token previous_ = Token::TOK_EOF;  // the last token given to the grammar
-  Token before_previous_ = Token::TOK_EOF;
+  // The token before the last "(", noted as it is read: the one word that
+  // looks two tokens back needs no second token kept at every token.
+  Token before_paren_ = Token::TOK_EOF;
   bool after_order_by_ = false;      // an ORDER BY came before in the statement
   bool after_select_ = false;        // so did a SELECT
   // The last token is a word in_context looks at: BY, SELECT, VALUES or a

@@ -229,6 +229,36 @@ TEST(Lexer, ContextWordsSeeTheStatementsFirstWord) {
   }
 }
 
+// "with" after "(" starts a WITH clause unless the "(" opens a table's
+// columns: after the table's name, ADD or COLUMN, read at the "(" itself
+// however deep the parentheses nest.
+TEST(Lexer, WithAfterAParenthesisLooksAtTheTokenBeforeIt) {
+  struct Case {
+    const char* text;
+    sql_lexer::Token with;  // the kind of the "with" token
+  };
+  const Case cases[] = {
+      {"CREATE TABLE t (with x INT)", TOK_IDENT},
+      {"ALTER TABLE t ADD (with x INT)", TOK_IDENT},
+      {"ALTER TABLE t ADD COLUMN (with x INT)", TOK_IDENT},
+      {"SELECT * FROM (with q AS (SELECT 1) SELECT * FROM q)", TOK_WITH},
+      {"SELECT * FROM ((with q AS (SELECT 1) SELECT * FROM q))", TOK_WITH},
+      {"SELECT f(a) IN (with q AS (SELECT 1) SELECT * FROM q)", TOK_WITH},
+      {"CREATE TABLE t (a INT CHECK (a IN (1)), b INT, (with x INT))", TOK_WITH},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    sql_lexer::Lexer lexer(log_to_string);
+    const std::string text = c.text;
+    lexer.reset(text);
+    sql_lexer::Value value;
+    std::vector<sql_lexer::Token> with;
+    for (sql_lexer::Token t; (t = sql_lexer::parse_rule(lexer, value)) != TOK_EOF;)
+      if (lexer.position().token == "with") with.push_back(t);
+    EXPECT_EQ(with, std::vector<sql_lexer::Token>{c.with});
+  }
+}
+
 TEST(Lexer, IgnoreModeHidesEveryTokenButTheEnd) {
   sql_lexer::Lexer lexer(log_to_string);
   sql_lexer::Value value;
