@@ -99,8 +99,9 @@ class Lexer {
   }
   // Counts the line feed just matched.
   void advance_line();
-  // The character after the current one, or '\0' at the end of the text.
-  char next() const { return cur_ + 1 < end_ ? cur_[1] : '\0'; }
+  // The character after the current one, which is before end_: at most the
+  // NUL at end_.
+  char next() const { return cur_[1]; }
   [[noreturn]] void error(std::string_view message);
   // Spaces, the most common characters between tokens, in one run; the
   // token after them starts its own lexeme. The NUL at end_ ends the run;

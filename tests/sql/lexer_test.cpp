@@ -63,6 +63,11 @@ TEST(Lexer, LongestMatchDecidesBetweenTokens) {
        {TOK_EQUAL, TOK_EXCL, TOK_TILDE, TOK_PLUS, TOK_MINUS, TOK_ASTERISK, TOK_NUM_DIV_OP,
         TOK_NUM_DIV_OP, TOK_NUM_BINARY_OP, TOK_NUM_CMP_OP, TOK_NUM_CMP_OP, TOK_NUM_CMP_OP,
         TOK_NUM_BINARY_OP, TOK_LPAREN, TOK_RPAREN, TOK_COMMA, TOK_DOT}},
+      // The text may end after a character that starts a longer token.
+      {"a<", {TOK_IDENT, TOK_NUM_CMP_OP}},
+      {"a-", {TOK_IDENT, TOK_MINUS}},
+      {"a/", {TOK_IDENT, TOK_NUM_DIV_OP}},
+      {"a|", {TOK_IDENT, TOK_NUM_BINARY_OP}},
       {"a--b\nc", {TOK_IDENT, TOK_IDENT}},
       {"a#b\nc //d", {TOK_IDENT, TOK_IDENT}},
       {"/* x\n */ SELECT 1", {TOK_SELECT, TOK_INTEGER}},
