@@ -355,11 +355,12 @@ void Session::parse_exn_into(stmt::Statement& record, std::string& text, const p
   if (debug() > 0) log_(text);
   const bool shown = debug() > 0;
   const parser::Env env{tables_, shown ? &trace_ : nullptr, shown ? &log_ : nullptr};
-  parser::ParseResult r = parser_.parse(text, env);
+  parser::ParseResult& r = parser_.parse(text, env);
   if (const auto* insert = std::get_if<stmt::Insert>(&r.kind); insert && insert->columns)
     complete_insert(text, r.params, *insert->columns);
-  record.schema = std::move(r.schema);
-  record.params = std::move(r.params);
+  // The record's old lists go back to the parser, as the next one's room.
+  record.schema.swap(r.schema);
+  record.params.swap(r.params);
   record.kind = std::move(r.kind);
   props::refill(record.props, p, "sql", text);
   record.start = {};

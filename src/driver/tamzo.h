@@ -123,7 +123,8 @@ class Session {
   friend class Sequence;
   // parse_one(text, p, input_name, start) and parse_one_exn(text, p), with
   // the record made in `record`, which keeps the memory of its texts and
-  // tables: `text` changes place with the record's old text. parse_into
+  // tables: `text` changes place with the record's old text, and its old
+  // lists go to the parser as the next statement's room. parse_into
   // returns false, leaving `record` as it was, where the statement fails.
   bool parse_into(stmt::Statement& record, std::string& text, const props::Props& p,
                   std::string_view input_name, splitter::Place start);

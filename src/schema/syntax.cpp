@@ -569,8 +569,8 @@ void get_params_l(const Sources& sources, const Columns& joined, std::span<const
 
 ra::Schema params_of_columns(const Sources& sources, const Columns& joined,
                              std::span<const ResultColumn> columns, sql::Params& out,
-                             const Trace* trace) {
-  ra::Schema walked;
+                             const Trace* trace, ra::Schema walked) {
+  walked.clear();
   walked.reserve(columns.size());
   for (const ResultColumn& c : columns) {
     const auto* ec = std::get_if<ExprColumn>(&c);

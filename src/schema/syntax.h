@@ -305,10 +305,11 @@ void get_params_l(const Sources& sources, const Columns& joined, std::span<const
                   sql::Params& out, const Trace* trace);
 // The placeholders of a SELECT list's expressions, appended to `out` as
 // get_params appends them, and the column each expression gives, in order:
-// its alias, or a bare column's name, or ""; and its type.
+// its alias, or a bare column's name, or ""; and its type. The columns are
+// made in `walked`, whose memory they reuse.
 ra::Schema params_of_columns(const Sources& sources, const Columns& joined,
                              std::span<const ResultColumn> columns, sql::Params& out,
-                             const Trace* trace);
+                             const Trace* trace, ra::Schema walked = {});
 
 // The result schema of a SELECT list, from the columns params_of_columns
 // gave it: * and q.* are looked up now, and the trace shows each expression

@@ -11,28 +11,49 @@ namespace parser {
 struct Parser::State {
   explicit State(const error::Log& log) : lexer(log), quiet_lexer(silent) {}
 
-  // One parse of `text` with `with`, the late scopes in `mode`.
-  ParseResult run(const std::string& text, const Env& env, sql_lexer::Lexer& with,
-                  LateScopes::Mode mode);
+  // One parse of `text` with `with`, the late scopes in `mode`, into `result`.
+  ParseResult& run(const std::string& text, const Env& env, sql_lexer::Lexer& with,
+                   LateScopes::Mode mode);
   // A parse that only looks ahead, with nothing written anywhere: its
   // failure, if it has one.
   std::optional<parser_utils::Error> look_ahead(const std::string& text, const Env& env,
                                                 LateScopes::Mode mode);
   // What Parser::parse does once a first parse failed with `failed`.
-  ParseResult parse_again(const std::string& text, const Env& env, const parser_utils::Error& failed);
+  ParseResult& parse_again(const std::string& text, const Env& env, const parser_utils::Error& failed);
 
   error::Log silent{[](std::string_view) {}};
   sql_lexer::Lexer lexer;
   sql_lexer::Lexer quiet_lexer;  // for the parses that look ahead: its errors are not shown
   sql_parser::ParseContext ctx;
+  ParseResult result;  // what parse() hands out, holding the caller's old lists once it swapped them
+  Room room;
 };
 
-ParseResult Parser::State::run(const std::string& text, const Env& env, sql_lexer::Lexer& with,
-                               LateScopes::Mode mode) {
-  ParseResult result;
+namespace {
+
+// `into`, where it has no memory, made an empty list with that of `from`.
+template <class List>
+void keep_memory(List& into, List& from) {
+  if (into.capacity() != 0) return;
+  into.swap(from);
+  into.clear();
+}
+
+}  // namespace
+
+ParseResult& Parser::State::run(const std::string& text, const Env& env, sql_lexer::Lexer& with,
+                                LateScopes::Mode mode) {
+  // The lists the last result holds now, a record's old ones, are this
+  // parse's room; a list its result leaves without memory takes the room's
+  // that no list took, so that a statement without parameters or columns
+  // hands it on.
+  keep_memory(room.params, result.params);
+  keep_memory(room.schema, result.schema);
+  Env in_room = env;
+  in_room.room = &room;
   ctx.result = &result;
   ctx.lexer = &with;
-  ctx.env = &env;
+  ctx.env = &in_room;
   ctx.scopes.clear();
   ctx.ctes.clear();
   ctx.late.mode = mode;
@@ -51,6 +72,8 @@ ParseResult Parser::State::run(const std::string& text, const Env& env, sql_lexe
     throw;
   }
   ctx.values.clear();
+  keep_memory(result.params, room.params);
+  keep_memory(result.schema, room.schema);
   return result;
 }
 
@@ -80,7 +103,7 @@ bool same_failure(const parser_utils::Error& a, const parser_utils::Error& b) {
 
 }  // namespace
 
-ParseResult Parser::parse(const std::string& text, const Env& env) {
+ParseResult& Parser::parse(const std::string& text, const Env& env) {
   State& s = *state_;
   try {
     return s.run(text, env, s.lexer, LateScopes::Mode::Closed);
@@ -89,7 +112,7 @@ ParseResult Parser::parse(const std::string& text, const Env& env) {
   }
 }
 
-ParseResult Parser::State::parse_again(const std::string& text, const Env& env,
+ParseResult& Parser::State::parse_again(const std::string& text, const Env& env,
                                        const parser_utils::Error& failed) {
   // A subquery of a SELECT list may name the columns of the list's FROM
   // clause, which is read after it, and one of an upsert or an INSERT's

@@ -20,6 +20,14 @@ struct ParseResult {
   stmt::Kind kind;
 };
 
+// The memory a parse makes its statement's parameters and result columns
+// in: that of the lists a record gave back, so that one statement after
+// another makes no new block. Empty lists whose memory is kept.
+struct Room {
+  sql::Params params;
+  ra::Schema schema;
+};
+
 // The scopes that a statement's actions know only once they are past them,
 // numbered in text order: the FROM clause of a SELECT list (read after the
 // list) and the table of an upsert's DO UPDATE or an INSERT's RETURNING
@@ -45,6 +53,7 @@ struct Env {
   // ends with LookedAhead where its statement would change one.
   bool looking_ahead = false;
   LateScopes* learning = nullptr;  // where such a parse learns the late scopes
+  Room* room = nullptr;  // where the statement's lists take their memory (the parser's)
 };
 
 // How a parse that looks ahead ends once its statement is read whole.
@@ -64,8 +73,10 @@ class Parser {
   // its actions run. Any failure is raised as parser_utils::Error with the
   // position the lexer had reached. A statement that fails is parsed again
   // once its late scopes are learned (see LateScopes), if it left a name to
-  // one; the debug trace then shows both parses.
-  ParseResult parse(const std::string& text, const Env& env);
+  // one; the debug trace then shows both parses. The result is the parser's
+  // own until the next parse: the lists a caller swaps in for its own give
+  // their memory to the next statement's.
+  ParseResult& parse(const std::string& text, const Env& env);
 
  private:
   struct State;

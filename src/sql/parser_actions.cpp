@@ -23,6 +23,15 @@ tables::Registry& changing(const Env& env) {
 
 Result no_rows(stmt::Kind kind, sql::Params params = {}) { return Result{{}, std::move(params), std::move(kind)}; }
 
+// The kind `Kind` of a statement about `table`, made in place: the name is
+// copied once, not moved on into the variant.
+template <class Kind>
+stmt::Kind about(std::string_view table) {
+  stmt::Kind kind(std::in_place_type<Kind>);
+  std::get<Kind>(kind).table = table;
+  return kind;
+}
+
 // The columns an INSERT fills: the listed ones, in list order, or all.
 ra::Schema target_columns(const ra::Table& t, const std::optional<std::vector<std::string>>& columns) {
   return columns ? ra::schema::project(*columns, t.schema) : t.schema;
@@ -71,11 +80,19 @@ void check_one_column(const Query& query) {
 }
 
 // An empty parameter list with room for the placeholders of a typical
-// statement, so that collecting them does not grow it step by step.
-sql::Params room_for_params() {
-  sql::Params params;
+// statement, so that collecting them does not grow it step by step: the
+// parse's room, while no list of the statement has taken it yet.
+sql::Params room_for_params(const Env& env) {
+  sql::Params params = std::move(env.room->params);
   params.reserve(8);
   return params;
+}
+
+// The same for the columns of a SELECT list.
+ra::Schema room_for_columns(const Env& env) {
+  ra::Schema schema = std::move(env.room->schema);
+  schema.reserve(8);
+  return schema;
 }
 
 // A registered table as the only source of a statement, inside the scope
@@ -114,9 +131,9 @@ void add_limit_param(const Placeholder* p, const char* unnamed, sql::Params& par
 // its columns.
 Result insert_assigns(const Env& env, const ra::Table& t, std::string_view table,
                       const std::vector<syntax::Assign>& assigns) {
-  sql::Params params = room_for_params();
+  sql::Params params = room_for_params(env);
   syntax::params_of_assigns(single(env, t), assigns, params, env.trace);
-  return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
+  return Result{{}, std::move(params), about<stmt::Insert>(table)};
 }
 
 // The columns of RETURNING over `sources`, their parameters appended to
@@ -167,7 +184,7 @@ Result finish_insert(const Env& env, const ra::Table& t, std::string_view table,
   if (env.learning && env.learning->returning && !tail.returning.empty())
     learn(*env.learning, *env.learning->returning, single(env, t).front());
   ra::Schema returned = returning_columns(env, single(env, t), tail.returning, params);
-  return Result{std::move(returned), std::move(params), stmt::Insert{std::nullopt, std::string(table)}};
+  return Result{std::move(returned), std::move(params), about<stmt::Insert>(table)};
 }
 
 }  // namespace
@@ -181,17 +198,17 @@ const syntax::Descriptor bool_op{Type::Bool, false};
 
 Result create_table(const Env& env, std::string_view name, ra::Schema schema) {
   changing(env).add({std::string(name), std::move(schema)});
-  return no_rows(stmt::Create{std::string(name)});
+  return no_rows(about<stmt::Create>(name));
 }
 
 Result create_table_if_not_exists(const Env& env, std::string_view name, ra::Schema schema) {
   if (!env.tables.exists(name)) changing(env).add({std::string(name), std::move(schema)});
-  return no_rows(stmt::Create{std::string(name)});
+  return no_rows(about<stmt::Create>(name));
 }
 
 Result create_as(const Env& env, std::string_view name, Query query, bool if_not_exists) {
   if (!if_not_exists || !env.tables.exists(name)) changing(env).add({std::string(name), std::move(query.schema)});
-  return no_rows(stmt::Create{std::string(name)}, std::move(query.params));
+  return no_rows(about<stmt::Create>(name), std::move(query.params));
 }
 
 Result create_virtual(const Env& env, std::string_view name, const std::vector<std::string>& columns) {
@@ -214,9 +231,9 @@ syntax::Sources table_scope(const Env& env, std::string_view table) {
   return scope;
 }
 
-Result create_trigger(std::string_view name) { return no_rows(stmt::Create{std::string(name)}); }
+Result create_trigger(std::string_view name) { return no_rows(about<stmt::Create>(name)); }
 
-Result drop_other(std::string_view name) { return no_rows(stmt::Drop{std::string(name)}); }
+Result drop_other(std::string_view name) { return no_rows(about<stmt::Drop>(name)); }
 
 std::string_view index_call(std::string_view name, const Exprs* args) {
   bool prefix = args && args->size() == 1 && std::holds_alternative<syntax::Value>(args->front().node->kind) &&
@@ -232,12 +249,12 @@ Result create_index(const Env& env, std::string_view index, std::string_view tab
 
 Result drop_table(const Env& env, std::string_view name) {
   changing(env).drop(name);
-  return no_rows(stmt::Drop{std::string(name)});
+  return no_rows(about<stmt::Drop>(name));
 }
 
 Result drop_table_if_exists(const Env& env, std::string_view name) {
   if (env.tables.exists(name)) changing(env).drop(name);
-  return no_rows(stmt::Drop{std::string(name)});
+  return no_rows(about<stmt::Drop>(name));
 }
 
 Result alter_table(const Env& env, std::string_view name, const std::vector<AlterAction>& actions) {
@@ -259,16 +276,16 @@ Result alter_table(const Env& env, std::string_view name, const std::vector<Alte
       now = table->to;
     }
   }
-  return no_rows(stmt::Alter{std::string(name)});
+  return no_rows(about<stmt::Alter>(name));
 }
 
 Result insert_values(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      const Exprs* values) {
   const ra::Table& t = env.tables.get(table);
   if (!values) return no_rows(stmt::Insert{target_columns(t, columns), std::string(table)});
-  sql::Params params = room_for_params();
+  sql::Params params = room_for_params(env);
   params_of_row(env, targets_of(t, columns), *values, params);
-  return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(params));
+  return Result{{}, std::move(params), about<stmt::Insert>(table)};
 }
 
 Result insert_more(const Env& env, InsertRow first, std::span<const std::span<const Expr>> more,
@@ -281,13 +298,13 @@ Result insert_more(const Env& env, InsertRow first, std::span<const std::span<co
 }
 
 Result insert_default(const Env& env, std::string_view table, const InsertTail& tail) {
-  return finish_insert(env, env.tables.get(table), table, room_for_params(), tail);
+  return finish_insert(env, env.tables.get(table), table, room_for_params(env), tail);
 }
 
 Result insert_set_upsert(const Env& env, std::string_view table, std::vector<syntax::Assign> assigns,
                          const InsertTail& tail) {
   const ra::Table& t = env.tables.get(table);
-  sql::Params params = room_for_params();
+  sql::Params params = room_for_params(env);
   syntax::params_of_assigns(single(env, t), assigns, params, env.trace);
   return finish_insert(env, t, table, std::move(params), tail);
 }
@@ -302,7 +319,7 @@ Result update_from(const Env& env, std::string_view table, std::vector<syntax::A
   const ra::Table& t = env.tables.get(table);
   syntax::Sources target = single(env, t);
   syntax::Sources sources = single(env, t);
-  sql::Params params = room_for_params();
+  sql::Params params = room_for_params(env);
   if (from)
     for (syntax::SourceTable& s : from->sources) sources.push_back(std::move(s));
   syntax::params_of_assigns_to(target, sources, assigns, params, env.trace);
@@ -310,7 +327,7 @@ Result update_from(const Env& env, std::string_view table, std::vector<syntax::A
   ra::Schema storage;
   syntax::get_params_opt(sources, syntax::cross_all(sources, storage), where, params, env.trace);
   ra::Schema returned = returning_columns(env, target, returning, params);
-  return Result{std::move(returned), std::move(params), stmt::Update{std::string(table)}};
+  return Result{std::move(returned), std::move(params), about<stmt::Update>(table)};
 }
 
 Result delete_rows(const Env& env, std::string_view table, const std::optional<Expr>& where,
@@ -318,18 +335,18 @@ Result delete_rows(const Env& env, std::string_view table, const std::optional<E
                    std::span<const syntax::ResultColumn> returning) {
   const ra::Table& t = env.tables.get(table);
   syntax::Sources sources = single(env, t);
-  sql::Params params = room_for_params();
+  sql::Params params = room_for_params(env);
   syntax::get_params_opt(sources, t.schema, where, params, env.trace);
   ra::Schema returned = returning_columns(env, sources, returning, params);
   syntax::params_of_order(order, {}, sources, params, env.trace);
   sql::append(params, std::move(limit));
-  return Result{std::move(returned), std::move(params), stmt::Delete{std::string(table)}};
+  return Result{std::move(returned), std::move(params), about<stmt::Delete>(table)};
 }
 
 Result insert_select(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      Query query) {
   ra::schema::compound(target_columns(env.tables.get(table), columns), query.schema);
-  return no_rows(stmt::Insert{std::nullopt, std::string(table)}, std::move(query.params));
+  return Result{{}, std::move(query.params), about<stmt::Insert>(table)};
 }
 
 Result insert_select_tail(const Env& env, std::string_view table,
@@ -352,19 +369,19 @@ Result update_table(const Env& env, std::string_view table, std::vector<syntax::
                     const std::optional<Expr>& where, std::span<const Expr> order,
                     sql::Params limit, std::span<const syntax::ResultColumn> returning) {
   syntax::Sources sources = single(env, env.tables.get(table));
-  sql::Params params = room_for_params();
+  sql::Params params = room_for_params(env);
   syntax::params_of_set_where(sources, assigns, where, params, env.trace);
   ra::Schema returned = returning_columns(env, sources, returning, params);
   syntax::params_of_order(order, {}, sources, params, env.trace);
   sql::append(params, std::move(limit));
-  return Result{std::move(returned), std::move(params), stmt::Update{std::string(table)}};
+  return Result{std::move(returned), std::move(params), about<stmt::Update>(table)};
 }
 
 Result update_sources(const Env& env, std::vector<syntax::Source> items, std::vector<syntax::Assign> assigns,
                       const std::optional<Expr>& where) {
   syntax::Sources sources;
   sources.outer = env.outer;
-  sql::Params params = room_for_params();
+  sql::Params params = room_for_params(env);
   sources.reserve(items.size());
   for (syntax::Source& s : items) {
     sql::append(params, std::move(s.params));
@@ -378,15 +395,17 @@ syntax::Assign assign(Expr target, Expr value) {
   return {std::get<syntax::Column>(std::move(target.node->kind)), std::move(value)};
 }
 
-Result query_statement(Query query) {
-  return Result{std::move(query.schema), std::move(query.params), stmt::Select{query.single_row}};
+void query_statement(Query& query, Result& into) {
+  into.schema.swap(query.schema);
+  into.params.swap(query.params);
+  into.kind = stmt::Select{query.single_row};
 }
 
 Result delete_from(const Env& env, std::string_view table, const std::optional<Expr>& where) {
   const ra::Table& t = env.tables.get(table);
-  sql::Params params = room_for_params();
+  sql::Params params = room_for_params(env);
   syntax::get_params_opt(single(env, t), t.schema, where, params, env.trace);
-  return no_rows(stmt::Delete{std::string(table)}, std::move(params));
+  return Result{{}, std::move(params), about<stmt::Delete>(table)};
 }
 
 Result no_effect() { return no_rows(stmt::Other{}); }
@@ -418,8 +437,8 @@ Core finish_core(const Env& env, std::span<const syntax::ResultColumn> columns, 
   j.sources.outer = env.outer;
   bool single = grouping.group.empty() && syntax::test_singlerow(columns);
   const syntax::Columns joined = j.columns();
-  sql::Params params = room_for_params();
-  ra::Schema walked = syntax::params_of_columns(j.sources, joined, columns, params, env.trace);
+  sql::Params params = room_for_params(env);
+  ra::Schema walked = syntax::params_of_columns(j.sources, joined, columns, params, env.trace, room_for_columns(env));
   sql::append(params, std::move(j.params));
   syntax::get_params_opt(j.sources, joined, where, params, env.trace);
   syntax::get_params_l(j.sources, joined, grouping.group, params, env.trace);
@@ -461,7 +480,7 @@ Core values_core(const Env& env, std::span<const std::span<const Expr>> rows) {
       throw error::Failure("all VALUES must have the same number of terms");
   syntax::Sources sources;
   sources.outer = env.outer;
-  sql::Params params = room_for_params();
+  sql::Params params = room_for_params(env);
   ra::Schema schema = syntax::values_columns(sources, rows, params, env.trace);
   sources.outer = nullptr;
   return Core{std::move(schema), std::move(params), std::move(sources), false};

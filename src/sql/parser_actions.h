@@ -263,8 +263,9 @@ Result update_sources(const Env& env, std::vector<syntax::Source> sources, std::
                       const std::optional<Expr>& where);
 // SET target = value; `target` is a column reference.
 syntax::Assign assign(Expr target, Expr value);
-// A query as a statement.
-Result query_statement(Query query);
+// A query as a statement, made `into` the parse's result: the query's lists
+// change place with the result's, which hold no memory (parser::Room).
+void query_statement(Query& query, Result& into);
 Result delete_from(const Env& env, std::string_view table, const std::optional<Expr>& where);
 // A statement that changes nothing tamzo tracks (PRAGMA, BEGIN, ...).
 Result no_effect();

@@ -438,13 +438,13 @@ class Error : public error::Exception {
 // running them once the end is read changes nothing else.
 input:
     select_stmt EOF
-      { *ctx.result = pa::query_statement(take($1)); }
+      { pa::query_statement(*$1, *ctx.result); }
   | data_change EOF
-      { *ctx.result = take($1); }
+      { *ctx.result = std::move(*$1); }
   | insert_row EOF
       { *ctx.result = std::move($1->result); }
   | with_clause data_change EOF
-      { pa::prepend(std::move($1->params), $2->params); *ctx.result = take($2); }
+      { pa::prepend(std::move($1->params), $2->params); *ctx.result = std::move(*$2); }
   | with_clause insert_row EOF
       { pa::prepend(std::move($1->params), $2->result.params); *ctx.result = std::move($2->result); }
   | statement EOF
@@ -594,7 +594,7 @@ insert_row:
       { $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, std::nullopt, $5), $2, std::nullopt}); }
   | insert_cmd table_name ident_sequence VALUES LPAREN exprs RPAREN
       { std::optional<std::vector<std::string>> columns = take_opt($3);
-        $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, columns, $6), $2, columns}); }
+        $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, columns, $6), $2, std::move(columns)}); }
   ;
 
 more_rows:

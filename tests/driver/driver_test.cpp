@@ -227,6 +227,53 @@ TEST(Driver, ReadRefillsOneRecordWithWhatNextGives) {
   EXPECT_NE(diagnostics.find("nosuch"), std::string::npos);
 }
 
+// The parser makes a statement's lists in the memory of those the record it
+// is read into gave back: each record read so is the one its statement makes
+// parsed alone after the tables, whether its lists are longer or shorter than
+// the last statement's, empty, made in a subquery first, or the last
+// statement failed once it had taken them.
+TEST(Driver, ReadRecordsAreThoseOfStatementsParsedAlone) {
+  const std::string tables =
+      "CREATE TABLE t (a INT, b TEXT, c REAL, d INT, e TEXT, f INT, g TEXT, h INT, i INT, j TEXT);\n"
+      "CREATE TABLE u (x INT);\n";
+  const std::string statements[] = {
+      "SELECT a, b, c, d, e, f, g, h, i, j, a + ? FROM t WHERE a = ? AND b = ? AND c = ? AND d = ? "
+      "AND e = ? AND f = ? AND g = ? AND h = ? AND i = @i",
+      "SELECT a FROM t WHERE a = @x",
+      "CREATE TABLE w (x INT)",
+      "INSERT INTO t (a, b) VALUES (?, ?)",
+      "SELECT b FROM t WHERE a IN (SELECT x FROM u WHERE x > ?) AND b = ?",
+      "SELECT a, b FROM t WHERE a = ? AND nosuch = ?",
+      "UPDATE t SET a = ? WHERE b = ? RETURNING a, b",
+      "INSERT INTO t VALUES",
+      "DELETE FROM t WHERE a = ?",
+      "SELECT * FROM t",
+  };
+  auto quiet = [] {
+    return tamzo::Options{.output = [](std::string_view) {}, .diagnostics = [](std::string_view) {}};
+  };
+  std::vector<stmt::Statement> alone;
+  std::string all = tables;
+  for (const std::string& s : statements) {
+    tamzo::Session session(quiet());
+    std::vector<stmt::Statement> records = session.parse(tables + s + ";");
+    if (records.size() == 3) alone.push_back(std::move(records.back()));
+    all += s + ";\n";
+  }
+  EXPECT_EQ(alone.size(), std::size(statements) - 1);
+  tamzo::Session session(quiet());
+  std::unique_ptr<stmt::Statements> input = session.statements(all, "in.sql");
+  stmt::Statement record;
+  std::vector<stmt::Statement> by_read;
+  while (input->read(record)) {
+    by_read.push_back(record);
+    by_read.back().start = {};
+  }
+  for (stmt::Statement& s : alone) s.start = {};
+  ASSERT_EQ(by_read.size(), 2 + alone.size());
+  EXPECT_EQ(std::vector(by_read.begin() + 2, by_read.end()), alone);
+}
+
 // A statement name used twice is renamed with a warning naming both lines,
 // from an input read in sequence as from the records of one; nothing fails.
 TEST(Driver, RepeatedStatementNameWarns) {
