@@ -48,6 +48,18 @@ sql::ParamId first_param(const std::string& text) {
   return read_first_value(text, [](const sql_lexer::Value& v) { return parser_actions::param_id(v.param); });
 }
 
+// What the grammar is given for `text` up to its end: each token's kind,
+// with its lexeme.
+std::vector<std::pair<sql_lexer::Token, std::string>> grammar_tokens(const std::string& text) {
+  sql_lexer::Lexer lexer(log_to_string);
+  lexer.reset(text);
+  sql_lexer::Value value;
+  std::vector<std::pair<sql_lexer::Token, std::string>> out;
+  for (sql_lexer::Token t; (t = sql_lexer::parse_rule(lexer, value)) != TOK_EOF;)
+    out.emplace_back(t, lexer.position().token);
+  return out;
+}
+
 TEST(Lexer, LongestMatchDecidesBetweenTokens) {
   struct Case {
     const char* text;
@@ -223,14 +235,9 @@ TEST(Lexer, ContextWordsSeeTheStatementsFirstWord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    sql_lexer::Lexer lexer(log_to_string);
-    const std::string text = c.text;
-    lexer.reset(text);
-    sql_lexer::Value value;
-    std::vector<sql_lexer::Token> kinds;
-    for (sql_lexer::Token t; (t = sql_lexer::parse_rule(lexer, value)) != TOK_EOF;) kinds.push_back(t);
-    ASSERT_GE(kinds.size(), 2u);
-    EXPECT_EQ(kinds[kinds.size() - 2], c.last);
+    const auto tokens = grammar_tokens(c.text);
+    ASSERT_GE(tokens.size(), 2u);
+    EXPECT_EQ(tokens[tokens.size() - 2].first, c.last);
   }
 }
 
@@ -253,13 +260,9 @@ TEST(Lexer, WithAfterAParenthesisLooksAtTheTokenBeforeIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    sql_lexer::Lexer lexer(log_to_string);
-    const std::string text = c.text;
-    lexer.reset(text);
-    sql_lexer::Value value;
     std::vector<sql_lexer::Token> with;
-    for (sql_lexer::Token t; (t = sql_lexer::parse_rule(lexer, value)) != TOK_EOF;)
-      if (lexer.position().token == "with") with.push_back(t);
+    for (const auto& [kind, lexeme] : grammar_tokens(c.text))
+      if (lexeme == "with") with.push_back(kind);
     EXPECT_EQ(with, std::vector<sql_lexer::Token>{c.with});
   }
 }
