@@ -165,11 +165,12 @@ const ra::Attr& find_column(const Sources& sources, const Columns& joined, const
   return find_own(sources, joined, c);
 }
 
-// A node of that kind and depth, made where it is kept: the kind is not
-// moved through a node made first.
-template <class Kind>
-Expr make(Kind&& kind, int depth) {
-  return Expr{std::unique_ptr<Node, DropNode>(new Node{std::forward<Kind>(kind), depth})};
+// A node of that depth whose kind is made from `args` where it is kept:
+// neither the kind nor its parts move through temporaries.
+template <class Kind, class... Args>
+Expr make(int depth, Args&&... args) {
+  return Expr{std::unique_ptr<Node, DropNode>(
+      new Node{decltype(Node::kind)(std::in_place_type<Kind>, std::forward<Args>(args)...), depth})};
 }
 
 // Nodes given back, linked through their first bytes.
@@ -506,44 +507,44 @@ void Node::operator delete(void* p, std::size_t) {
   free_nodes.first = new (p) FreeNode{free_nodes.first};
 }
 
-void DropNode::operator()(Node* n) const { delete n; }
+namespace {
 
-Expr value(sql::Type t) { return make(Value{t}, 0); }
+// Drops a call and its operands. Out of line, so that dropping a leaf, the
+// most frequent node, saves no registers for the walk down a call's operands.
+[[gnu::noinline]] void drop_call(Node* n) { delete n; }
+
+}  // namespace
+
+void DropNode::operator()(Node* n) const {
+  if (std::holds_alternative<Func>(n->kind)) drop_call(n);
+  else delete n;
+}
+
+Expr value(sql::Type t) { return make<Value>(0, Value{t}); }
 
 Expr param(sql::ParamId id) { return param(sql::Param{std::move(id), sql::Type::Any}); }
 
-// The node is made first and filled in where it stays: a placeholder's
-// name is not moved through the temporaries of its making.
-Expr param(const sql::Param& p) {
-  Expr e = make(Param{}, 0);
-  std::get<Param>(e.node->kind).param = p;
-  return e;
-}
+Expr param(const sql::Param& p) { return make<Param>(0, p); }
 
 Expr param(std::optional<std::string_view> name, sql::Pos pos, sql::Type type) {
-  Expr e = make(Param{}, 0);
-  sql::Param& p = std::get<Param>(e.node->kind).param;
-  if (name) p.id.name.emplace(*name);
-  p.id.pos = pos;
-  p.type = type;
-  return e;
+  return make<Param>(0, name, pos, type);
 }
 
 Expr column(std::string_view name, std::optional<std::string_view> qualifier) {
-  return make(Column{name, qualifier}, 0);
+  return make<Column>(0, Column{name, qualifier});
 }
 
-Expr func(Descriptor fn, Args args) {
+Expr func(const Descriptor& fn, Args args) {
   int depth = 0;
   for (const Expr& a : args) depth = std::max(depth, a.node->depth);
   check_depth(depth + 1);
-  return make(Func{fn, std::move(args)}, depth + 1);
+  return make<Func>(depth + 1, fn, std::move(args));
 }
 
-Expr func(Descriptor fn, Expr a, Expr b) {
+Expr func(const Descriptor& fn, Expr a, Expr b) {
   int depth = std::max(a.node->depth, b.node->depth) + 1;
   check_depth(depth);
-  return make(Func{fn, Args(std::in_place, std::move(a), std::move(b))}, depth);
+  return make<Func>(depth, fn, std::move(a), std::move(b));
 }
 
 Expr nested(Expr e) {

@@ -82,6 +82,11 @@ struct Value {
 };
 // A placeholder; created with type `Any`.
 struct Param {
+  explicit Param(const sql::Param& p) : param(p) {}
+  // The placeholder named `name` (none for "?") at `pos`, of type `type`:
+  // its name is made where it stays.
+  Param(std::optional<std::string_view> name, sql::Pos pos, sql::Type type)
+      : param{{name ? std::optional<std::string>(std::in_place, *name) : std::nullopt, pos}, type} {}
   sql::Param param;
 };
 // A column reference c or q.c; the names are views, valid while the
@@ -95,6 +100,9 @@ struct Column {
 using Args = few::Few<Expr, 2>;
 // Any construct combining operands.
 struct Func {
+  Func(const Descriptor& fn, Args&& args) : fn(fn), args(std::move(args)) {}
+  // A call of two operands, which are moved into their places.
+  Func(const Descriptor& fn, Expr&& a, Expr&& b) : fn(fn), args(std::in_place, std::move(a), std::move(b)) {}
   Descriptor fn;
   Args args;
 };
@@ -117,8 +125,8 @@ Expr param(std::optional<std::string_view> name, sql::Pos pos, sql::Type type = 
 Expr column(std::string_view name, std::optional<std::string_view> qualifier = std::nullopt);
 // Fails with Failure("expression nested more than 1000 levels deep") when the
 // new node would pass max_depth.
-Expr func(Descriptor fn, Args args);
-Expr func(Descriptor fn, Expr a, Expr b);
+Expr func(const Descriptor& fn, Args args);
+Expr func(const Descriptor& fn, Expr a, Expr b);
 // `e` one level deeper: what parentheses and dropped unary operators leave.
 Expr nested(Expr e);
 

@@ -75,6 +75,56 @@ class Arena {
   Destructor* last_ = nullptr;
 };
 
+// Values of one type that the grammar makes many times per statement and
+// mostly moves from before they are dropped (expressions): held in chunks of
+// their own, so that clear() destroys each by a direct call, where a value
+// moved from costs a test, rather than through a link and an indirect call.
+template <class T>
+class Slots {
+ public:
+  Slots() = default;
+  Slots(const Slots&) = delete;
+  Slots& operator=(const Slots&) = delete;
+  ~Slots() { clear(); }
+
+  // A new T made from `value`, alive until clear().
+  T* make(T&& value) {
+    if (next_ == end_) next_chunk();
+    T* made = new (next_) T(std::move(value));
+    ++next_;
+    return made;
+  }
+
+  // Destroys everything made, and keeps the chunks for the next statement.
+  void clear() {
+    for (std::size_t i = 0; i < used_chunks_; ++i) {
+      T* first = chunks_[i]->slots();
+      T* last = i + 1 == used_chunks_ ? next_ : first + chunk_size;
+      std::destroy(first, last);
+    }
+    used_chunks_ = 0;
+    next_ = end_ = nullptr;
+  }
+
+ private:
+  static constexpr std::size_t chunk_size = 256;
+  struct Chunk {
+    alignas(T) std::byte room[chunk_size * sizeof(T)];
+    T* slots() { return reinterpret_cast<T*>(room); }
+  };
+
+  void next_chunk() {
+    if (used_chunks_ == chunks_.size()) chunks_.push_back(std::make_unique<Chunk>());
+    next_ = chunks_[used_chunks_++]->slots();
+    end_ = next_ + chunk_size;
+  }
+
+  std::vector<std::unique_ptr<Chunk>> chunks_;
+  std::size_t used_chunks_ = 0;  // chunks_[used_chunks_ - 1] is being filled
+  T* next_ = nullptr;
+  T* end_ = nullptr;
+};
+
 // Memory from an arena for a container whose elements live as long as the
 // arena's values: given back only when the arena is cleared.
 template <class T>

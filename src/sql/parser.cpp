@@ -63,15 +63,15 @@ ParseResult& Parser::State::run(const std::string& text, const Env& env, sql_lex
     // Syntax errors, like every other failure, arrive as exceptions.
     sql_parser_parse(ctx);
   } catch (const error::Exception& e) {
-    ctx.values.clear();
+    ctx.clear_values();
     // Debug output that failed to go out fails the run, not the statement.
     if (dynamic_cast<const error::OutputFailure*>(&e)) throw;
     throw parser_utils::Error(std::current_exception(), e.description(), with.position());
   } catch (...) {
-    ctx.values.clear();
+    ctx.clear_values();
     throw;
   }
-  ctx.values.clear();
+  ctx.clear_values();
   keep_memory(result.params, room.params);
   keep_memory(result.schema, room.schema);
   return result;

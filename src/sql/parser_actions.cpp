@@ -612,8 +612,6 @@ std::optional<std::string_view> param_name(const Placeholder& p) {
 
 Expr param(const Placeholder& p) { return syntax::param(param_name(p), p.pos); }
 
-Expr binary(syntax::Descriptor fn, Expr a, Expr b) { return syntax::func(fn, std::move(a), std::move(b)); }
-
 Expr between(Expr a, Expr low, Expr high) {
   std::vector<Expr> args;
   args.reserve(3);
@@ -691,11 +689,10 @@ Expr call(std::string_view name, std::span<Expr> args) {
 
 // ---- Table definitions -----------------------------------------------------------------
 
-ra::Schema finish_column_list(std::span<std::optional<ra::Attr>> items) {
+ra::Schema finish_column_list(std::span<const ColumnDef> columns) {
   ra::Schema out;
-  out.reserve(items.size());
-  for (std::optional<ra::Attr>& a : items)
-    if (a) out.push_back(std::move(*a));
+  out.reserve(columns.size());
+  for (const ColumnDef& c : columns) out.push_back(ra::attr(c.name, c.type));
   return out;
 }
 

@@ -312,7 +312,6 @@ sql::ParamId param_id(const Placeholder& p);
 // The placeholder as an expression.
 Expr param(const Placeholder& p);
 
-Expr binary(syntax::Descriptor fn, Expr a, Expr b);
 Expr between(Expr a, Expr low, Expr high);
 Expr like(Expr a, Expr pattern, std::optional<Expr> escape);
 Expr in_list(Expr a, std::span<Expr> list);
@@ -344,10 +343,16 @@ extern const syntax::Descriptor bool_op;     // AND, OR, comparisons
 
 // ---- Table definitions -----------------------------------------------------------------
 
-// A table definition's items: its columns, and its constraints as nothing.
-using ColumnDefs = arena::Vector<std::optional<ra::Attr>>;
-// The end of a column list: the columns, without the table constraints.
-ra::Schema finish_column_list(std::span<std::optional<ra::Attr>> items);
+// A column's definition as the grammar reads it: its name, viewing the
+// statement, and its type. The column is made once, in the table's schema.
+struct ColumnDef {
+  std::string_view name;
+  sql::Type type;
+};
+// A table definition's columns, without its constraints.
+using ColumnDefs = arena::Vector<ColumnDef>;
+// The end of a column list: the table's columns.
+ra::Schema finish_column_list(std::span<const ColumnDef> columns);
 // A type keyword's type, and whether a scale above 0 makes it Float
 // (DECIMAL(10,2); DECIMAL(10) and DECIMAL(10,0) are Int). The grammar's
 // rules that give a type give it with no such scale.

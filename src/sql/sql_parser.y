@@ -109,7 +109,7 @@ union Value {
   syntax::Joined* joined;
   ra::Schema* schema;
   parser_actions::ColumnDefs* column_defs;
-  ra::Attr* attr;
+  parser_actions::ColumnDef* column_def;
   std::vector<std::string>* names;
   std::vector<parser_actions::AlterAction>* alter_actions;
   parser_actions::AlterAction* alter_action;
@@ -193,6 +193,8 @@ struct ParseContext {
   sql_lexer::Lexer* lexer = nullptr;
   parser_actions::Result* result = nullptr;  // what the parse returns
   arena::Arena values;
+  // The expressions among them, which are mostly moved out of their places.
+  arena::Slots<syntax::Expr> exprs;
   // The tables of the WITH clauses read so far.
   parser_actions::CommonTables ctes;
 
@@ -269,14 +271,21 @@ struct ParseContext {
 
   template <class T>
   T* keep(T value) { return values.make<T>(std::move(value)); }
+  syntax::Expr* keep(syntax::Expr e) { return exprs.make(std::move(e)); }
+  // Drops the values of the statement parsed.
+  void clear_values() {
+    exprs.clear();
+    values.clear();
+  }
   // A new list holding `first`.
   template <class T, class U>
   std::vector<T>* list_of(U&& first) { return keep(parser_actions::list_of<T>(std::forward<U>(first))); }
-  // `list` with `item` appended; a new list when `list` is null.
-  template <class T>
-  std::vector<T>* append(std::vector<T>* list, T item) {
-    if (!list) return list_of<T>(std::move(item));
-    list->push_back(std::move(item));
+  // `list` with the item made from `item` appended; a new list when `list`
+  // is null.
+  template <class T, class U>
+  std::vector<T>* append(std::vector<T>* list, U&& item) {
+    if (!list) return list_of<T>(std::forward<U>(item));
+    list->emplace_back(std::forward<U>(item));
     return list;
   }
   // A new empty list whose room is the arena's (an arena::Vector).
@@ -290,9 +299,10 @@ struct ParseContext {
     list->emplace_back(std::forward<U>(first));
     return list;
   }
-  template <class T>
-  arena::Vector<T>* append(arena::Vector<T>* list, T item) {
-    list->push_back(std::move(item));
+  // `list` with the item made from `item` appended where it stays.
+  template <class T, class U>
+  arena::Vector<T>* append(arena::Vector<T>* list, U&& item) {
+    list->emplace_back(std::forward<U>(item));
     return list;
   }
 };
@@ -401,7 +411,7 @@ class Error : public error::Exception {
 %type <cores> compound_parts
 %type <schema> table_definition
 %type <column_defs> column_defs
-%type <attr> column_def
+%type <column_def> column_def
 %type <flavor> sql_type_flavor
 %type <type> sql_type sized_type literal_value word_type type_words cast_type
 %type <text> table_name tbl_name index_column alias kw_name col_name kw_column
@@ -413,7 +423,7 @@ class Error : public error::Exception {
 %type <alter_action> alter_action
 %type <position> alter_pos
 %type <columns> columns
-%type <source> source update_source from_source table_source update_table from_table query_source
+%type <source> from_other source update_source from_source table_source update_table from_table query_source
 %type <sources> update_sources
 %type <joins> join_sources
 %type <join_cond> join_cond
@@ -702,7 +712,7 @@ trigger_statement:
 // (name = value) among them.
 module_args:
     module_arg                    { $$ = $1 ? ctx.list_of<std::string>(*$1) : nullptr; }
-  | module_args COMMA module_arg  { $$ = $3 ? ctx.append<std::string>($1, std::string(*$3)) : $1; }
+  | module_args COMMA module_arg  { $$ = $3 ? ctx.append<std::string>($1, *$3) : $1; }
   ;
 
 module_arg:
@@ -745,7 +755,7 @@ index_columns:
     index_column
       { $$ = $1.empty() ? ctx.keep(std::vector<std::string>{}) : ctx.list_of<std::string>($1); }
   | index_columns COMMA index_column
-      { $$ = $3.empty() ? $1 : ctx.append<std::string>($1, std::string($3)); }
+      { $$ = $3.empty() ? $1 : ctx.append<std::string>($1, $3); }
   ;
 
 // A column, checked against the table, or an expression, which is not: a
@@ -787,14 +797,10 @@ table_options: IGNORED | table_options IGNORED ;
 // Columns, and table constraints as nothing; both forms are spelled out
 // in the list: no rule of their own to reduce per item.
 column_defs:
-    column_def
-      { $$ = ctx.arena_list_of<pa::ColumnDefs>(take($1)); }
-  | table_constraint
-      { $$ = ctx.arena_list_of<pa::ColumnDefs>(std::nullopt); }
-  | column_defs COMMA column_def
-      { $$ = ctx.append<std::optional<ra::Attr>>($1, take($3)); }
-  | column_defs COMMA table_constraint
-      { $$ = ctx.append<std::optional<ra::Attr>>($1, std::nullopt); }
+    column_def                          { $$ = ctx.arena_list_of<pa::ColumnDefs>(*$1); }
+  | table_constraint                    { $$ = ctx.arena_list<pa::ColumnDefs>(); }
+  | column_defs COMMA column_def        { $$ = ctx.append($1, *$3); }
+  | column_defs COMMA table_constraint  { $$ = $1; }
   ;
 
 // The name is spelled out rather than optional, so that a column named KEY
@@ -822,24 +828,24 @@ tbl_name: IDENT | kw_column ;
 // a name still start a key. A column without a type is Any: SQLite gives it
 // no affinity, so it holds texts and numbers alike.
 column_def:
-    IDENT                             { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
-  | IDENT column_def_extras_kw        { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
-  | IDENT sql_type_flavor                      { $$ = ctx.keep(ra::attr($1, $2.type)); }
-  | IDENT sql_type_flavor column_def_extras    { $$ = ctx.keep(ra::attr($1, $2.type)); }
-  | IDENT sized_type                           { $$ = ctx.keep(ra::attr($1, $2)); }
-  | IDENT sized_type column_def_extras         { $$ = ctx.keep(ra::attr($1, $2)); }
-  | IDENT word_type                   { $$ = ctx.keep(ra::attr($1, $2)); }
-  | IDENT word_type column_def_extras_kw  { $$ = ctx.keep(ra::attr($1, $2)); }
-  | kw_name                           { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
-  | kw_name column_def_extras_kw      { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
-  | kw_name sql_type                  { $$ = ctx.keep(ra::attr($1, $2)); }
-  | kw_name sql_type column_def_extras  { $$ = ctx.keep(ra::attr($1, $2)); }
-  | kw_name word_type                 { $$ = ctx.keep(ra::attr($1, $2)); }
-  | kw_name word_type column_def_extras_kw  { $$ = ctx.keep(ra::attr($1, $2)); }
-  | KEY                               { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
-  | KEY column_def_extras_kw          { $$ = ctx.keep(ra::attr($1, sql::Type::Any)); }
-  | KEY sql_type                      { $$ = ctx.keep(ra::attr($1, $2)); }
-  | KEY sql_type column_def_extras    { $$ = ctx.keep(ra::attr($1, $2)); }
+    IDENT                             { $$ = ctx.keep(pa::ColumnDef{$1, sql::Type::Any}); }
+  | IDENT column_def_extras_kw        { $$ = ctx.keep(pa::ColumnDef{$1, sql::Type::Any}); }
+  | IDENT sql_type_flavor                      { $$ = ctx.keep(pa::ColumnDef{$1, $2.type}); }
+  | IDENT sql_type_flavor column_def_extras    { $$ = ctx.keep(pa::ColumnDef{$1, $2.type}); }
+  | IDENT sized_type                           { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
+  | IDENT sized_type column_def_extras         { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
+  | IDENT word_type                   { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
+  | IDENT word_type column_def_extras_kw  { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
+  | kw_name                           { $$ = ctx.keep(pa::ColumnDef{$1, sql::Type::Any}); }
+  | kw_name column_def_extras_kw      { $$ = ctx.keep(pa::ColumnDef{$1, sql::Type::Any}); }
+  | kw_name sql_type                  { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
+  | kw_name sql_type column_def_extras  { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
+  | kw_name word_type                 { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
+  | kw_name word_type column_def_extras_kw  { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
+  | KEY                               { $$ = ctx.keep(pa::ColumnDef{$1, sql::Type::Any}); }
+  | KEY column_def_extras_kw          { $$ = ctx.keep(pa::ColumnDef{$1, sql::Type::Any}); }
+  | KEY sql_type                      { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
+  | KEY sql_type column_def_extras    { $$ = ctx.keep(pa::ColumnDef{$1, $2}); }
   ;
 
 // Constraints and attributes; the second list starts with a keyword.
@@ -999,9 +1005,9 @@ idents:
     IDENT               { $$ = ctx.list_of<std::string>($1); }
   | kw_name             { $$ = ctx.list_of<std::string>($1); }
   | KEY                 { $$ = ctx.list_of<std::string>($1); }
-  | idents COMMA IDENT  { $$ = ctx.append<std::string>($1, std::string($3)); }
-  | idents COMMA kw_name  { $$ = ctx.append<std::string>($1, std::string($3)); }
-  | idents COMMA KEY    { $$ = ctx.append<std::string>($1, std::string($3)); }
+  | idents COMMA IDENT  { $$ = ctx.append<std::string>($1, $3); }
+  | idents COMMA kw_name  { $$ = ctx.append<std::string>($1, $3); }
+  | idents COMMA KEY    { $$ = ctx.append<std::string>($1, $3); }
   ;
 
 // COLUMN after ADD is spelled out rather than optional, so that a column
@@ -1012,9 +1018,9 @@ alter_actions:
   ;
 
 alter_action:
-    ADD column_def alter_pos                           { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{take($2), take($3)}); }
-  | ADD COLUMN column_def alter_pos                    { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{take($3), take($4)}); }
-  | ADD column_opt LPAREN column_def RPAREN alter_pos  { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{take($4), take($6)}); }
+    ADD column_def alter_pos                           { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{ra::attr($2->name, $2->type), take($3)}); }
+  | ADD COLUMN column_def alter_pos                    { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{ra::attr($3->name, $3->type), take($4)}); }
+  | ADD column_opt LPAREN column_def RPAREN alter_pos  { $$ = ctx.keep<pa::AlterAction>(pa::AddColumn{ra::attr($4->name, $4->type), take($6)}); }
   | ADD table_constraint                               { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
   | DROP INDEX IDENT                                   { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
   | DROP CONSTRAINT IDENT                              { $$ = ctx.keep<pa::AlterAction>(pa::NoChange{}); }
@@ -1125,9 +1131,12 @@ compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
 
 // Once the FROM clause is read, the subqueries in WHERE, GROUP BY and
 // HAVING may name its columns. The joins are spelled out rather than
-// optional: no empty rule to reduce per query.
+// optional: no empty rule to reduce per query. So is a FROM clause of one
+// table without an alias, the most frequent: no from_source to reduce.
 select_core:
-    select_kw columns from_source { ctx.enter_from($1, $3, nullptr); } filters
+    select_kw columns from_table { ctx.enter_from($1, $3, nullptr); } filters
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, take($3), {}, take_opt($5.where), take($5.grouping))); }
+  | select_kw columns from_other { ctx.enter_from($1, $3, nullptr); } filters
       { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, take($3), {}, take_opt($5.where), take($5.grouping))); }
   | select_kw columns from_source join_sources { ctx.enter_from($1, $3, $4); } filters
       { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, take($3), take($4), take_opt($6.where), take($6.grouping))); }
@@ -1152,30 +1161,43 @@ from_table:
     FROM IDENT      { ctx.close_late_scope(); $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $2)); }
   | FROM kw_column  { ctx.close_late_scope(); $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $2)); }
   ;
-// The first source of a SELECT block's FROM clause, as `source` reads it.
+// The first source of a SELECT block's FROM clause, as `source` reads it:
+// a table alone, or any other (from_other: a table with an alias, a
+// subquery).
 from_source:
     from_table                  { $$ = $1; }
-  | from_table alias            { $$ = pa::with_alias($1, $2); }
+  | from_other                { $$ = $1; }
+  ;
+from_other:
+    from_table IDENT            { $$ = pa::with_alias($1, $2); }
+  | from_table AS IDENT         { $$ = pa::with_alias($1, $3); }
+  | from_table AS kw_column     { $$ = pa::with_alias($1, $3); }
   | from_kw query_source        { $$ = $2; }
   | from_kw query_source alias  { $$ = pa::with_alias($2, $3); }
   ;
 
 // Each form of a result column, with its alias spelled out rather than
 // optional, is spelled out in the list: no rule of its own to reduce per
-// column.
+// column. So are the forms of alias, here and after a table's name (the
+// most frequent places of AS): no alias to reduce either.
 columns:
     ASTERISK              { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::All{}); }
   | IDENT DOT ASTERISK    { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::AllOf{$1}); }
   | kw_column DOT ASTERISK  { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::AllOf{$1}); }
   | expr                  { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::ExprColumn{take($1), std::nullopt}); }
-  | expr alias            { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::ExprColumn{take($1), $2}); }
+  | expr IDENT            { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::ExprColumn{take($1), $2}); }
+  | expr AS IDENT         { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::ExprColumn{take($1), $3}); }
+  | expr AS kw_column     { $$ = ctx.arena_list_of<pa::ResultColumns>(syntax::ExprColumn{take($1), $3}); }
   | columns COMMA ASTERISK            { $$ = ctx.append<syntax::ResultColumn>($1, syntax::All{}); }
   | columns COMMA IDENT DOT ASTERISK  { $$ = ctx.append<syntax::ResultColumn>($1, syntax::AllOf{$3}); }
   | columns COMMA kw_column DOT ASTERISK  { $$ = ctx.append<syntax::ResultColumn>($1, syntax::AllOf{$3}); }
   | columns COMMA expr                { $$ = ctx.append<syntax::ResultColumn>($1, syntax::ExprColumn{take($3), std::nullopt}); }
-  | columns COMMA expr alias          { $$ = ctx.append<syntax::ResultColumn>($1, syntax::ExprColumn{take($3), $4}); }
+  | columns COMMA expr IDENT          { $$ = ctx.append<syntax::ResultColumn>($1, syntax::ExprColumn{take($3), $4}); }
+  | columns COMMA expr AS IDENT       { $$ = ctx.append<syntax::ResultColumn>($1, syntax::ExprColumn{take($3), $5}); }
+  | columns COMMA expr AS kw_column   { $$ = ctx.append<syntax::ResultColumn>($1, syntax::ExprColumn{take($3), $5}); }
   ;
 
+// An alias where it is not spelled out.
 alias:
     IDENT         { $$ = $1; }
   | AS IDENT      { $$ = $2; }
@@ -1184,7 +1206,9 @@ alias:
 
 source:
     table_source        { $$ = $1; }
-  | table_source alias  { $$ = pa::with_alias($1, $2); }
+  | table_source IDENT         { $$ = pa::with_alias($1, $2); }
+  | table_source AS IDENT      { $$ = pa::with_alias($1, $3); }
+  | table_source AS kw_column  { $$ = pa::with_alias($1, $3); }
   | query_source        { $$ = $1; }
   | query_source alias  { $$ = pa::with_alias($1, $2); }
   ;
@@ -1444,21 +1468,21 @@ expr:
   | kw_column DOT kw_column                               { $$ = ctx.keep(syntax::column($3, $1)); }
   | sign expr %prec UNARY                             { $$ = ctx.keep(syntax::nested(take($2))); }
   | NOT expr %prec AND                                { $$ = ctx.keep(syntax::nested(take($2))); }
-  | expr CONCAT_OP expr                               { $$ = ctx.keep(pa::binary(pa::text_op, take($1), take($3))); }
-  | expr PLUS expr %prec PLUS                     { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
-  | expr MINUS expr %prec PLUS                    { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
-  | expr ASTERISK expr %prec PLUS                 { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
-  | expr NUM_DIV_OP expr %prec PLUS               { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
-  | expr NUM_BINARY_OP expr %prec PLUS            { $$ = ctx.keep(pa::binary(pa::bit_op, take($1), take($3))); }
+  | expr CONCAT_OP expr                               { $$ = ctx.keep(syntax::func(pa::text_op, take($1), take($3))); }
+  | expr PLUS expr %prec PLUS                     { $$ = ctx.keep(syntax::func(pa::numeric_op, take($1), take($3))); }
+  | expr MINUS expr %prec PLUS                    { $$ = ctx.keep(syntax::func(pa::numeric_op, take($1), take($3))); }
+  | expr ASTERISK expr %prec PLUS                 { $$ = ctx.keep(syntax::func(pa::numeric_op, take($1), take($3))); }
+  | expr NUM_DIV_OP expr %prec PLUS               { $$ = ctx.keep(syntax::func(pa::numeric_op, take($1), take($3))); }
+  | expr NUM_BINARY_OP expr %prec PLUS            { $$ = ctx.keep(syntax::func(pa::bit_op, take($1), take($3))); }
   | expr between_op between_low AND expr %prec AND    { $$ = ctx.keep(pa::between(take($1), take($3), take($5))); }
-  | expr AND expr                                     { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
-  | expr OR expr                                      { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
-  | expr EQUAL expr %prec EQUAL                   { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
-  | expr NUM_EQ_OP expr %prec EQUAL               { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
-  | expr NUM_CMP_OP expr %prec EQUAL              { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
-  | expr EQUAL anyall expr %prec EQUAL            { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
-  | expr NUM_EQ_OP anyall expr %prec EQUAL        { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
-  | expr NUM_CMP_OP anyall expr %prec EQUAL       { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
+  | expr AND expr                                     { $$ = ctx.keep(syntax::func(pa::bool_op, take($1), take($3))); }
+  | expr OR expr                                      { $$ = ctx.keep(syntax::func(pa::bool_op, take($1), take($3))); }
+  | expr EQUAL expr %prec EQUAL                   { $$ = ctx.keep(syntax::func(pa::bool_op, take($1), take($3))); }
+  | expr NUM_EQ_OP expr %prec EQUAL               { $$ = ctx.keep(syntax::func(pa::bool_op, take($1), take($3))); }
+  | expr NUM_CMP_OP expr %prec EQUAL              { $$ = ctx.keep(syntax::func(pa::bool_op, take($1), take($3))); }
+  | expr EQUAL anyall expr %prec EQUAL            { $$ = ctx.keep(syntax::func(pa::bool_op, take($1), take($4))); }
+  | expr NUM_EQ_OP anyall expr %prec EQUAL        { $$ = ctx.keep(syntax::func(pa::bool_op, take($1), take($4))); }
+  | expr NUM_CMP_OP anyall expr %prec EQUAL       { $$ = ctx.keep(syntax::func(pa::bool_op, take($1), take($4))); }
   | expr LIKE expr %prec EQUAL                        { $$ = ctx.keep(pa::like(take($1), take($3), std::nullopt)); }
   | expr LIKE expr ESCAPE expr %prec EQUAL            { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }
   | expr like_op expr %prec EQUAL                     { $$ = ctx.keep(pa::like(take($1), take($3), std::nullopt)); }
@@ -1469,9 +1493,9 @@ expr:
   | expr NOT IN LPAREN select_stmt RPAREN             { $$ = ctx.keep(pa::in_query(take($1), take($5))); }
   | expr IN tbl_name                                  { $$ = pa::in_table(*ctx.env, ctx.ctes, $1, $3); }
   | expr TEST_NULL                                    { $$ = $1; }
-  | expr IS expr                                      { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
-  | expr IS DISTINCT FROM expr %prec IS               { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($5))); }
-  | expr IS NOT DISTINCT FROM expr %prec IS           { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($6))); }
+  | expr IS expr                                      { $$ = ctx.keep(syntax::func(pa::bool_op, take($1), take($3))); }
+  | expr IS DISTINCT FROM expr %prec IS               { $$ = ctx.keep(syntax::func(pa::bool_op, take($1), take($5))); }
+  | expr IS NOT DISTINCT FROM expr %prec IS           { $$ = ctx.keep(syntax::func(pa::bool_op, take($1), take($6))); }
   | expr COLLATE IDENT                                { $$ = $1; }
   | expr COLLATE BINARY                               { $$ = $1; }
   ;
@@ -1491,21 +1515,21 @@ between_low:
   | kw_column DOT kw_column                                    { $$ = ctx.keep(syntax::column($3, $1)); }
   | sign between_low %prec UNARY                           { $$ = ctx.keep(syntax::nested(take($2))); }
   | NOT between_low %prec AND                              { $$ = ctx.keep(syntax::nested(take($2))); }
-  | between_low CONCAT_OP between_low                      { $$ = ctx.keep(pa::binary(pa::text_op, take($1), take($3))); }
-  | between_low PLUS between_low %prec PLUS                  { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
-  | between_low MINUS between_low %prec PLUS                 { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
-  | between_low ASTERISK between_low %prec PLUS              { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
-  | between_low NUM_DIV_OP between_low %prec PLUS            { $$ = ctx.keep(pa::binary(pa::numeric_op, take($1), take($3))); }
-  | between_low NUM_BINARY_OP between_low %prec PLUS         { $$ = ctx.keep(pa::binary(pa::bit_op, take($1), take($3))); }
+  | between_low CONCAT_OP between_low                      { $$ = ctx.keep(syntax::func(pa::text_op, take($1), take($3))); }
+  | between_low PLUS between_low %prec PLUS                  { $$ = ctx.keep(syntax::func(pa::numeric_op, take($1), take($3))); }
+  | between_low MINUS between_low %prec PLUS                 { $$ = ctx.keep(syntax::func(pa::numeric_op, take($1), take($3))); }
+  | between_low ASTERISK between_low %prec PLUS              { $$ = ctx.keep(syntax::func(pa::numeric_op, take($1), take($3))); }
+  | between_low NUM_DIV_OP between_low %prec PLUS            { $$ = ctx.keep(syntax::func(pa::numeric_op, take($1), take($3))); }
+  | between_low NUM_BINARY_OP between_low %prec PLUS         { $$ = ctx.keep(syntax::func(pa::bit_op, take($1), take($3))); }
   | between_low between_op between_low AND between_low %prec AND
       { $$ = ctx.keep(pa::between(take($1), take($3), take($5))); }
-  | between_low OR between_low                             { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
-  | between_low EQUAL between_low %prec EQUAL                { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
-  | between_low NUM_EQ_OP between_low %prec EQUAL            { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
-  | between_low NUM_CMP_OP between_low %prec EQUAL           { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($3))); }
-  | between_low EQUAL anyall between_low %prec EQUAL         { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
-  | between_low NUM_EQ_OP anyall between_low %prec EQUAL     { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
-  | between_low NUM_CMP_OP anyall between_low %prec EQUAL    { $$ = ctx.keep(pa::binary(pa::bool_op, take($1), take($4))); }
+  | between_low OR between_low                             { $$ = ctx.keep(syntax::func(pa::bool_op, take($1), take($3))); }
+  | between_low EQUAL between_low %prec EQUAL                { $$ = ctx.keep(syntax::func(pa::bool_op, take($1), take($3))); }
+  | between_low NUM_EQ_OP between_low %prec EQUAL            { $$ = ctx.keep(syntax::func(pa::bool_op, take($1), take($3))); }
+  | between_low NUM_CMP_OP between_low %prec EQUAL           { $$ = ctx.keep(syntax::func(pa::bool_op, take($1), take($3))); }
+  | between_low EQUAL anyall between_low %prec EQUAL         { $$ = ctx.keep(syntax::func(pa::bool_op, take($1), take($4))); }
+  | between_low NUM_EQ_OP anyall between_low %prec EQUAL     { $$ = ctx.keep(syntax::func(pa::bool_op, take($1), take($4))); }
+  | between_low NUM_CMP_OP anyall between_low %prec EQUAL    { $$ = ctx.keep(syntax::func(pa::bool_op, take($1), take($4))); }
   | between_low LIKE between_low %prec EQUAL               { $$ = ctx.keep(pa::like(take($1), take($3), std::nullopt)); }
   | between_low LIKE between_low ESCAPE between_low %prec EQUAL
       { $$ = ctx.keep(pa::like(take($1), take($3), take($5))); }

@@ -245,6 +245,9 @@ TEST_F(Grammar, ColumnDefinitionsOfSqliteAndMysql) {
        "DELETE SET DEFAULT ON UPDATE RESTRICT DEFERRABLE INITIALLY IMMEDIATE, UNIQUE ((id + 1)))",
        " |  | Create \"c\""},
       {"SELECT * FROM c", "id:Int s:Text |  | Select false"},
+      // A constraint before the columns and between them.
+      {"CREATE TABLE c2 (PRIMARY KEY (id), id INT, CHECK (id > 0), s TEXT)", " |  | Create \"c2\""},
+      {"SELECT * FROM c2", "id:Int s:Text |  | Select false"},
       // Keywords SQLite lets be names, as column names.
       {"CREATE TABLE d (key TEXT, value INT, count INT, year INT, date DATE, time TEXT, "
        "timestamp INT, text TEXT, number INT, sum REAL, length INT, first INT, after INT, "
@@ -313,6 +316,21 @@ TEST_F(Grammar, KeywordsAsTableNames) {
       {"SELECT * FROM value", "Failure(\"no such table value\")"},
       {"SELECT year.x FROM key", "Failure(\"no such table year\")"},
   });
+}
+
+// Aliases of columns and of tables, in each of their forms, first and later:
+// a name, or AS a name or a keyword.
+TEST_F(Grammar, AliasesInEachForm) {
+  const Case cases[] = {
+      {"SELECT id AS key, str s, name AS n, id AS value FROM test AS first",
+       "key:Int s:Text n:Text value:Int |  | Select false"},
+      {"SELECT x.id i FROM test x", "i:Int |  | Select false"},
+      {"SELECT t.str, key.id, v.id FROM test AS value JOIN test2 t ON t.id = value.id "
+       "JOIN test2 AS key ON key.id = t.id JOIN test2 AS v ON v.id = t.id",
+       "str:Text id:Int id:Int |  | Select false"},
+      {"SELECT q.n + r.m AS s FROM test t, (SELECT 1 AS n) AS q, (SELECT 2 AS m) r", "s:Int |  | Select false"},
+  };
+  check(cases);
 }
 
 // A table's name may take a schema (main, temp, an attached one), which
