@@ -128,7 +128,10 @@ class Run {
 }  // namespace
 
 int run(int argc, char** argv) {
-  static char buffer[1 << 16];
+  // A small buffer: fwrite copies into it only what fits and writes the rest
+  // of the printer's big pieces straight to the file, while short writes
+  // (the version, a debug line) wait in it for the next flush.
+  static char buffer[1 << 10];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   try {
     int status = Run(argc, argv)();

@@ -52,11 +52,20 @@ std::size_t quoted_bound(std::string_view text, std::string_view line_feed) {
 // Writes `text` as a string literal of the C family at `out`, which has room
 // for quoted_bound characters: `line_feed` for each line feed, a carriage
 // return dropped, a backslash before a double quote and a backslash; with
-// `trigraphs`, "\?" for a "?" that follows a "?". Returns the end.
-char* write_quoted(char* out, std::string_view text, std::string_view line_feed, bool trigraphs) {
-  const unsigned char special = trigraphs ? escaped_bit | question_bit : escaped_bit;
+// `trigraphs`, "\?" for a "?" that follows a "?". Returns the end; null where
+// `text` holds a byte whose class meets `give_up`, a literal that the caller
+// writes otherwise (finding those bytes in the same pass costs less than a
+// pass of its own first).
+char* write_quoted(char* out, std::string_view text, std::string_view line_feed, bool trigraphs,
+                   unsigned char give_up = 0) {
+  const unsigned char special = (trigraphs ? escaped_bit | question_bit : escaped_bit) | give_up;
+  bool gave_up = false;
   *out++ = '"';
   out = scan::copy_escaped(out, text, quoting, special, [&](char* out, const char* p) {
+    if (quoting[static_cast<unsigned char>(*p)] & give_up) {
+      gave_up = true;
+      return out;
+    }
     if (*p == '\n') return gen::detail::copy(out, line_feed);
     if (*p == '?') {
       if (follows_question(text, p - text.data())) *out++ = '\\';
@@ -67,6 +76,7 @@ char* write_quoted(char* out, std::string_view text, std::string_view line_feed,
     }
     return out;
   });
+  if (gave_up) return nullptr;
   *out++ = '"';
   return out;
 }
@@ -196,8 +206,7 @@ std::size_t CxxString::size() const { return 4 * text.size() + 2; }
 char* CxxString::write(char* out) const {
   // Of the bytes that C++ escapes on top of the C literal, a text of ASCII
   // but NUL holds only "?" (after "?"), which the quoting escapes itself.
-  if (!scan::any(text, quoting, stray_bit))
-    return write_quoted(out, text, c_line_feed, true);
+  if (char* end = write_quoted(out, text, c_line_feed, true, stray_bit)) return end;
   std::string literal;
   append_cxx_string(literal, text);
   return gen::detail::copy(out, literal);
@@ -252,8 +261,7 @@ std::size_t CsharpString::size() const { return quoted_bound(text, plus_line_fee
 
 char* CsharpString::write(char* out) const {
   // Most texts hold neither lead byte: their literal is the quoting's.
-  if (!scan::any(text, quoting, line_end_lead_bit))
-    return write_quoted(out, text, plus_line_feed, false);
+  if (char* end = write_quoted(out, text, plus_line_feed, false, line_end_lead_bit)) return end;
   return gen::detail::copy(out, csharp_string(text));
 }
 

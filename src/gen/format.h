@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace gen {
 
@@ -30,10 +31,26 @@ Arg arg(N n) { return Arg{{}, n}; }
 template <std::signed_integral N>
 Arg arg(N n) { return Arg{{}, static_cast<unsigned long long>(n)}; }
 
+// Copies the first and the last `w` of the `n` characters at `p` to `out`:
+// all of them where n is at most twice `w`.
+template <std::size_t w>
+inline void copy_ends(char* out, const char* p, std::size_t n) {
+  std::memcpy(out, p, w);
+  std::memcpy(out + n - w, p + n - w, w);
+}
+
 // Copies `text` to `out`, which has room for it; returns the end of the copy.
+// Most texts are names and pieces of a line, at most 16 characters: two
+// moves copy them for less than a call of memcpy.
 inline char* copy(char* out, std::string_view text) {
-  // std::copy, unlike memcpy, takes the null data of an empty view.
-  return std::copy(text.begin(), text.end(), out);
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  if (n > 16) std::memcpy(out, p, n);
+  else if (n >= 8) copy_ends<8>(out, p, n);
+  else if (n >= 4) copy_ends<4>(out, p, n);
+  else if (n >= 2) copy_ends<2>(out, p, n);
+  else if (n == 1) *out = *p;
+  return out + n;
 }
 
 // The most characters a %u conversion writes: the digits of the largest
@@ -151,15 +168,7 @@ class Format {
   // bound(args...) characters; returns the end of what it wrote.
   template <class... Args>
   char* write(char* out, const Args&... args) const {
-    std::size_t from = 0, k = 0;
-    auto one = [&](const auto& arg) {
-      const Piece& piece = pieces_[k++];
-      out = detail::copy(out, {text_.data() + from, piece.start - from});
-      out = put(out, arg, piece.width);
-      from = piece.end;
-    };
-    (one(args), ...);
-    return detail::copy(out, {text_.data() + from, text_.size() - from});
+    return write_pieces(out, std::index_sequence_for<Args...>{}, args...);
   }
 
  private:
@@ -167,6 +176,17 @@ class Format {
   struct Piece {
     std::size_t start = 0, end = 0, width = 0;
   };
+
+  // The literal text before conversion `k`, or after the last one.
+  constexpr std::string_view literal(std::size_t k) const {
+    const std::size_t from = k == 0 ? 0 : pieces_[k - 1].end;
+    return {text_.data() + from, (k == sizeof...(Numbers) ? text_.size() : pieces_[k].start) - from};
+  }
+  template <std::size_t... K, class... Args>
+  char* write_pieces(char* out, std::index_sequence<K...>, const Args&... args) const {
+    ((out = put(detail::copy(out, literal(K)), args, pieces_[K].width)), ...);
+    return detail::copy(out, literal(sizeof...(Numbers)));
+  }
 
   template <class T>
   static std::size_t size_bound(const T& arg) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <unordered_set>
 
 #include "base/config.h"
@@ -54,52 +55,44 @@ void Generator::process(const std::string& name, Statements& statements, Setting
 
 namespace {
 
-// Appends the placeholder of slot k that `lead` starts: "?" alone, otherwise
+// Writes the placeholder of slot k that `lead` starts: "?" alone, otherwise
 // the lead and the slot's name, or _k.
-void append_placeholder(std::string& out, char lead, std::size_t k, const sql::ParamId& id) {
-  out += lead;
-  if (lead == '?') return;
-  if (id.name) {
-    out += *id.name;
-    return;
-  }
-  char digits[detail::max_number_width];
-  out += '_';
-  out.append(digits, detail::write_number(digits, k, 0));
+char* write_placeholder(char* out, char lead, std::size_t k, const sql::ParamId& id) {
+  *out++ = lead;
+  return lead == '?' ? out : ParamName{id, k}.write(out);
 }
 
-// `sql` with each slot's range replaced by its placeholder.
-std::string substitute_params(std::string_view sql, const sql::Params& params, char lead) {
-  std::string out;
-  out.reserve(sql.size());
+// `sql` with each slot's range replaced by its placeholder, into `out`, whose
+// memory is kept: written in place, in room for every placeholder at its
+// widest, which costs less than an append per piece.
+void substitute_params(std::string& out, std::string_view sql, const sql::Params& params,
+                       char lead) {
+  std::size_t bound = sql.size();
+  for (std::size_t k = 0; k < params.size(); ++k) bound += 1 + ParamName{params[k].id, k}.size();
+  out.resize(bound);
+  char* end = out.data();
   std::size_t pos = 0;
   for (std::size_t k = 0; k < params.size(); ++k) {
     const sql::Param& slot = params[k];
     std::size_t start = std::min(slot.id.pos.start, sql.size());
-    if (start > pos) out.append(sql.substr(pos, start - pos));
-    append_placeholder(out, lead, k, slot.id);
+    if (start > pos) end = detail::copy(end, sql.substr(pos, start - pos));
+    end = write_placeholder(end, lead, k, slot.id);
     pos = std::max(pos, std::min(slot.id.pos.end, sql.size()));
   }
-  if (pos < sql.size()) out.append(sql.substr(pos));
-  return out;
+  if (pos < sql.size()) end = detail::copy(end, sql.substr(pos));
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 }  // namespace
-
-std::string get_sql(const stmt::Statement& s, Subst subst) {
-  std::string storage;
-  std::string_view text = sql_text(s, subst, storage);
-  return text.data() == storage.data() ? std::move(storage) : std::string(text);
-}
 
 std::string_view sql_text(const stmt::Statement& s, Subst subst, std::string& storage) {
   const std::string* sql = props::get(s.props, "sql");
   std::string_view text = sql ? std::string_view(*sql) : std::string_view();
   switch (subst) {
     case Subst::None: return text;
-    case Subst::Named: storage = substitute_params(text, s.params, '@'); break;
-    case Subst::Unnamed: storage = substitute_params(text, s.params, '?'); break;
-    case Subst::Oracle: storage = substitute_params(text, s.params, ':'); break;
+    case Subst::Named: substitute_params(storage, text, s.params, '@'); break;
+    case Subst::Unnamed: substitute_params(storage, text, s.params, '?'); break;
+    case Subst::Oracle: substitute_params(storage, text, s.params, ':'); break;
   }
   return storage;
 }
@@ -180,12 +173,11 @@ std::string time_string(std::time_t t) {
 
 // ---- Value lists -----------------------------------------------------------------------
 
-Values Translate::schema_values(const ra::Schema& s) const {
-  Values out;
+void Translate::schema_values(const ra::Schema& s, Values& out) const {
+  out.clear();
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i)
     out.push_back({name_of(s[i], i), lang_(s[i].domain)});
-  return out;
 }
 
 Values Translate::param_values(const sql::Params& p) const {
@@ -196,26 +188,25 @@ Values Translate::param_values(const sql::Params& p) const {
   return out;
 }
 
-Values Translate::unique_param_values(const sql::Params& p) const {
-  Values out;
+void Translate::unique_param_values(const sql::Params& p, Values& out) const {
+  out.clear();
   out.reserve(p.size());
   // Past a few placeholders, the values kept are found through a hash set
   // of their places in `out`, so that many placeholders cost no search
-  // through all of them.
+  // through all of them; the few need no set made.
   constexpr std::size_t few_params = 16;
   auto hash = [&out](std::size_t i) {
     return std::hash<std::string_view>{}(out[i].name) * 31 + std::hash<std::string_view>{}(out[i].type);
   };
   auto equal = [&out](std::size_t i, std::size_t j) { return out[i] == out[j]; };
-  std::unordered_set<std::size_t, decltype(hash), decltype(equal)> kept(0, hash, equal);
+  std::optional<std::unordered_set<std::size_t, decltype(hash), decltype(equal)>> kept;
+  if (p.size() > few_params) kept.emplace(0, hash, equal);
   for (std::size_t i = 0; i < p.size(); ++i) {
     out.push_back({param_name_to_string(p[i].id, i), lang_(p[i].type)});
-    const bool repeat = p.size() <= few_params
-                            ? std::find(out.begin(), out.end() - 1, out.back()) != out.end() - 1
-                            : !kept.insert(out.size() - 1).second;
+    const bool repeat = kept ? !kept->insert(out.size() - 1).second
+                             : std::find(out.begin(), out.end() - 1, out.back()) != out.end() - 1;
     if (repeat) out.pop_back();
   }
-  return out;
 }
 
 std::string_view sql_type_name(sql::Type t) { return sql::to_string(t); }

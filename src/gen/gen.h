@@ -98,10 +98,10 @@ class Generator {
 
 // The statement's "sql" property rewritten by the substitution mode `subst`:
 // each slot's range (clipped to the text) replaced by @name (Named), :name
-// (Oracle) or ? (Unnamed), where slot k without a name is _k.
-std::string get_sql(const stmt::Statement& s, Subst subst);
-// get_sql without a copy where the mode keeps the text as it is: a view of
-// the property, or of `storage`, which then holds the rewritten text.
+// (Oracle) or ? (Unnamed), where slot k without a name is _k. Where the mode
+// keeps the text as it is, a view of the property; otherwise a view of
+// `storage`, which then holds the rewritten text in the memory it had (a
+// caller keeps it from one statement to the next).
 std::string_view sql_text(const stmt::Statement& s, Subst subst, std::string& storage);
 
 // ---- Naming ------------------------------------------------------------------
@@ -151,6 +151,14 @@ struct Value {
 };
 using Values = std::vector<Value>;
 
+// What a code back end fills anew for each statement, kept for the next so
+// that its memory is reused: the substituted SQL, the arguments and columns.
+struct Scratch {
+  std::string sql;
+  Values args;
+  Values columns;
+};
+
 // Views a name that lives as long as the program (a table of the back end).
 using TypeName = std::string_view (*)(sql::Type);
 
@@ -160,10 +168,12 @@ class Translate {
   Translate(TypeName api, TypeName lang) : api_(api), lang_(lang) {}
   std::string_view as_api_type(sql::Type t) const { return api_(t); }
   std::string_view as_lang_type(sql::Type t) const { return lang_(t); }
-  Values schema_values(const ra::Schema& s) const;
+  // The lists below are refilled into `out`, whose memory a back end keeps
+  // from one statement to the next.
+  void schema_values(const ra::Schema& s, Values& out) const;
   Values param_values(const sql::Params& p) const;  // one per slot
   // param_values without repeats of an earlier (name, type) pair.
-  Values unique_param_values(const sql::Params& p) const;
+  void unique_param_values(const sql::Params& p, Values& out) const;
 
  private:
   TypeName api_;

@@ -100,11 +100,12 @@ std::string output_params_binder(gen::Printer& out, const sql::Params& params) {
 // Writes the code of one statement, its SQL substituted by `subst`, under the
 // name `names` gives.
 void generate_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement& s,
-                   naming::StatementNames& names) {
+                   naming::StatementNames& names, gen::Scratch& scratch) {
   naming::use_names(s, naming::Target::Caml, translate);
   std::string name = names.take(with_first_case(code::statement_name(s, index), false), s);
   std::string args;
-  for (const gen::Value& v : translate.unique_param_values(s.params)) {
+  translate.unique_param_values(s.params, scratch.args);
+  for (const gen::Value& v : scratch.args) {
     if (!args.empty()) args += ' ';
     args += '~';
     args += v.name;
@@ -112,8 +113,7 @@ void generate_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt:
   if (is_callback(s)) args += " callback";
   out.output("let %s db %s =", name, args);
   out.indented([&] {
-    std::string storage;
-    const code::CamlString sql{gen::sql_text(s, subst, storage)};
+    const code::CamlString sql{gen::sql_text(s, subst, scratch.sql)};
     ResultBinder result = output_schema_binder(out, s.schema, s.kind);
     std::string params = output_params_binder(out, s.params);
     out.output("T.%s db %s %s %s", result.function, sql, params, result.binder);
@@ -133,7 +133,9 @@ class Backend : public gen::Backend {
     std::size_t count = 0;
     out_.indented([&] {
       stmt::Statement s;  // refilled by each statement
-      for (; statements.read(s); ++count) generate_stmt(out_, settings_.subst, count, s, names);
+      gen::Scratch scratch;
+      for (; statements.read(s); ++count)
+        generate_stmt(out_, settings_.subst, count, s, names, scratch);
       // Otherwise T would go unused, which OCaml warns of.
       if (count == 0) out_.output("let _ = (module T : Tamzo_traits.M)");
     });

@@ -161,10 +161,12 @@ void execute_body(gen::Printer& out, const Values& args, bool is_query) {
   brace::block(out, "finally", [&] { out.output("_reader = null;"); });
 }
 
-void func_execute(gen::Printer& out, const stmt::Statement& s) {
-  Values args = translate.unique_param_values(s.params);
+void func_execute(gen::Printer& out, const stmt::Statement& s, gen::Scratch& scratch) {
+  Values& args = scratch.args;
+  translate.unique_param_values(s.params, args);
   bool is_query = !s.schema.empty();
-  Values columns = translate.schema_values(s.schema);
+  Values& columns = scratch.columns;
+  translate.schema_values(s.schema, columns);
   if (is_query) {
     out.output("public delegate void callback(%s);", brace::values::Declared{columns});
     brace::empty_line(out);
@@ -195,13 +197,13 @@ void func_execute(gen::Printer& out, const stmt::Statement& s) {
 // Writes the class of one statement, its SQL substituted by `subst`; returns
 // its name, which `names` gives.
 std::string generate_code(gen::Printer& out, gen::Subst subst, std::size_t index,
-                          stmt::Statement& s, naming::StatementNames& names) {
+                          stmt::Statement& s, naming::StatementNames& names,
+                          gen::Scratch& scratch) {
   const std::size_t slots = s.params.size();  // at least one per argument
   naming::use_names(s, naming::Target::Csharp, translate,
                     [slots](std::string_view n) { return is_param_local(n, slots); });
   std::string name = names.take(code::statement_name(s, index), s);
-  std::string storage;
-  code::CsharpString sql{gen::sql_text(s, subst, storage)};
+  code::CsharpString sql{gen::sql_text(s, subst, scratch.sql)};
   brace::open_block(out, "public class", name);
   out.output("IDbCommand _cmd;");
   out.output("IDbConnection _conn;");
@@ -214,7 +216,7 @@ std::string generate_code(gen::Printer& out, gen::Subst subst, std::size_t index
     out.output("_conn = db;");
   });
   brace::empty_line(out);
-  func_execute(out, s);
+  func_execute(out, s, scratch);
   brace::close_block(out, "public class", name);
   return name;
 }
@@ -244,8 +246,9 @@ class Backend : public brace::Backend {
     naming::StatementNames given(naming::Target::Csharp, input);
     std::vector<std::string> names;  // all the class "all" needs of the statements
     stmt::Statement s;  // refilled by each statement
+    gen::Scratch scratch;
     for (std::size_t i = 0; input.read(s); ++i)
-      names.push_back(generate_code(out_, settings_.subst, i, s, given));
+      names.push_back(generate_code(out_, settings_.subst, i, s, given, scratch));
     generate_all(out_, names);
     brace::close_block(out_, "namespace", name);
   }

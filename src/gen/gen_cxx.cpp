@@ -93,8 +93,8 @@ void mthd(gen::Printer& out, std::string_view action, bool is_get, const ra::Sch
   });
 }
 
-void output_schema_binder(gen::Printer& out, const ra::Schema& schema) {
-  Values values = translate.schema_values(schema);
+void output_schema_binder(gen::Printer& out, const ra::Schema& schema, Values& values) {
+  translate.schema_values(schema, values);
   brace::out_private(out);
   out.output("template <class T>");
   struct_params(out, "output", values, [&] {
@@ -141,19 +141,19 @@ std::string_view output_params_binder(gen::Printer& out, const sql::Params& para
 // Writes the struct of one statement, its SQL substituted by `subst`; returns
 // its name, which `names` gives.
 std::string make_stmt(gen::Printer& out, gen::Subst subst, std::size_t index, stmt::Statement& s,
-                      naming::StatementNames& names) {
+                      naming::StatementNames& names, gen::Scratch& scratch) {
   naming::use_names(s, naming::Target::Cxx, translate);
   std::string name = names.take(code::statement_name(s, index), s);
-  std::string storage;
-  std::string_view sql = gen::sql_text(s, subst, storage);
+  std::string_view sql = gen::sql_text(s, subst, scratch.sql);
   struct_params(out, name, stmt_member, [&] {
     // brace::func's line, with the literal written in place.
     out.output("%s(typename Traits::connection db) : stmt(db,TAMZO_STR(%s))", name,
                code::CxxString{sql});
     brace::braced(out, [] {});
     bool has_output = !s.schema.empty();
-    if (has_output) output_schema_binder(out, s.schema);
-    Values args = arg_translate.unique_param_values(s.params);
+    if (has_output) output_schema_binder(out, s.schema, scratch.columns);
+    Values& args = scratch.args;
+    arg_translate.unique_param_values(s.params, args);
     std::string_view params_binder = output_params_binder(out, s.params, args);
     brace::out_public(out);
     if (has_output) out.output("template<class T>");
@@ -207,8 +207,9 @@ class Backend : public brace::Backend {
                                  [&name](std::string_view n) { return n == name; });
     std::vector<std::string> names;  // all the module's constructor needs of the statements
     stmt::Statement s;  // refilled by each statement
+    gen::Scratch scratch;
     for (std::size_t i = 0; input.read(s); ++i)
-      names.push_back(make_stmt(out_, settings_.subst, i, s, given));
+      names.push_back(make_stmt(out_, settings_.subst, i, s, given, scratch));
     make_all(out_, name, names);
     brace::end_struct(out_, name);
   }

@@ -187,10 +187,12 @@ class Backend : public brace::Backend {
     std::string field = "pstmt_" + name;
     naming::use_names(s, naming::Target::Java, translate,
                       [&field](std::string_view n) { return n == field; });
-    std::string text = gen::get_sql(s, settings_.subst);
+    std::string_view text = gen::sql_text(s, settings_.subst, scratch_.sql);
     std::vector<std::string_view> pieces = java_class::constant_pieces(text);
-    Values args = translate.unique_param_values(s.params);
-    Values columns = translate.schema_values(s.schema);
+    Values& args = scratch_.args;
+    translate.unique_param_values(s.params, args);
+    Values& columns = scratch_.columns;
+    translate.schema_values(s.schema, columns);
     if (pool_.add(args, columns, pieces.size()) > java_class::max_pool_entries)
       throw error::Failure(format(
           "%s: with it, class %s would need more than the %u constant-pool entries of a Java "
@@ -222,6 +224,7 @@ class Backend : public brace::Backend {
 
   gen::Settings& settings_;
   java_class::Pool pool_;
+  gen::Scratch scratch_;
 };
 
 }  // namespace

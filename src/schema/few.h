@@ -47,7 +47,8 @@ class Few {
     if (!many_ && in_place_ < N) return place_[in_place_++] = T(std::forward<Args>(args)...);
     return emplace_past(std::forward<Args>(args)...);
   }
-  void push_back(T x) { emplace_back(std::move(x)); }
+  void push_back(T&& x) { emplace_back(std::move(x)); }
+  void push_back(const T& x) { emplace_back(x); }
   void clear() {
     for (std::size_t i = 0; i < in_place_; ++i) place_[i] = T();
     in_place_ = 0;

@@ -41,6 +41,12 @@ const Attr& find(const Schema& s, std::string_view name) {
   return *found;
 }
 
+const Attr& find_distinct(const Schema& s, std::string_view name) {
+  for (const Attr& a : s)
+    if (by_name(name, a)) return a;
+  not_found(s, name);
+}
+
 void not_found(const Schema& s, std::string_view name) {
   const char* why = find_by_name(s, name).empty() ? "missing attribute : " : "duplicate attribute : ";
   throw Error(s, why + std::string(name));
@@ -68,18 +74,27 @@ Schema uniq(const Schema& s) {
   return out;
 }
 
-bool is_unique(const Schema& s) {
+namespace {
+
+// Whether no two attributes share a name, "" among them when `empty_counts`.
+bool no_namesakes(const Schema& s, bool empty_counts) {
   if (s.size() <= small_schema) {
     for (std::size_t i = 0; i < s.size(); ++i)
-      for (std::size_t j = i + 1; j < s.size() && !s[i].name.empty(); ++j)
+      for (std::size_t j = i + 1; j < s.size() && (empty_counts || !s[i].name.empty()); ++j)
         if (names::equal(s[j].name, s[i].name)) return false;
     return true;
   }
   std::unordered_set<std::string_view, names::Hash, names::Equal> seen;
   for (const Attr& a : s)
-    if (!a.name.empty() && !seen.insert(a.name).second) return false;
+    if ((empty_counts || !a.name.empty()) && !seen.insert(a.name).second) return false;
   return true;
 }
+
+}  // namespace
+
+bool is_unique(const Schema& s) { return no_namesakes(s, false); }
+
+bool is_distinct(const Schema& s) { return no_namesakes(s, true); }
 
 bool check_unique(const Schema& s) {
   if (!is_unique(s)) throw Error(s, "duplicate attributes");

@@ -31,7 +31,11 @@ using Schema = std::vector<Attr>;
 struct Table {
   std::string name;
   Schema schema;
-  bool operator==(const Table&) const = default;
+  // Whether no two columns share a name, "" included, so that the first
+  // namesake found is the only one: kept by the registry, false where not
+  // known. What is known of `schema`, not a part of the value compared.
+  bool distinct = false;
+  bool operator==(const Table& t) const { return name == t.name && schema == t.schema; }
 };
 
 namespace schema {
@@ -61,6 +65,12 @@ std::vector<Attr> find_by_name(const Schema& s, std::string_view name);
 // The single attribute named `name`; "missing attribute : " or
 // "duplicate attribute : " otherwise.
 const Attr& find(const Schema& s, std::string_view name);
+// find in a schema whose names are distinct: the first namesake.
+const Attr& find_distinct(const Schema& s, std::string_view name);
+// find in the columns of `t`, through find_distinct where it can.
+inline const Attr& find(const Table& t, std::string_view name) {
+  return t.distinct ? find_distinct(t.schema, name) : find(t.schema, name);
+}
 // find's failure for a `name` that `s` lacks or has more than once; out of
 // line, so that a scan for a name needs no stack frame.
 [[noreturn, gnu::noinline]] void not_found(const Schema& s, std::string_view name);
@@ -68,6 +78,8 @@ const Attr& find(const Schema& s, std::string_view name);
 Schema uniq(const Schema& s);
 // True when no two attributes share a name other than "".
 bool is_unique(const Schema& s);
+// True when no two attributes share a name, "" included.
+bool is_distinct(const Schema& s);
 bool check_unique(const Schema& s);  // true, or "duplicate attributes"
 std::string names(const Schema& s);  // [i,j]
 

@@ -60,9 +60,10 @@ struct Param {
 // Every placeholder occurrence of a statement, in text order, unmerged.
 using Params = std::vector<Param>;
 
-// Moves the records of `from` to the end of `to`.
-inline void append(Params& to, Params from) {
-  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+// Moves the records of `from` to the end of `to`; `from` keeps its room,
+// and most often had no records.
+inline void append(Params& to, Params&& from) {
+  if (!from.empty()) to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
 // ((Some "id", (26, 29)), Int)

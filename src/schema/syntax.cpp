@@ -26,11 +26,23 @@ void check_depth(int depth) {
                          " levels deep");
 }
 
-// The columns of the first source named `name`; Failure("no such table NAME")
-// when there is none.
-const ra::Schema& source_schema(const Sources& sources, std::string_view name) {
-  if (const SourceTable* t = sources.named(name)) return t->schema();
+// The first source named `name`; Failure("no such table NAME") when there
+// is none.
+const SourceTable& source_named(const Sources& sources, std::string_view name) {
+  if (const SourceTable* t = sources.named(name)) return *t;
   throw error::Failure("no such table " + std::string(name));
+}
+
+// How many columns of `t` are named `name`, the last of them put in
+// `found`: at most one where the names are distinct, found by the first.
+int count_named(const SourceTable& t, std::string_view name, const ra::Attr*& found) {
+  int n = 0;
+  for (const ra::Attr& a : t.schema())
+    if (names::equal(a.name, name)) {
+      found = &a, ++n;
+      if (t.distinct()) break;
+    }
+  return n;
 }
 
 }  // namespace
@@ -61,9 +73,7 @@ bool has_column(const ra::Schema& s, std::string_view name) {
 const ra::Attr& Columns::find_in_sources(std::string_view name) const {
   const ra::Attr* found = nullptr;
   int n = 0;
-  for (const SourceTable& t : sources_)
-    for (const ra::Attr& a : t.schema())
-      if (names::equal(a.name, name)) found = &a, ++n;
+  for (const SourceTable& t : sources_) n += count_named(t, name, found);
   if (n != 1) {
     ra::Schema all;
     append_to(all);
@@ -104,15 +114,12 @@ const ra::Attr* find_outer(const Outer* o, const Column& c) {
       each_table(*o, [&](const SourceTable& t) {
         if (!named && names::equal(t.name, *c.qualifier)) named = &t;
       });
-      if (named) return &ra::schema::find(named->schema(), c.name);
+      if (named) return &Columns(*named).find(c.name);
       continue;
     }
     const ra::Attr* found = nullptr;
     int n = 0;
-    each_table(*o, [&](const SourceTable& t) {
-      for (const ra::Attr& a : t.schema())
-        if (names::equal(a.name, c.name)) found = &a, ++n;
-    });
+    each_table(*o, [&](const SourceTable& t) { n += count_named(t, c.name, found); });
     if (n > 1) throw ra::schema::Error({}, "duplicate attribute : " + std::string(c.name));
     if (found) return found;
   }
@@ -143,7 +150,7 @@ const ra::Attr* postponed(const Outer* o) {
 
 // `c` in the statement's own sources.
 const ra::Attr& find_own(const Sources& sources, const Columns& joined, const Column& c) {
-  if (c.qualifier) return ra::schema::find(source_schema(sources, *c.qualifier), c.name);
+  if (c.qualifier) return Columns(source_named(sources, *c.qualifier)).find(c.name);
   return joined.find(c.name);
 }
 
@@ -160,7 +167,9 @@ const ra::Attr& find_own(const Sources& sources, const Columns& joined, const Co
   return find_own(sources, joined, c);
 }
 
-const ra::Attr& find_column(const Sources& sources, const Columns& joined, const Column& c) {
+// `c` where the statement sees it. Inline: a column the walk meets costs no
+// call of its own but the lookup's.
+inline const ra::Attr& find_column(const Sources& sources, const Columns& joined, const Column& c) {
   if (sources.outer || may_be_bool(c)) return find_around(sources, joined, c);
   return find_own(sources, joined, c);
 }
@@ -361,15 +370,22 @@ void show(const Trace& trace, const Expr& e, const Met& met, const sql::Param* p
   trace("");
 }
 
+// walk, shown on `trace`. Out of line, so that a walk without a trace
+// makes no room for what the trace needs.
+[[gnu::noinline]] sql::Type walk_traced(const Sources& sources, const Columns& joined, const Expr& e,
+                                        sql::Params& out, const Trace& trace) {
+  Met met;
+  std::size_t first = out.size();
+  sql::Type t = walk(sources, joined, e, out, &met);
+  show(trace, e, met, out.data() + first);
+  return t;
+}
+
 // walk, shown on the trace when there is one.
 sql::Type walk_shown(const Sources& sources, const Columns& joined, const Expr& e,
                      sql::Params& out, const Trace* trace) {
   if (!trace) return walk(sources, joined, e, out, nullptr);
-  Met met;
-  std::size_t first = out.size();
-  sql::Type t = walk(sources, joined, e, out, &met);
-  show(*trace, e, met, out.data() + first);
-  return t;
+  return walk_traced(sources, joined, e, out, *trace);
 }
 
 // The type of `e`.
@@ -558,16 +574,6 @@ void get_params(const Sources& sources, const Columns& joined, const Expr& e, sq
   walk_shown(sources, joined, e, out, trace);
 }
 
-void get_params_opt(const Sources& sources, const Columns& joined, const std::optional<Expr>& e,
-                    sql::Params& out, const Trace* trace) {
-  if (e) get_params(sources, joined, *e, out, trace);
-}
-
-void get_params_l(const Sources& sources, const Columns& joined, std::span<const Expr> es,
-                  sql::Params& out, const Trace* trace) {
-  for (const Expr& e : es) get_params(sources, joined, e, out, trace);
-}
-
 ra::Schema params_of_columns(const Sources& sources, const Columns& joined,
                              std::span<const ResultColumn> columns, sql::Params& out,
                              const Trace* trace, ra::Schema walked) {
@@ -594,9 +600,9 @@ ra::Schema params_of_columns(const Sources& sources, const Columns& joined,
   return walked;
 }
 
-ra::Schema infer_schema(std::span<const ResultColumn> columns, const Sources& sources,
-                        const Columns& joined, ra::Schema walked, const Trace* trace) {
-  if (!trace && walked.size() == columns.size()) return walked;
+void infer_schema(std::span<const ResultColumn> columns, const Sources& sources, const Columns& joined,
+                  ra::Schema& walked, const Trace* trace) {
+  if (!trace && walked.size() == columns.size()) return;
   ra::Schema out;
   out.reserve(columns.size());
   std::size_t next = 0;
@@ -604,14 +610,14 @@ ra::Schema infer_schema(std::span<const ResultColumn> columns, const Sources& so
     if (std::holds_alternative<All>(c)) {
       joined.append_to(out);
     } else if (const auto* all_of = std::get_if<AllOf>(&c)) {
-      const ra::Schema& s = source_schema(sources, all_of->source);
+      const ra::Schema& s = source_named(sources, all_of->source).schema();
       out.insert(out.end(), s.begin(), s.end());
     } else {
       if (!bare_column(c)) type_of_expr(sources, joined, std::get<ExprColumn>(c).expr, trace);
       out.push_back(std::move(walked[next++]));
     }
   }
-  return out;
+  walked = std::move(out);
 }
 
 bool test_singlerow(std::span<const ResultColumn> columns) {
@@ -770,31 +776,36 @@ const Expr& value_of(const Expr& e) { return e; }
 // The type of the target column, looked up in the named source or in
 // `unique`. Also checks, as building the check expression (target, value)
 // would, that the value leaves room for one more level.
-sql::Type target_type(const Sources& sources, const ra::Schema& unique, const Column& target, const Expr& value) {
+sql::Type target_type(const Sources& sources, const Columns& unique, const Column& target, const Expr& value) {
   sql::Type t = find_column(sources, unique, target).domain;
   check_depth(value.node->depth + 1);
   return t;
+}
+
+// walk_next_to, shown on `trace`; out of line as walk_traced is.
+[[gnu::noinline]] void walk_next_to_traced(const Sources& sources, const Columns& joined, sql::Type target,
+                                           const Expr& value, sql::Params& out, const Trace& trace) {
+  Met met;
+  std::size_t first = out.size();
+  sql::Type t = walk_args(sources, joined, target, std::span(&value, 1), out, &met).common;
+  auto check = [&](sql::Type result, std::optional<const sql::Param*> typed) {
+    return render_func_with(result, false, {"`Value " + std::string(sql::to_string(target)),
+                                            Shown(met, typed).render(value)});
+  };
+  trace(check(sql::Type::Any, std::nullopt));
+  trace(check(t, out.data() + first));
+  trace("");
 }
 
 // Types `value` as the second argument of a check against `target`, its
 // placeholders appended to `out`; the trace shows that check.
 void walk_next_to(const Sources& sources, const Columns& joined, sql::Type target, const Expr& value,
                   sql::Params& out, const Trace* trace) {
-  std::span<const Expr> values(&value, 1);
   if (!trace) {
-    walk_args(sources, joined, target, values, out, nullptr);
+    walk_args(sources, joined, target, std::span(&value, 1), out, nullptr);
     return;
   }
-  Met met;
-  std::size_t first = out.size();
-  sql::Type t = walk_args(sources, joined, target, values, out, &met).common;
-  auto check = [&](sql::Type result, std::optional<const sql::Param*> typed) {
-    return render_func_with(result, false, {"`Value " + std::string(sql::to_string(target)),
-                                            Shown(met, typed).render(value)});
-  };
-  (*trace)(check(sql::Type::Any, std::nullopt));
-  (*trace)(check(t, out.data() + first));
-  (*trace)("");
+  walk_next_to_traced(sources, joined, target, value, out, *trace);
 }
 
 // Each value typed next to the target type at its place.
@@ -802,7 +813,7 @@ template <class Values>
 void walk_next_to_all(const Sources& sources, std::span<const sql::Type> targets, const Values& values,
                       sql::Params& out, const Trace* trace) {
   ra::Schema storage;
-  const ra::Schema& all = cross_all(sources, storage);
+  const Columns all = cross_all(sources, storage);
   for (std::size_t i = 0; i < targets.size(); ++i)
     walk_next_to(sources, all, targets[i], value_of(values[i]), out, trace);
 }
@@ -812,7 +823,7 @@ void walk_next_to_all(const Sources& sources, std::span<const sql::Type> targets
 // `unique`, their unique columns, for a name without a qualifier) before any
 // value is walked.
 template <class Targets, class Values>
-void assign_all(const Sources& target_sources, const ra::Schema& unique, const Sources& sources,
+void assign_all(const Sources& target_sources, const Columns& unique, const Sources& sources,
                 const Targets& targets, const Values& values, sql::Params& out, const Trace* trace) {
   few::Few<sql::Type, 8> types;
   types.reserve(values.size());
@@ -854,7 +865,7 @@ void params_of_assigns_to(const Sources& target_sources, const Sources& sources,
 void params_of_set_where(const Sources& sources, const std::vector<Assign>& assigns, const std::optional<Expr>& where,
                          sql::Params& out, const Trace* trace) {
   ra::Schema storage;
-  const ra::Schema& unique = sources_schema(sources, storage);
+  const Columns unique = sources_schema(sources, storage);
   assign_all(sources, unique, sources, assigns, assigns, out, trace);
   get_params_opt(sources, unique, where, out, trace);
 }
@@ -886,12 +897,11 @@ ra::Schema values_columns(const Sources& sources, std::span<const std::span<cons
   return columns;
 }
 
-void params_of_order(std::span<const Expr> orders, const ra::Schema& final_schema,
-                     const Sources& sources, sql::Params& out, const Trace* trace) {
+void params_of_order_terms(std::span<const Expr> orders, const ra::Schema& final_schema,
+                           const Sources& sources, sql::Params& out, const Trace* trace) {
   // Names without a qualifier are looked up among the result columns and
   // the sources' columns, the last of each name counting (uniq); only the
   // columns of the names that occur are gathered.
-  if (orders.empty()) return;
   Names names;
   for (const Expr& e : orders) unqualified_names(e, names);
   ra::Schema visible;
@@ -905,19 +915,31 @@ void params_of_order(std::span<const Expr> orders, const ra::Schema& final_schem
   get_params_l(sources, visible, orders, out, trace);
 }
 
-const ra::Schema& sources_schema(const Sources& sources, ra::Schema& storage) {
-  const ra::Schema& all = cross_all(sources, storage);
-  if (ra::schema::is_unique(all)) return all;
-  storage = ra::schema::uniq(all);
-  return storage;
-}
+namespace {
 
-const ra::Schema& cross_all(const Sources& sources, ra::Schema& storage) {
+// The columns of all sources in order: the single source's own, otherwise
+// built in `storage`.
+const ra::Schema& all_columns(const Sources& sources, ra::Schema& storage) {
   if (sources.size() == 1) return sources.front().schema();
   storage.clear();
   for (const SourceTable& t : sources)
     storage.insert(storage.end(), t.schema().begin(), t.schema().end());
   return storage;
+}
+
+}  // namespace
+
+Columns sources_schema(const Sources& sources, ra::Schema& storage) {
+  if (sources.size() == 1 && sources.front().distinct()) return Columns(sources.front());
+  const ra::Schema& all = all_columns(sources, storage);
+  if (ra::schema::is_unique(all)) return all;
+  storage = ra::schema::uniq(all);
+  return storage;
+}
+
+Columns cross_all(const Sources& sources, ra::Schema& storage) {
+  if (sources.size() == 1) return Columns(sources.front());
+  return all_columns(sources, storage);
 }
 
 }  // namespace syntax

@@ -149,20 +149,21 @@ class SourceTable {
  public:
   // No table: what the unused places of Sources hold, never looked at.
   SourceTable() = default;
-  explicit SourceTable(const ra::Table& registered)
-      : name(registered.name), columns_(&registered.schema) {}
+  explicit SourceTable(const ra::Table& registered) : name(registered.name), table_(&registered) {}
   SourceTable(std::string_view name, ra::Schema columns)
       : name(name),
-        owned_(std::make_unique<const ra::Schema>(std::move(columns))),
-        columns_(owned_.get()) {}
+        owned_(std::make_unique<const ra::Table>(ra::Table{{}, std::move(columns)})),
+        table_(owned_.get()) {}
 
-  const ra::Schema& schema() const { return *columns_; }
+  const ra::Schema& schema() const { return table_->schema; }
+  // Whether no two columns share a name (ra::Table::distinct).
+  bool distinct() const { return table_->distinct; }
 
   std::string_view name;  // views the registry or the statement's tokens
 
  private:
-  std::unique_ptr<const ra::Schema> owned_;  // stays put when the source moves
-  const ra::Schema* columns_ = nullptr;
+  std::unique_ptr<const ra::Table> owned_;  // stays put when the source moves
+  const ra::Table* table_ = nullptr;  // the columns
 };
 
 // The columns that names without a qualifier resolve in: one schema, or the
@@ -173,12 +174,16 @@ class Columns {
   Columns() = default;
   // A schema as the columns it holds.
   Columns(const ra::Schema& s) : one_(&s) {}
+  // One source's columns, whose first namesake is the only one where their
+  // names are known distinct.
+  explicit Columns(const SourceTable& t) : one_(&t.schema()), distinct_(t.distinct()) {}
   explicit Columns(std::span<const SourceTable> sources) : sources_(sources) {}
 
   // The single column named `name`; fails as ra::schema::find on all the
   // columns does.
   const ra::Attr& find(std::string_view name) const {
-    return one_ ? ra::schema::find(*one_, name) : find_in_sources(name);
+    if (!one_) return find_in_sources(name);
+    return distinct_ ? ra::schema::find_distinct(*one_, name) : ra::schema::find(*one_, name);
   }
   bool has(std::string_view name) const;
   // All the columns, in order, appended to `out`.
@@ -188,6 +193,7 @@ class Columns {
   const ra::Attr& find_in_sources(std::string_view name) const;
 
   const ra::Schema* one_ = nullptr;
+  bool distinct_ = false;
   std::span<const SourceTable> sources_;
 };
 
@@ -278,7 +284,7 @@ struct Joined {
 
   // The columns names resolve in.
   Columns columns() const {
-    if (sources.size() == 1) return sources.front().schema();
+    if (sources.size() == 1) return Columns(sources.front());
     return in_place ? Columns(sources.view()) : Columns(combined);
   }
   // The joined schema, built from the sources when they are read in place.
@@ -307,10 +313,16 @@ using Trace = error::Log;
 // take the common type of their siblings.
 void get_params(const Sources& sources, const Columns& joined, const Expr& e, sql::Params& out,
                 const Trace* trace);
-void get_params_opt(const Sources& sources, const Columns& joined, const std::optional<Expr>& e,
-                    sql::Params& out, const Trace* trace);
-void get_params_l(const Sources& sources, const Columns& joined, std::span<const Expr> es,
-                  sql::Params& out, const Trace* trace);
+// get_params of each expression there is; inline, so that an absent clause
+// costs a test.
+inline void get_params_opt(const Sources& sources, const Columns& joined, const std::optional<Expr>& e,
+                           sql::Params& out, const Trace* trace) {
+  if (e) get_params(sources, joined, *e, out, trace);
+}
+inline void get_params_l(const Sources& sources, const Columns& joined, std::span<const Expr> es,
+                         sql::Params& out, const Trace* trace) {
+  for (const Expr& e : es) get_params(sources, joined, e, out, trace);
+}
 // The placeholders of a SELECT list's expressions, appended to `out` as
 // get_params appends them, and the column each expression gives, in order:
 // its alias, or a bare column's name, or ""; and its type. The columns are
@@ -319,11 +331,11 @@ ra::Schema params_of_columns(const Sources& sources, const Columns& joined,
                              std::span<const ResultColumn> columns, sql::Params& out,
                              const Trace* trace, ra::Schema walked = {});
 
-// The result schema of a SELECT list, from the columns params_of_columns
-// gave it: * and q.* are looked up now, and the trace shows each expression
-// but a bare column once more.
-ra::Schema infer_schema(std::span<const ResultColumn> columns, const Sources& sources,
-                        const Columns& joined, ra::Schema walked, const Trace* trace);
+// The result schema of a SELECT list, made in place of the columns
+// params_of_columns gave it: * and q.* are looked up now, and the trace
+// shows each expression but a bare column once more.
+void infer_schema(std::span<const ResultColumn> columns, const Sources& sources, const Columns& joined,
+                  ra::Schema& walked, const Trace* trace);
 // True when every column is a call of an aggregate with at most one argument
 // (with FILTER, but without OVER).
 bool test_singlerow(std::span<const ResultColumn> columns);
@@ -359,14 +371,20 @@ void params_of_assigns_to(const Sources& targets, const Sources& sources, const 
                           sql::Params& out, const Trace* trace);
 // The parameters of ORDER BY expressions, which may name result columns and
 // source columns alike, appended to `out`.
-void params_of_order(std::span<const Expr> orders, const ra::Schema& final_schema,
-                     const Sources& sources, sql::Params& out, const Trace* trace);
+void params_of_order_terms(std::span<const Expr> orders, const ra::Schema& final_schema,
+                           const Sources& sources, sql::Params& out, const Trace* trace);
+// params_of_order_terms, where there are expressions; inline, so that a
+// statement without ORDER BY costs a test.
+inline void params_of_order(std::span<const Expr> orders, const ra::Schema& final_schema,
+                            const Sources& sources, sql::Params& out, const Trace* trace) {
+  if (!orders.empty()) params_of_order_terms(orders, final_schema, sources, out, trace);
+}
 
 // The columns of all sources in order, uniq'ed: the single source's own
 // when they are unique already, otherwise built in `storage`.
-const ra::Schema& sources_schema(const Sources& sources, ra::Schema& storage);
+Columns sources_schema(const Sources& sources, ra::Schema& storage);
 // The columns of all sources in order: the single source's own, otherwise
 // built in `storage`.
-const ra::Schema& cross_all(const Sources& sources, ra::Schema& storage);
+Columns cross_all(const Sources& sources, ra::Schema& storage);
 
 }  // namespace syntax

@@ -22,7 +22,8 @@ const ra::Table& get_from(const std::vector<ra::Table>& list, std::string_view n
   no_such_table(name);
 }
 
-Registry::Slot& Registry::slot_of(std::string_view name, std::size_t hash) const {
+// Inline: a lookup is a hash and a probe, with no call between them.
+inline Registry::Slot& Registry::slot_of(std::string_view name, std::size_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     Slot& s = slots_[i];
@@ -65,6 +66,7 @@ void Registry::add(ra::Table t) {
   const std::size_t hash = names::hash(t.name);
   Slot& s = slot_of(t.name, hash);
   if (s.table) throw error::Failure("table " + t.name + " already exists");
+  t.distinct = ra::schema::is_distinct(t.schema);
   order_.push_front(std::move(t));
   s = {hash, &order_.front(), order_.begin()};
   ++count_;
@@ -85,11 +87,11 @@ void Registry::drop(std::string_view name) {
 }
 
 void Registry::alter_add(std::string_view name, const ra::Attr& a, const ra::schema::Position& pos) {
-  if (ra::Table* t = lookup(name)) t->schema = ra::schema::add(t->schema, a, pos);
+  if (ra::Table* t = lookup(name)) change(*t, ra::schema::add(t->schema, a, pos));
 }
 
 void Registry::alter_drop(std::string_view name, std::string_view column) {
-  if (ra::Table* t = lookup(name)) t->schema = ra::schema::drop(t->schema, column);
+  if (ra::Table* t = lookup(name)) change(*t, ra::schema::drop(t->schema, column));
 }
 
 void Registry::alter_rename(std::string_view name, std::string_view from, std::string_view to) {
@@ -98,7 +100,12 @@ void Registry::alter_rename(std::string_view name, std::string_view from, std::s
   ra::schema::find(t->schema, from);
   if (!ra::schema::find_by_name(t->schema, to).empty())
     throw ra::schema::Error(t->schema, "Already has column " + std::string(to));
-  t->schema = ra::schema::rename(t->schema, from, to);
+  change(*t, ra::schema::rename(t->schema, from, to));
+}
+
+void Registry::change(ra::Table& t, ra::Schema schema) {
+  t.schema = std::move(schema);
+  t.distinct = ra::schema::is_distinct(t.schema);
 }
 
 void Registry::print() const {

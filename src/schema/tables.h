@@ -35,7 +35,8 @@ class Registry {
   // The registered table `name`, or null.
   const ra::Table* find(std::string_view name) const { return lookup(name); }
 
-  // Registers `t` in front; Failure("table NAME already exists") when the
+  // Registers `t` in front, knowing whether its column names are distinct
+  // (ra::Table::distinct); Failure("table NAME already exists") when the
   // name is taken, the registry then unchanged.
   void add(ra::Table t);
   // Failure("no such table NAME") when not registered.
@@ -64,6 +65,8 @@ class Registry {
     Place place;
   };
   ra::Table* lookup(std::string_view name) const;
+  // Gives `t` the columns `schema`, knowing whether their names are distinct.
+  static void change(ra::Table& t, ra::Schema schema);
   // The slot of the table `name` (hashed to `hash`), or the free one where
   // it would go.
   Slot& slot_of(std::string_view name, std::size_t hash) const;

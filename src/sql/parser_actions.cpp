@@ -50,7 +50,7 @@ Targets targets_of(const ra::Table& t, const std::optional<std::vector<std::stri
   Targets targets{t, columns, {}};
   if (columns) {
     targets.listed.reserve(columns->size());
-    for (const std::string& c : *columns) targets.listed.push_back(ra::schema::find(t.schema, c).domain);
+    for (const std::string& c : *columns) targets.listed.push_back(ra::schema::find(t, c).domain);
   }
   return targets;
 }
@@ -142,9 +142,10 @@ ra::Schema returning_columns(const Env& env, const syntax::Sources& sources,
                              std::span<const syntax::ResultColumn> returning, sql::Params& params) {
   if (returning.empty()) return {};
   ra::Schema storage;
-  const ra::Schema& all = syntax::cross_all(sources, storage);
-  ra::Schema walked = syntax::params_of_columns(sources, all, returning, params, env.trace);
-  return syntax::infer_schema(returning, sources, all, std::move(walked), env.trace);
+  const syntax::Columns all = syntax::cross_all(sources, storage);
+  ra::Schema schema = syntax::params_of_columns(sources, all, returning, params, env.trace);
+  syntax::infer_schema(returning, sources, all, schema, env.trace);
+  return schema;
 }
 
 }  // namespace
@@ -336,7 +337,7 @@ Result delete_rows(const Env& env, std::string_view table, const std::optional<E
   const ra::Table& t = env.tables.get(table);
   syntax::Sources sources = single(env, t);
   sql::Params params = room_for_params(env);
-  syntax::get_params_opt(sources, t.schema, where, params, env.trace);
+  syntax::get_params_opt(sources, syntax::Columns(sources.front()), where, params, env.trace);
   ra::Schema returned = returning_columns(env, sources, returning, params);
   syntax::params_of_order(order, {}, sources, params, env.trace);
   sql::append(params, std::move(limit));
@@ -403,8 +404,9 @@ void query_statement(Query& query, Result& into) {
 
 Result delete_from(const Env& env, std::string_view table, const std::optional<Expr>& where) {
   const ra::Table& t = env.tables.get(table);
+  syntax::Sources sources = single(env, t);
   sql::Params params = room_for_params(env);
-  syntax::get_params_opt(single(env, t), t.schema, where, params, env.trace);
+  syntax::get_params_opt(sources, syntax::Columns(sources.front()), where, params, env.trace);
   return Result{{}, std::move(params), about<stmt::Delete>(table)};
 }
 
@@ -438,13 +440,13 @@ Core finish_core(const Env& env, std::span<const syntax::ResultColumn> columns, 
   bool single = grouping.group.empty() && syntax::test_singlerow(columns);
   const syntax::Columns joined = j.columns();
   sql::Params params = room_for_params(env);
-  ra::Schema walked = syntax::params_of_columns(j.sources, joined, columns, params, env.trace, room_for_columns(env));
+  ra::Schema schema = syntax::params_of_columns(j.sources, joined, columns, params, env.trace, room_for_columns(env));
   sql::append(params, std::move(j.params));
   syntax::get_params_opt(j.sources, joined, where, params, env.trace);
   syntax::get_params_l(j.sources, joined, grouping.group, params, env.trace);
   syntax::get_params_opt(j.sources, joined, grouping.having, params, env.trace);
   syntax::get_params_l(j.sources, joined, grouping.windows, params, env.trace);
-  ra::Schema schema = syntax::infer_schema(columns, j.sources, joined, std::move(walked), env.trace);
+  syntax::infer_schema(columns, j.sources, joined, schema, env.trace);
   // The scope around ends with this query; ORDER BY sees its own sources.
   j.sources.outer = nullptr;
   return Core{std::move(schema), std::move(params), std::move(j.sources), single};
@@ -492,13 +494,10 @@ Query select_stmt(const Env& env, Core first, std::vector<Core> parts, Ordering 
     (*env.debug)(std::string("singlerow=") + (first.single_row ? "true" : "false") +
                  " other=" + std::to_string(parts.size()));
   for (const Core& part : parts) first.schema = ra::schema::compound(first.schema, part.schema);
-  bool single = first.single_row && parts.empty();
-  sql::Params order_params;
-  syntax::params_of_order(ordering.order, first.schema, first.sources, order_params, env.trace);
-  bool single_row = single || (limit && limit->single_row);
+  bool single_row = (first.single_row && parts.empty()) || (limit && limit->single_row);
   sql::Params params = std::move(first.params);
   for (Core& part : parts) sql::append(params, std::move(part.params));
-  sql::append(params, std::move(order_params));
+  syntax::params_of_order(ordering.order, first.schema, first.sources, params, env.trace);
   if (limit) sql::append(params, std::move(limit->params));
   bool ends_with_table = first.ends_with_table && parts.empty() && ordering.order.empty() && !limit;
   return Query{std::move(first.schema), std::move(params), single_row, ends_with_table};

@@ -44,6 +44,11 @@ done
 expect "closed stdout" 1 'cannot write output: Bad file descriptor' to_closed "$tamzo" small.sql
 expect "closed pipe, SIGPIPE ignored" 1 'cannot write output: Broken pipe' \
   to_gone_reader "$tamzo" -gen caml big.sql
+# A short write waits in standard output's buffer for a flush, so a fatal
+# error that comes first is the one reported.
+unknown='Failure("Unknown output language: foo")'
+expect "-version -gen foo > /dev/full" 2 \
+  "Uncaught exception: $unknown"$'\n'"Fatal error: exception $unknown" to_full "$tamzo" -version -gen foo
 # With SIGPIPE as it usually is, the signal ends the program quietly, as it
 # ends cat or grep, and the shell sees 128 + SIGPIPE.
 env --default-signal=PIPE "$tamzo" big.sql 2> err | head -c 1 > /dev/null

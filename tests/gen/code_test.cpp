@@ -52,6 +52,8 @@ TEST(Code, CxxStringEscapesTrigraphsAndStrayBytes) {
       {"\xC3\r\xA9", "\"\xC3\xA9\""},  // well formed once the carriage return is dropped
       {"a\0b"s, R"("a\000b")"},
       {"\xFF?\xE2\x80", R"("\377?\342\200")"},
+      // A stray byte past escapes already written in place.
+      {"a \"b\" c?? d\xFF", R"("a \"b\" c?\? d\377")"},
   };
   for (const auto& [text, expected] : cases) {
     std::string appended;
@@ -88,6 +90,8 @@ TEST(Code, CsharpStringEscapesLineEnds) {
       {"\xE2\x80\xA7 \xC2\x84 \xC3\xA9 \xE2\x82\xAC",
        "\"\xE2\x80\xA7 \xC2\x84 \xC3\xA9 \xE2\x82\xAC\""},
       {"a\r\n\"b\"", "\"a\\n\" +\n\"\\\"b\\\"\""},
+      // A lead byte past escapes already written in place.
+      {"a \"b\" c d\xE2\x80\xA8", R"("a \"b\" c d\u2028")"},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(code::csharp_string(text), expected) << text;

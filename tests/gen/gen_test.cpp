@@ -27,14 +27,17 @@ TEST(Substitution, RewritesEachSlotByMode) {
       {gen::Subst::Oracle, "SELECT * FROM t WHERE a=:_0 AND b=:b"},
       {gen::Subst::Unnamed, "SELECT * FROM t WHERE a=? AND b=?"},
   };
-  for (const auto& [mode, expected] : cases) EXPECT_EQ(gen::get_sql(s, mode), expected);
+  // One storage for all, as a back end keeps it: refilled longer and shorter.
+  std::string storage;
+  for (const auto& [mode, expected] : cases) EXPECT_EQ(gen::sql_text(s, mode, storage), expected);
 }
 
 TEST(Substitution, ClipsRangesToTheText) {
-  EXPECT_EQ(gen::get_sql(statement("a=? b=?", {slot(std::nullopt, 2, 3), slot(std::nullopt, 6, 99)}),
-                         gen::Subst::Named),
+  std::string storage;
+  EXPECT_EQ(gen::sql_text(statement("a=? b=?", {slot(std::nullopt, 2, 3), slot(std::nullopt, 6, 99)}),
+                          gen::Subst::Named, storage),
             "a=@_0 b=@_1");
-  EXPECT_EQ(gen::get_sql(statement("abc", {slot("x", 5, 9)}), gen::Subst::Named), "abc@x");
+  EXPECT_EQ(gen::sql_text(statement("abc", {slot("x", 5, 9)}), gen::Subst::Named, storage), "abc@x");
 }
 
 TEST(Naming, DefaultNamesFollowTheKind) {
@@ -68,10 +71,10 @@ TEST(Translate, UniqueParamValuesDropRepeatedPairs) {
   sql::Params p = {slot("id", 0, 3), slot(std::nullopt, 5, 6), slot("id", 8, 11),
                    slot("id", 13, 16, sql::Type::Text), slot(std::nullopt, 18, 19)};
   EXPECT_EQ(t.param_values(p).size(), 5u);
-  EXPECT_EQ(t.unique_param_values(p),
-            (gen::Values{{"id", "Int"}, {"_1", "Int"}, {"id", "Text"}, {"_4", "Int"}}));
-  EXPECT_EQ(t.schema_values({{"a", sql::Type::Blob}, {"", sql::Type::Any}}),
-            (gen::Values{{"a", "Blob"}, {"_1", "Any"}}));
+  // One list for all, as a back end keeps it: refilled longer and shorter.
+  gen::Values out;
+  t.unique_param_values(p, out);
+  EXPECT_EQ(out, (gen::Values{{"id", "Int"}, {"_1", "Int"}, {"id", "Text"}, {"_4", "Int"}}));
   // Many slots, past the few searched without an index: names p0..p6 and two
   // types, whose 14 pairs first occur in the first 14 slots.
   sql::Params many;
@@ -79,7 +82,10 @@ TEST(Translate, UniqueParamValuesDropRepeatedPairs) {
     many.push_back(slot("p" + std::to_string(i % 7), 3 * i, 3 * i + 2,
                         i % 2 ? sql::Type::Text : sql::Type::Int));
   gen::Values all = t.param_values(many);
-  EXPECT_EQ(t.unique_param_values(many), gen::Values(all.begin(), all.begin() + 14));
+  t.unique_param_values(many, out);
+  EXPECT_EQ(out, gen::Values(all.begin(), all.begin() + 14));
+  t.schema_values({{"a", sql::Type::Blob}, {"", sql::Type::Any}}, out);
+  EXPECT_EQ(out, (gen::Values{{"a", "Blob"}, {"_1", "Any"}}));
 }
 
 TEST(Text, FormatAndReplaceAll) {
@@ -118,6 +124,18 @@ TEST(Text, FormatRejectsMismatchedConversions) {
   EXPECT_THROW(gen::format("x", "y"), std::logic_error);
   EXPECT_THROW(gen::format("%d", 1), std::logic_error);
   EXPECT_THROW(gen::format("%021u", 1), std::logic_error);
+}
+
+// Short texts are copied by moves of fixed sizes: each length lands exactly,
+// without touching the characters around it.
+TEST(Text, CopiesTextsOfEveryLength) {
+  const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (std::size_t n = 0; n <= text.size(); ++n) {
+    std::string out(n + 2, '#');
+    char* end = gen::detail::copy(out.data() + 1, std::string_view(text).substr(0, n));
+    EXPECT_EQ(end - out.data(), static_cast<std::ptrdiff_t>(n + 1));
+    EXPECT_EQ(out, "#" + text.substr(0, n) + "#");
+  }
 }
 
 TEST(Printer, HandsTheTextOverInOrder) {

@@ -79,6 +79,38 @@ TEST_F(Tables, AlterChangesOneTableInPlace) {
   EXPECT_EQ(registry.get_schema("a"), table("a", {"i"}).schema);
 }
 
+// The registry knows which tables have distinct column names, "" counting
+// as a name, through every change of their columns; their lookups stop at
+// the first namesake, the others go on to find a second.
+TEST_F(Tables, KnowWhetherColumnNamesAreDistinct) {
+  struct Case {
+    const char* name;
+    std::initializer_list<const char*> columns;
+    bool distinct;
+  };
+  for (const Case& c : std::initializer_list<Case>{{"plain", {"a", "b", "c"}, true},
+                                                   {"cased", {"a", "B", "A"}, false},
+                                                   {"unnamed", {"", "x", ""}, false},
+                                                   {"one_unnamed", {"", "x"}, true},
+                                                   {"empty", {}, true}}) {
+    SCOPED_TRACE(c.name);
+    registry.add(table(c.name, c.columns));
+    EXPECT_EQ(registry.get(c.name).distinct, c.distinct);
+  }
+  EXPECT_EQ(message_of([&] { ra::schema::find(registry.get("cased"), "a"); }),
+            "RA.Schema.Error(_, \"duplicate attribute : a\")");
+  EXPECT_EQ(message_of([&] { ra::schema::find(registry.get("unnamed"), ""); }),
+            "RA.Schema.Error(_, \"duplicate attribute : \")");
+  registry.alter_add("plain", ra::attr("d", sql::Type::Text), {ra::schema::Position::Kind::First, ""});
+  registry.alter_rename("plain", "B", "e");
+  registry.alter_drop("plain", "a");
+  const ra::Table& plain = registry.get("plain");
+  EXPECT_TRUE(plain.distinct);
+  EXPECT_EQ(ra::schema::find(plain, "D"), ra::attr("d", sql::Type::Text));
+  EXPECT_EQ(ra::schema::find(plain, "e").name, "e");
+  EXPECT_EQ(message_of([&] { ra::schema::find(plain, "b"); }), "RA.Schema.Error(_, \"missing attribute : b\")");
+}
+
 TEST_F(Tables, DroppedNamesCanBeDefinedAgain) {
   registry.add(table("t", {"i"}));
   registry.drop("t");

@@ -750,6 +750,7 @@ TEST_F(Grammar, DataChangesOfSqliteAndMysql) {
       // Unnamed columns are counted before a value is paired with one by name.
       {"INSERT INTO unnamed VALUES (1)", "Failure(\"Expected 2 expressions in VALUES list, 1 provided\")"},
       {"INSERT INTO unnamed VALUES (1, 2)", "RA.Schema.Error(_, \"duplicate attribute : \")"},
+      {"SELECT \"\" FROM unnamed", "RA.Schema.Error(_, \"duplicate attribute : \")"},
       {"INSERT INTO test2 VALUES (1, 'a') ON CONFLICT (nope) DO NOTHING",
        "RA.Schema.Error(_, \"missing attribute : nope\")"},
       {"INSERT INTO test2 VALUES (1, 'a') ON DUPLICATE KEY UPDATE str = excluded.str",
@@ -984,6 +985,9 @@ TEST_F(Grammar, NamesMatchWhateverTheCaseOfTheirLetters) {
       {"SELECT * FROM q JOIN \"p\" USING (\"J\") WHERE P.j = ?", "j:Int k:Int i:Int | ?:Int@49 | Select false"},
       {"ALTER TABLE p ADD c TEXT AFTER j, DROP \"I\"", " |  | Alter \"p\""},
       {"SELECT * FROM P", "J:Int c:Text |  | Select false"},
+      // Each change of a table's columns is followed by its lookups.
+      {"ALTER TABLE p RENAME COLUMN c TO \"D\"", " |  | Alter \"p\""},
+      {"SELECT d, P.j FROM p WHERE D = ?", "D:Text J:Int | ?:Text@31 | Select false"},
       {"CREATE TABLE IF NOT EXISTS \"Q\" (z INT)", " |  | Create \"Q\""},
       {"SELECT * FROM Q", "k:Int j:Int |  | Select false"},
       {"DROP TABLE \"p\"", " |  | Drop \"p\""},
@@ -999,6 +1003,8 @@ TEST_F(Grammar, NamesMatchWhateverTheCaseOfTheirLetters) {
       {"CREATE TABLE \"Test\" (x INT)", "Failure(\"table Test already exists\")"},
       {"CREATE TABLE t1 (y TEXT)", "Failure(\"table t1 already exists\")"},
       {"SELECT a FROM twins", "RA.Schema.Error(_, \"duplicate attribute : a\")"},
+      {"SELECT twins.a FROM twins", "RA.Schema.Error(_, \"duplicate attribute : a\")"},
+      {"DELETE FROM twins WHERE a = 1", "RA.Schema.Error(_, \"duplicate attribute : a\")"},
       {"INSERT INTO twins (a) VALUES (1)", "RA.Schema.Error(_, \"duplicate attribute : a\")"},
       {"CREATE INDEX ti ON twins (a)", "RA.Schema.Error(_, \"duplicate attribute : a\")"},
       {"ALTER TABLE q ADD \"J\" TEXT", "RA.Schema.Error(_, \"Already has column J\")"},
