@@ -636,12 +636,15 @@ void infer_schema(std::span<const ResultColumn> columns, const Sources& sources,
 }
 
 bool test_singlerow(std::span<const ResultColumn> columns) {
-  return std::all_of(columns.begin(), columns.end(), [](const ResultColumn& c) {
+  // A plain loop: most lists stop at their first column, which std::all_of's
+  // unrolled search costs more for.
+  for (const ResultColumn& c : columns) {
     const auto* ec = std::get_if<ExprColumn>(&c);
     const Func* f = ec ? std::get_if<Func>(&ec->expr.node->kind) : nullptr;
     if (f && f->fn.annotated) f = std::get_if<Func>(&f->args.front().node->kind);
-    return f && f->fn.aggregate && f->args.size() <= 1;
-  });
+    if (!f || !f->fn.aggregate || f->args.size() > 1) return false;
+  }
+  return true;
 }
 
 namespace {
