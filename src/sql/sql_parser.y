@@ -702,8 +702,8 @@ trigger_body: trigger_statement SEMICOLON | trigger_body trigger_statement SEMIC
 // No WITH clause in a body (SQLite has none there either): after BEGIN, a
 // name is a FOR EACH ROW word.
 trigger_statement:
-    select_core ordering                 { pa::select_stmt(*ctx.env, take($1), {}, take($2)); }
-  | select_core compound_parts ordering  { pa::select_stmt(*ctx.env, take($1), take($2), take($3)); }
+    select_core ordering                 { pa::select_stmt(*ctx.env, std::move(*$1), {}, take($2)); }
+  | select_core compound_parts ordering  { pa::select_stmt(*ctx.env, std::move(*$1), *$2, take($3)); }
   | data_change
   | insert_row
   ;
@@ -1050,27 +1050,27 @@ drop_behavior_opt: %empty | CASCADE | RESTRICT ;
 // LIMIT come as one optional clause, spelled out after a SELECT block alone:
 // fewer empty rules to reduce per query.
 select_stmt:
-    select_core                          { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, {})); }
-  | select_core ordered                  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
-  | select_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($2), take($3))); }
-  | values_core ordering                 { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
-  | values_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($2), take($3))); }
+    select_core                          { $$ = ctx.keep(pa::select_stmt(*ctx.env, std::move(*$1), {}, {})); }
+  | select_core ordered                  { $$ = ctx.keep(pa::select_stmt(*ctx.env, std::move(*$1), {}, std::move(*$2))); }
+  | select_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, std::move(*$1), *$2, take($3))); }
+  | values_core ordering                 { $$ = ctx.keep(pa::select_stmt(*ctx.env, std::move(*$1), {}, take($2))); }
+  | values_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, std::move(*$1), *$2, take($3))); }
   | with_clause select_stmt              { ctx.ctes.end($1->first); pa::prepend(std::move($1->params), $2->params); $$ = $2; }
   ;
 
 // A query after INSERT's table: VALUES there are the INSERT's own rows.
 insert_query:
-    select_core                          { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, {})); }
-  | select_core ordered                  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
-  | select_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($2), take($3))); }
+    select_core                          { $$ = ctx.keep(pa::select_stmt(*ctx.env, std::move(*$1), {}, {})); }
+  | select_core ordered                  { $$ = ctx.keep(pa::select_stmt(*ctx.env, std::move(*$1), {}, std::move(*$2))); }
+  | select_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, std::move(*$1), *$2, take($3))); }
   | with_clause select_stmt              { ctx.ctes.end($1->first); pa::prepend(std::move($1->params), $2->params); $$ = $2; }
   ;
 
 compound_parts:
-    compound_op select_core                 { $$ = ctx.list_of<pa::Core>(take($2)); }
-  | compound_parts compound_op select_core  { $$ = ctx.append($1, take($3)); }
-  | compound_op values_core                 { $$ = ctx.list_of<pa::Core>(take($2)); }
-  | compound_parts compound_op values_core  { $$ = ctx.append($1, take($3)); }
+    compound_op select_core                 { $$ = ctx.list_of<pa::Core>(std::move(*$2)); }
+  | compound_parts compound_op select_core  { $$ = ctx.append($1, std::move(*$3)); }
+  | compound_op values_core                 { $$ = ctx.list_of<pa::Core>(std::move(*$2)); }
+  | compound_parts compound_op values_core  { $$ = ctx.append($1, std::move(*$3)); }
   ;
 
 values_core: VALUES value_rows  { $$ = ctx.keep(pa::values_core(*ctx.env, *$2)); } ;
@@ -1106,13 +1106,13 @@ cte_as: AS | AS IDENT { expect($2, "materialized"); } | AS NOT IDENT { expect($3
 // Once the first part of a compound query is read, the table is visible
 // to the parts after it, which may read it (WITH RECURSIVE).
 cte_body:
-    select_core           { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, {})); }
-  | select_core ordered   { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
-  | values_core ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
+    select_core           { $$ = ctx.keep(pa::select_stmt(*ctx.env, std::move(*$1), {}, {})); }
+  | select_core ordered   { $$ = ctx.keep(pa::select_stmt(*ctx.env, std::move(*$1), {}, std::move(*$2))); }
+  | values_core ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, std::move(*$1), {}, take($2))); }
   | select_core { ctx.ctes.open($1->schema); } compound_parts ordering
-      { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($3), take($4))); }
+      { $$ = ctx.keep(pa::select_stmt(*ctx.env, std::move(*$1), *$3, take($4))); }
   | values_core { ctx.ctes.open($1->schema); } compound_parts ordering
-      { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($3), take($4))); }
+      { $$ = ctx.keep(pa::select_stmt(*ctx.env, std::move(*$1), *$3, take($4))); }
   | with_clause select_stmt  { ctx.ctes.end($1->first); pa::prepend(std::move($1->params), $2->params); $$ = $2; }
   ;
 
@@ -1135,11 +1135,11 @@ compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
 // table without an alias, the most frequent: no from_source to reduce.
 select_core:
     select_kw columns from_table { ctx.enter_from($1, $3, nullptr); } filters
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, take($3), {}, take_opt($5.where), take($5.grouping))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, std::move(*$3), {}, take_opt($5.where), take($5.grouping))); }
   | select_kw columns from_other { ctx.enter_from($1, $3, nullptr); } filters
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, take($3), {}, take_opt($5.where), take($5.grouping))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, std::move(*$3), {}, take_opt($5.where), take($5.grouping))); }
   | select_kw columns from_source join_sources { ctx.enter_from($1, $3, $4); } filters
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, take($3), take($4), take_opt($6.where), take($6.grouping))); }
+      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, std::move(*$3), std::move(*$4), take_opt($6.where), take($6.grouping))); }
   | select_kw columns filters
       { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, *$2, take_opt($3.where), take($3.grouping))); }
   ;
@@ -1223,21 +1223,21 @@ table_source:
 // A query in parentheses that is a SELECT block alone is taken as one, as
 // it always was; the other forms of a query are spelled out after it.
 query_source:
-    LPAREN select_core RPAREN   { $$ = ctx.keep(pa::subquery_source(take($2))); }
+    LPAREN select_core RPAREN   { $$ = ctx.keep(pa::subquery_source(std::move(*$2))); }
   | LPAREN select_core compound_parts ordering RPAREN
-      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), take($3), take($4)))); }
+      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, std::move(*$2), *$3, take($4)))); }
   | LPAREN select_core ORDER BY order_items RPAREN
-      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {*$5, std::nullopt}))); }
+      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, std::move(*$2), {}, {*$5, std::nullopt}))); }
   | LPAREN select_core limit_t RPAREN
-      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {{}, take($3)}))); }
+      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, std::move(*$2), {}, {{}, take($3)}))); }
   | LPAREN select_core ORDER BY order_items limit_t RPAREN
-      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {*$5, take($6)}))); }
+      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, std::move(*$2), {}, {*$5, take($6)}))); }
   | LPAREN values_core ordering RPAREN
-      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, take($3)))); }
+      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, std::move(*$2), {}, take($3)))); }
   | LPAREN values_core compound_parts ordering RPAREN
-      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), take($3), take($4)))); }
+      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, std::move(*$2), *$3, take($4)))); }
   | LPAREN with_clause select_stmt RPAREN
-      { ctx.ctes.end($2->first); pa::prepend(std::move($2->params), $3->params); $$ = ctx.keep(pa::subquery_source(take($3))); }
+      { ctx.ctes.end($2->first); pa::prepend(std::move($2->params), $3->params); $$ = ctx.keep(pa::subquery_source(std::move(*$3))); }
   ;
 
 join_sources:
