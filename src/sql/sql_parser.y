@@ -605,10 +605,10 @@ update_head:
 // it always was: a failure there points at the ")".
 insert_row:
     insert_cmd table_name VALUES LPAREN exprs RPAREN
-      { $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, std::nullopt, $5), $2, std::nullopt}); }
+      { $$ = ctx.keep_result([&] { return pa::InsertRow{pa::insert_values(*ctx.env, $2, std::nullopt, $5), $2, std::nullopt}; }); }
   | insert_cmd table_name ident_sequence VALUES LPAREN exprs RPAREN
       { std::optional<std::vector<std::string>> columns = take_opt($3);
-        $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, columns, $6), $2, std::move(columns)}); }
+        $$ = ctx.keep_result([&] { return pa::InsertRow{pa::insert_values(*ctx.env, $2, columns, $6), $2, std::move(columns)}; }); }
   ;
 
 more_rows:
@@ -1126,9 +1126,9 @@ ordering:
   ;
 
 ordered:
-    ORDER BY order_items          { $$ = ctx.keep(pa::Ordering{*$3, std::nullopt}); }
-  | limit_t                       { $$ = ctx.keep(pa::Ordering{{}, take($1)}); }
-  | ORDER BY order_items limit_t  { $$ = ctx.keep(pa::Ordering{*$3, take($4)}); }
+    ORDER BY order_items          { $$ = ctx.keep_result([&] { return pa::Ordering{*$3, std::nullopt}; }); }
+  | limit_t                       { $$ = ctx.keep_result([&] { return pa::Ordering{{}, take($1)}; }); }
+  | ORDER BY order_items limit_t  { $$ = ctx.keep_result([&] { return pa::Ordering{*$3, take($4)}; }); }
   ;
 
 compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
