@@ -457,11 +457,10 @@ input:
       { pa::query_statement(*$1, *ctx.result); }
   | data_change EOF
   | insert_row EOF
-      { *ctx.result = std::move($1->result); }
   | with_clause data_change EOF
       { pa::prepend(std::move($1->params), $2->params); }
   | with_clause insert_row EOF
-      { pa::prepend(std::move($1->params), $2->result.params); *ctx.result = std::move($2->result); }
+      { pa::prepend(std::move($1->params), $2->result->params); }
   | statement EOF
   ;
 
@@ -606,10 +605,10 @@ update_head:
 // it always was: a failure there points at the ")".
 insert_row:
     insert_cmd table_name VALUES LPAREN exprs RPAREN
-      { $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, std::nullopt, $5), $2, std::nullopt}); }
+      { $$ = ctx.keep(pa::InsertRow{ctx.result_of(pa::insert_values(*ctx.env, $2, std::nullopt, $5)), $2, std::nullopt}); }
   | insert_cmd table_name ident_sequence VALUES LPAREN exprs RPAREN
       { std::optional<std::vector<std::string>> columns = take_opt($3);
-        $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, columns, $6), $2, std::move(columns)}); }
+        $$ = ctx.keep(pa::InsertRow{ctx.result_of(pa::insert_values(*ctx.env, $2, columns, $6)), $2, std::move(columns)}); }
   ;
 
 more_rows:
