@@ -282,13 +282,21 @@ std::size_t Splitter::closing_quote(std::size_t open) {
   }
 }
 
+template <class Class>
+std::size_t Splitter::skip(std::size_t from, Class in_class) {
+  for (;;) {
+    // The NUL after the input read so far is of no class.
+    const char* p = buf_.data() + pos_;
+    while (in_class(p[from])) ++from;
+    if (from < filled_ - pos_ || !have(from + 1)) return from;
+  }
+}
+
 bool Splitter::at_trigger_start() {
-  if (chars::to_lower(at(0)) != 'c') return false;  // the usual case, decided at once
   std::size_t i = 0;
   auto word = [&] {
-    while (have(i + 1) && is_space(at(i))) ++i;
-    std::size_t start = i;
-    while (have(i + 1) && is_ident_char(at(i))) ++i;
+    std::size_t start = skip(i, is_space);
+    i = skip(start, is_ident_char);
     return view(start, i - start);
   };
   if (!is_word(word(), "create")) return false;
@@ -298,7 +306,8 @@ bool Splitter::at_trigger_start() {
 }
 
 Splitter::Extent Splitter::statement_extent() {
-  const bool trigger = at_trigger_start();
+  // Most statements are decided by their first letter, without a call.
+  const bool trigger = chars::to_lower(at(0)) == 'c' && at_trigger_start();
   const char* stops = trigger ? stops_in_trigger : stops_in_statement;
   int depth = 0;         // BEGIN and CASE of a trigger body not yet closed by END
   std::size_t body = 0;  // where the body's BEGIN is
@@ -350,7 +359,7 @@ Splitter::Extent Splitter::statement_extent() {
         break;
       default: {  // a name, in a trigger
         std::size_t start = i;
-        while (have(i + 1) && is_ident_char(at(i))) ++i;
+        i = skip(i, is_ident_char);
         std::string_view name = view(start, i - start);
         if (is_word(name, "begin")) {
           if (depth++ == 0) body = start;

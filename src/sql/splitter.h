@@ -91,8 +91,9 @@ class Splitter {
   // false when it is too short to be one.
   bool statement(Piece& piece, Rows rows);
   Extent statement_extent();
-  // Whether the statement at the current position is CREATE [TEMP|TEMPORARY]
-  // TRIGGER, whose BEGIN ... END body holds ";" that do not end it.
+  // Whether the statement at the current position, which starts with a C,
+  // is CREATE [TEMP|TEMPORARY] TRIGGER, whose BEGIN ... END body holds ";"
+  // that do not end it.
   bool at_trigger_start();
   // The offset of the quote that closes the one at `open`, or npos.
   std::size_t closing_quote(std::size_t open);
@@ -110,6 +111,10 @@ class Splitter {
   std::size_t find(std::string_view s, std::size_t from);
   // The same for the first byte of `stops` (no NUL among them).
   std::size_t find_any(const char* stops, std::size_t from);
+  // Offset of the first byte at or after `from` that is not `in_class`
+  // (which the NUL is not), or of the end of the input.
+  template <class Class>
+  std::size_t skip(std::size_t from, Class in_class);
   char at(std::size_t i) const { return buf_[pos_ + i]; }
   std::string_view view(std::size_t from, std::size_t n) const {
     return std::string_view(buf_).substr(pos_ + from, n);

@@ -1,5 +1,6 @@
 #include "sql/sql_lexer.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -53,9 +54,9 @@ struct Key {
   }
   bool operator==(const Key&) const = default;
 
-  // The first word of the key of a word of up to 8 characters, whose other
-  // two words are zero: most names and keywords.
-  static std::uint64_t short_of(const char* s, std::size_t n, const char* end) {
+  // The eight bytes at `s`, of which the first `n` (up to 8) are a word's,
+  // as memory holds them; zero past the text's end at `end`.
+  static std::uint64_t first_bytes(const char* s, std::size_t n, const char* end) {
     std::uint64_t w;
     if (end - s >= 8) {
       std::memcpy(&w, s, 8);
@@ -65,7 +66,15 @@ struct Key {
       for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>(s[i]);
       std::memcpy(&w, b, 8);
     }
-    return (w | fold_bits) & kept[n][0];
+    return w;
+  }
+  // The first word of the key of a word of up to 8 characters, whose other
+  // two words are zero (most names and keywords), from its first_bytes.
+  static std::uint64_t short_of(std::uint64_t bytes, std::size_t n) { return (bytes | fold_bits) & kept[n][0]; }
+  // Whether that word's characters are their own key: none is an upper-case
+  // letter, nor a '_'.
+  static bool folds_to_itself(std::uint64_t bytes, std::size_t n) {
+    return (bytes & kept[n][0]) == short_of(bytes, n);
   }
 
  private:
@@ -281,16 +290,11 @@ Pairs keyword_list() {
   return p;
 }
 
-// Per byte: whether it may continue an identifier (letter, digit, '_'), and
-// whether it is an upper-case letter; one look-up gives both.
-constexpr unsigned char ident_char = 1;
-constexpr unsigned char upper_case = 2;
-constexpr std::array<unsigned char, 256> ident_class = [] {
-  std::array<unsigned char, 256> t{};
-  for (int c = 0; c < 256; ++c) {
-    char ch = static_cast<char>(c);
-    if (is_ident_char(ch)) t[c] = ident_char | (to_lower(ch) != ch ? upper_case : 0);
-  }
+// Per byte: whether a word may start with it (a letter or '_'), in one
+// look-up.
+constexpr std::array<bool, 256> word_start = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[c] = is_letter(static_cast<char>(c)) || c == '_';
   return t;
 }();
 
@@ -342,15 +346,28 @@ void Lexer::reset(const std::string& text) {
   paren_depth_ = 0;
   ignoring_ = false;
   values_calls_ = false;
-  previous_ = before_previous_ = TOK_EOF;
+  previous_ = before_paren_ = TOK_EOF;
   after_order_by_ = after_select_ = contextual_ = false;
-  if (!kept_.empty()) kept_.clear();  // mostly empty: names in lower case are viewed
-  if (!placeholders_.empty()) placeholders_.clear();
+  placeholder_count_ = 0;
+  // Mostly empty: names in lower case are viewed, placeholders kept in place.
+  if (!kept_.empty() || !more_placeholders_.empty()) drop_kept();
+}
+
+void Lexer::drop_kept() {
+  kept_.clear();
+  more_placeholders_.clear();
 }
 
 std::string_view Lexer::keep(std::string s) { return kept_.emplace_back(std::move(s)); }
 
-sql_parser::PlaceholderRef Lexer::keep(parser_actions::Placeholder p) { return {&placeholders_.emplace_back(p)}; }
+sql_parser::PlaceholderRef Lexer::keep(parser_actions::Placeholder p) {
+  if (placeholder_count_ == first_placeholders_.size()) return keep_more(p);
+  return {&(first_placeholders_[placeholder_count_++] = p)};
+}
+
+sql_parser::PlaceholderRef Lexer::keep_more(parser_actions::Placeholder p) {
+  return {&more_placeholders_.emplace_back(p)};
+}
 
 parser_utils::Position Lexer::position() const {
   return {line_, static_cast<int>(cur_ - line_start_), std::string(lexeme_, cur_),
@@ -372,6 +389,12 @@ void Lexer::error(std::string_view message) {
   throw ParseError(std::string(message));
 }
 
+bool Lexer::word_here() const {
+  // cur_[1] is at most the NUL at end_.
+  char c = *cur_;
+  return word_start[static_cast<unsigned char>(c)] && !(cur_[1] == '\'' && quote_prefix(c));
+}
+
 Token Lexer::rule_main(Value& value) {
   // Spaces and a word: most tokens. This path calls nothing but the rare
   // paths of a word, so that it saves and restores no registers; the rest
@@ -384,12 +407,12 @@ Token Lexer::rule_main(Value& value) {
 Token Lexer::rule_other(Value& value) {
   // Every path ends in a return or a tail call, so that this one saves no
   // registers either; blanks and comments loop in past_blanks.
-  if (at_end()) {
-    match(0);
-    return TOK_EOF;
-  }
   char c = *cur_;
   switch (c) {
+    case '\0':  // the NUL at end_, or one of the text's own
+      if (!at_end()) return literal(value);
+      match(0);
+      return TOK_EOF;
     case '\t':
     case '\r':
     case '\n':
@@ -397,6 +420,7 @@ Token Lexer::rule_other(Value& value) {
       return past_blanks(value);
     case '(':
       match(1);
+      before_paren_ = previous_;
       if (++paren_depth_ > max_paren_depth) nested_too_deep();
       return TOK_LPAREN;
     case ')':
@@ -477,38 +501,36 @@ Token Lexer::past_blanks(Value& value) {
 }
 
 Token Lexer::identifier_or_keyword(Value& value) {
-  const char* p = cur_;
-  unsigned classes = 0;  // of all the word's characters
+  const char* p = cur_ + 1;  // past the word's start, which word_here saw
   // No bound check: the NUL at end_ is no identifier character.
-  while (unsigned c = ident_class[static_cast<unsigned char>(*p)]) {
-    classes |= c;
-    ++p;
-  }
+  while (is_ident_char(*p)) ++p;
   std::size_t n = static_cast<std::size_t>(p - cur_);
   match(n);
-  if (n > 8) return long_word(value, classes);
-  if (const KeywordTable::Entry* k = keywords_.find_short(Key::short_of(lexeme_, n, end_)))
+  if (n > 8) return long_word(value);
+  const std::uint64_t bytes = Key::first_bytes(lexeme_, n, end_);
+  if (const KeywordTable::Entry* k = keywords_.find_short(Key::short_of(bytes, n)))
     return keyword_token(*k, value, contextual_);
-  return name(value, classes);
-}
-
-Token Lexer::long_word(Value& value, unsigned classes) {
-  std::size_t n = static_cast<std::size_t>(cur_ - lexeme_);
-  if (const KeywordTable::Entry* k = n <= Key::longest ? keywords_.find(Key::of(lexeme_, n, end_)) : nullptr)
-    return keyword_token(*k, value, contextual_);
-  return name(value, classes);
-}
-
-Token Lexer::name(Value& value, unsigned classes) {
-  // A name already in lower case is viewed where it stands.
-  if (!(classes & upper_case)) {
+  // The common name, in lower case and without '_', is viewed at once.
+  if (Key::folds_to_itself(bytes, n)) {
     value.text = std::string_view(lexeme_, cur_);
     return TOK_IDENT;
   }
-  return lower_case_name(value);
+  return name(value);
 }
 
-Token Lexer::lower_case_name(Value& value) {
+Token Lexer::long_word(Value& value) {
+  std::size_t n = static_cast<std::size_t>(cur_ - lexeme_);
+  if (const KeywordTable::Entry* k = n <= Key::longest ? keywords_.find(Key::of(lexeme_, n, end_)) : nullptr)
+    return keyword_token(*k, value, contextual_);
+  return name(value);
+}
+
+Token Lexer::name(Value& value) {
+  // A name already in lower case is viewed where it stands.
+  if (std::none_of(lexeme_, cur_, [](char ch) { return to_lower(ch) != ch; })) {
+    value.text = std::string_view(lexeme_, cur_);
+    return TOK_IDENT;
+  }
   std::string lower(lexeme_, cur_);
   for (char& ch : lower) ch = to_lower(ch);
   value.text = keep(std::move(lower));
@@ -561,7 +583,7 @@ Token Lexer::placeholder(Value& value) {
     error("ruleMain");
   }
   const char* p = cur_ + 2;
-  while (ident_class[static_cast<unsigned char>(*p)]) ++p;  // up to the NUL at end_ at most
+  while (is_ident_char(*p)) ++p;  // up to the NUL at end_ at most
   match(static_cast<std::size_t>(p - cur_));
   std::string_view name(lexeme_ + 1, static_cast<std::size_t>(cur_ - lexeme_ - 1));
   value.param = keep(parser_actions::Placeholder{name, {offset(lexeme_), offset(cur_)}});
@@ -668,7 +690,7 @@ const char* Lexer::after_blanks(const char* p) const {
 
 Token Lexer::keyword_at(const char*& p) const {
   const char* start = p;
-  while (p < end_ && ident_class[static_cast<unsigned char>(*p)]) ++p;
+  while (p < end_ && is_ident_char(*p)) ++p;
   std::size_t n = static_cast<std::size_t>(p - start);
   const KeywordTable::Entry* k = n <= Key::longest ? keywords_.find(Key::of(start, n, end_)) : nullptr;
   return k ? k->keyword.kind : TOK_IDENT;
@@ -716,7 +738,7 @@ bool Lexer::changes_data() const {
          first == TOK_WITH;
 }
 
-bool Lexer::starts_with_clause(Token before, Token before_that) const {
+bool Lexer::starts_with_clause(Token before) const {
   // No statement started with "with" before.
   if (before == TOK_EOF) return true;
   // Elsewhere "with" followed by a name was a column and its type, or a
@@ -727,7 +749,7 @@ bool Lexer::starts_with_clause(Token before, Token before_that) const {
   if (!name_follows()) return false;
   switch (before) {
     case TOK_LPAREN:
-      return before_that != TOK_IDENT && before_that != TOK_ADD && before_that != TOK_COLUMN;
+      return before_paren_ != TOK_IDENT && before_paren_ != TOK_ADD && before_paren_ != TOK_COLUMN;
     case TOK_AS:
       return paren_depth_ == 0;
     case TOK_IDENT:
@@ -738,7 +760,7 @@ bool Lexer::starts_with_clause(Token before, Token before_that) const {
   }
 }
 
-Token Lexer::context_keyword(std::string_view w, Token before, Token before_that) {
+Token Lexer::context_keyword(std::string_view w, Token before) {
   struct Word {
     Token after;
     std::string_view word;
@@ -752,7 +774,7 @@ Token Lexer::context_keyword(std::string_view w, Token before, Token before_that
       {TOK_DROP, "schema", TOK_DATABASE},
   };
   if (w == "is" && ends_operand(before) && operand_follows()) return previous_ = TOK_IS;
-  if (w == "with" && starts_with_clause(before, before_that)) return previous_ = TOK_WITH;
+  if (w == "with" && starts_with_clause(before)) return previous_ = TOK_WITH;
   // After a call: a name there was an alias, never followed by "(" or a name.
   if (before == TOK_RPAREN && w == "filter" && char_follows('(')) return previous_ = TOK_FILTER;
   if (before == TOK_RPAREN && w == "over" && (char_follows('(') || name_follows()))

@@ -3,6 +3,7 @@
 // positions, and what a failure report needs to know about where it stands.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -75,8 +76,6 @@ class Lexer {
   // Inline up to the words it may change, once per token.
   Token in_context(Token t, const Value& value) {
     Token before = previous_;
-    Token before_that = before_previous_;
-    before_previous_ = previous_;
     previous_ = t;
     // Most tokens are none of the words below.
     if (!contextual_) return t;
@@ -85,7 +84,7 @@ class Lexer {
     if (t == TOK_SELECT) after_select_ = true;
     if (t == TOK_VALUES && values_calls_) return previous_ = TOK_VALUES_CALL;
     if (t != TOK_IDENT) return t;
-    return context_keyword(value.text, before, before_that);
+    return context_keyword(value.text, before);
   }
 
  private:
@@ -100,8 +99,9 @@ class Lexer {
   }
   // Counts the line feed just matched.
   void advance_line();
-  // The character after the current one, or '\0' at the end of the text.
-  char next() const { return cur_ + 1 < end_ ? cur_[1] : '\0'; }
+  // The character after the current one, which is before end_: at most the
+  // NUL at end_.
+  char next() const { return cur_[1]; }
   [[noreturn]] void error(std::string_view message);
   // Spaces, the most common characters between tokens, in one run; the
   // token after them starts its own lexeme. The NUL at end_ ends the run;
@@ -112,11 +112,8 @@ class Lexer {
     cur_ = blank;
   }
   // Whether a word starts at the current position; x'..' and n'..' do not.
-  // cur_[1] is at most the NUL at end_.
-  bool word_here() const {
-    char c = *cur_;
-    return (chars::is_letter(c) || c == '_') && !(cur_[1] == '\'' && quote_prefix(c));
-  }
+  // Defined, and used, in sql_lexer.cpp, beside the table it reads.
+  inline bool word_here() const;
   // Whether `c` before a quote makes a blob (x'..') or a text (n'..').
   static bool quote_prefix(char c) { return c == 'x' || c == 'X' || c == 'n' || c == 'N'; }
   // Everything but spaces and a word: other blanks, comments, punctuation,
@@ -125,15 +122,15 @@ class Lexer {
   // Blanks and comments from the current position, then the token after them.
   Token past_blanks(Value& value);
 
-  // Inline into rule_main, once per word: defined, and used, in sql_lexer.cpp.
+  // Inline into rule_main, once per word (where word_here() holds): defined,
+  // and used, in sql_lexer.cpp.
   // What calls anything is out of line, so that the common path of a word
   // needs no registers saved: the key of a word of more than 8 characters
-  // (long_word) and the lower-case copy of a name (lower_case_name).
+  // (long_word) and a name that may need folding (name).
   [[gnu::always_inline]] inline Token identifier_or_keyword(Value& value);
-  Token long_word(Value& value, unsigned classes);
-  // The name just matched, whose characters are of `classes`.
-  [[gnu::always_inline]] inline Token name(Value& value, unsigned classes);
-  Token lower_case_name(Value& value);
+  Token long_word(Value& value);
+  // The name just matched, in lower case.
+  Token name(Value& value);
   // The tokens rule_other leaves to others: out of line, so that it makes
   // no calls but tail calls (and saves no registers).
   [[gnu::noinline]] Token number(Value& value);
@@ -143,9 +140,9 @@ class Lexer {
   [[gnu::noinline]] Token numbered_placeholder(Value& value);
   // x'..', n'..' or a number; any other character fails.
   [[gnu::noinline]] Token literal(Value& value);
-  // The keyword the name `w` (in lower case) is after the tokens `before` and
-  // `before_that`, or IDENT.
-  Token context_keyword(std::string_view w, Token before, Token before_that);
+  // The keyword the name `w` (in lower case) is after the token `before`, or
+  // IDENT.
+  Token context_keyword(std::string_view w, Token before);
   // Whether `t` may end an operand, and whether one starts after the
   // current lexeme: "is" between them is the operator IS, a name elsewhere.
   static bool ends_operand(Token t);
@@ -160,9 +157,8 @@ class Lexer {
   bool char_follows(char c) const;
   bool word_follows(std::string_view word) const;
   bool name_follows() const;
-  // Whether "with" starts a WITH clause after the tokens `before` and
-  // `before_that`.
-  bool starts_with_clause(Token before, Token before_that) const;
+  // Whether "with" starts a WITH clause after the token `before`.
+  bool starts_with_clause(Token before) const;
   // The keyword the statement's first token is, IDENT for any other token:
   // read again where needed, which is seldom.
   Token first_word() const;
@@ -177,8 +173,12 @@ class Lexer {
   std::string_view keep(std::string s);
   // Out of line, like the tokens rule_other leaves to others.
   [[noreturn]] static void nested_too_deep();
-  // `p` kept until the next reset, for the grammar's value of its token.
+  // `p` kept until the next reset, for the grammar's value of its token;
+  // past the first placeholders, in the deque (out of line).
   sql_parser::PlaceholderRef keep(parser_actions::Placeholder p);
+  [[gnu::noinline]] sql_parser::PlaceholderRef keep_more(parser_actions::Placeholder p);
+  // Empties the deques of the last text, out of reset's common path.
+  [[gnu::noinline]] void drop_kept();
   void line_comment();
   void bracketed_comment();
 
@@ -192,7 +192,9 @@ class Lexer {
   bool ignoring_ = false;
   bool values_calls_ = false;
   Token previous_ = Token::TOK_EOF;  // the last token given to the grammar
-  Token before_previous_ = Token::TOK_EOF;
+  // The token before the last "(", noted as it is read: the one word that
+  // looks two tokens back needs no second token kept at every token.
+  Token before_paren_ = Token::TOK_EOF;
   bool after_order_by_ = false;      // an ORDER BY came before in the statement
   bool after_select_ = false;        // so did a SELECT
   // The last token is a word in_context looks at: BY, SELECT, VALUES or a
@@ -201,7 +203,12 @@ class Lexer {
   const error::Log& log_;
   const KeywordTable& keywords_;
   std::deque<std::string> kept_;  // texts that are not as written: folded or undoubled
-  std::deque<parser_actions::Placeholder> placeholders_;  // of the text's placeholder tokens
+  // The text's placeholder tokens: the first ones in place, which spares
+  // most statements the deque's bookkeeping; the rest in the deque. Neither
+  // moves what it holds.
+  std::array<parser_actions::Placeholder, 16> first_placeholders_{};
+  std::size_t placeholder_count_ = 0;
+  std::deque<parser_actions::Placeholder> more_placeholders_;
 };
 
 // The token source of the grammar: rule_main, with every token but the end

@@ -8,6 +8,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 
 // Lexer errors logged by the lexers of these tests.
 std::string logged;
@@ -47,6 +48,18 @@ sql::ParamId first_param(const std::string& text) {
   return read_first_value(text, [](const sql_lexer::Value& v) { return parser_actions::param_id(v.param); });
 }
 
+// What the grammar is given for `text` up to its end: each token's kind,
+// with its lexeme.
+std::vector<std::pair<sql_lexer::Token, std::string>> grammar_tokens(const std::string& text) {
+  sql_lexer::Lexer lexer(log_to_string);
+  lexer.reset(text);
+  sql_lexer::Value value;
+  std::vector<std::pair<sql_lexer::Token, std::string>> out;
+  for (sql_lexer::Token t; (t = sql_lexer::parse_rule(lexer, value)) != TOK_EOF;)
+    out.emplace_back(t, lexer.position().token);
+  return out;
+}
+
 TEST(Lexer, LongestMatchDecidesBetweenTokens) {
   struct Case {
     const char* text;
@@ -62,6 +75,11 @@ TEST(Lexer, LongestMatchDecidesBetweenTokens) {
        {TOK_EQUAL, TOK_EXCL, TOK_TILDE, TOK_PLUS, TOK_MINUS, TOK_ASTERISK, TOK_NUM_DIV_OP,
         TOK_NUM_DIV_OP, TOK_NUM_BINARY_OP, TOK_NUM_CMP_OP, TOK_NUM_CMP_OP, TOK_NUM_CMP_OP,
         TOK_NUM_BINARY_OP, TOK_LPAREN, TOK_RPAREN, TOK_COMMA, TOK_DOT}},
+      // The text may end after a character that starts a longer token.
+      {"a<", {TOK_IDENT, TOK_NUM_CMP_OP}},
+      {"a-", {TOK_IDENT, TOK_MINUS}},
+      {"a/", {TOK_IDENT, TOK_NUM_DIV_OP}},
+      {"a|", {TOK_IDENT, TOK_NUM_BINARY_OP}},
       {"a--b\nc", {TOK_IDENT, TOK_IDENT}},
       {"a#b\nc //d", {TOK_IDENT, TOK_IDENT}},
       {"/* x\n */ SELECT 1", {TOK_SELECT, TOK_INTEGER}},
@@ -92,6 +110,13 @@ TEST(Lexer, PayloadsKeepOrFoldCase) {
   EXPECT_EQ(first_text("x'0A'"), "0A");
   EXPECT_EQ(first_text("[a]]b]"), "a");
   EXPECT_EQ(first_text("_Rowid_"), "_rowid_");
+  // Short and long names, near the end of the text and before more of it.
+  for (const char* rest : {"", " FROM t"}) {
+    SCOPED_TRACE(rest);
+    EXPECT_EQ(first_text("user_id"s + rest), "user_id");
+    EXPECT_EQ(first_text("Ab9"s + rest), "ab9");
+    EXPECT_EQ(first_text("parent_Name_2"s + rest), "parent_name_2");
+  }
   // Keywords that may be names carry their lexeme, folded.
   EXPECT_EQ(first_text("Count"), "count");
   EXPECT_EQ(first_text("YEAR"), "year");
@@ -103,12 +128,47 @@ TEST(Lexer, PlaceholdersCoverTheirPrefix) {
   EXPECT_EQ(first_param("  ?"), (sql::ParamId{std::nullopt, {2, 3}}));
 }
 
+// Every placeholder of a long list stays as lexed until the next reset,
+// however many the statement has, and the next text starts with none.
+TEST(Lexer, ManyPlaceholdersStayUntilTheNextReset) {
+  sql_lexer::Lexer lexer(log_to_string);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const int count = round == 0 ? 40 : 3;
+    std::string text;
+    std::vector<sql::ParamId> expected;
+    for (int i = 0; i < count; ++i) {
+      std::size_t at = text.size();
+      if (i % 2 == 0) {
+        text += "?,";
+        expected.push_back({std::nullopt, {at, at + 1}});
+      } else {
+        std::string name = "p" + std::to_string(i);
+        text += "@" + name + ",";
+        expected.push_back({name, {at, at + 1 + name.size()}});
+      }
+    }
+    lexer.reset(text);
+    std::vector<sql_lexer::Value> values;
+    for (sql_lexer::Value value;;) {
+      sql_lexer::Token kind = lexer.rule_main(value);
+      if (kind == TOK_EOF) break;
+      if (kind == TOK_PARAM) values.push_back(value);
+    }
+    std::vector<sql::ParamId> seen;
+    for (const sql_lexer::Value& v : values) seen.push_back(parser_actions::param_id(v.param));
+    EXPECT_EQ(seen, expected);
+  }
+}
+
 TEST(Lexer, MalformedInputIsLoggedAndFails) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* logged;
   };
   const Case cases[] = {
+      // A NUL of the text's own is no end of it.
+      {"a \0 b"s, "Lexer error : ruleMain\n"},
       {"@1", "Lexer error : ruleMain\n"},       {": x", "Lexer error : ruleMain\n"},
       {"a $ b", "Lexer error : ruleMain\n"},    {"$a", "Lexer error : ruleMain\n"},
       {"\xc3\xa9", "Lexer error : ruleMain\n"}, {"[a]]", "Lexer error : ruleMain\n"},
@@ -175,14 +235,35 @@ TEST(Lexer, ContextWordsSeeTheStatementsFirstWord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    sql_lexer::Lexer lexer(log_to_string);
-    const std::string text = c.text;
-    lexer.reset(text);
-    sql_lexer::Value value;
-    std::vector<sql_lexer::Token> kinds;
-    for (sql_lexer::Token t; (t = sql_lexer::parse_rule(lexer, value)) != TOK_EOF;) kinds.push_back(t);
-    ASSERT_GE(kinds.size(), 2u);
-    EXPECT_EQ(kinds[kinds.size() - 2], c.last);
+    const auto tokens = grammar_tokens(c.text);
+    ASSERT_GE(tokens.size(), 2u);
+    EXPECT_EQ(tokens[tokens.size() - 2].first, c.last);
+  }
+}
+
+// "with" after "(" starts a WITH clause unless the "(" opens a table's
+// columns: after the table's name, ADD or COLUMN, read at the "(" itself
+// however deep the parentheses nest.
+TEST(Lexer, WithAfterAParenthesisLooksAtTheTokenBeforeIt) {
+  struct Case {
+    const char* text;
+    sql_lexer::Token with;  // the kind of the "with" token
+  };
+  const Case cases[] = {
+      {"CREATE TABLE t (with x INT)", TOK_IDENT},
+      {"ALTER TABLE t ADD (with x INT)", TOK_IDENT},
+      {"ALTER TABLE t ADD COLUMN (with x INT)", TOK_IDENT},
+      {"SELECT * FROM (with q AS (SELECT 1) SELECT * FROM q)", TOK_WITH},
+      {"SELECT * FROM ((with q AS (SELECT 1) SELECT * FROM q))", TOK_WITH},
+      {"SELECT f(a) IN (with q AS (SELECT 1) SELECT * FROM q)", TOK_WITH},
+      {"CREATE TABLE t (a INT CHECK (a IN (1)), b INT, (with x INT))", TOK_WITH},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<sql_lexer::Token> with;
+    for (const auto& [kind, lexeme] : grammar_tokens(c.text))
+      if (lexeme == "with") with.push_back(kind);
+    EXPECT_EQ(with, std::vector<sql_lexer::Token>{c.with});
   }
 }
 
