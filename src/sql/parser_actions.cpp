@@ -293,7 +293,7 @@ Result insert_more(const Env& env, InsertRow first, std::span<const std::span<co
                    const InsertTail& tail) {
   const ra::Table& t = env.tables.get(first.table);
   Targets targets = targets_of(t, first.columns);
-  sql::Params params = std::move(first.result.params);
+  sql::Params params = std::move(first.result->params);
   for (std::span<const Expr> row : more) params_of_row(env, targets, row, params);
   return finish_insert(env, t, first.table, std::move(params), tail);
 }

@@ -220,7 +220,7 @@ Result insert_values(const Env& env, std::string_view table, const std::optional
 // INSERT ... VALUES (...) with its first row typed, and what the statement
 // names.
 struct InsertRow {
-  Result result;
+  Result* result;  // the parse's, the statement's as far as its first row
   std::string_view table;
   std::optional<std::vector<std::string>> columns;
 };

@@ -276,6 +276,12 @@ struct ParseContext {
   // blocks, queries and sources, which are large to move.
   template <class F>
   auto* keep_result(F&& make) { return values.make_result(std::forward<F>(make)); }
+  // A data change's result, made the parse's at once rather than kept among
+  // the values and moved there once the statement ends.
+  parser_actions::Result* result_of(parser_actions::Result r) {
+    *result = std::move(r);
+    return result;
+  }
   // Drops the values of the statement parsed.
   void clear_values() {
     exprs.clear();
@@ -454,13 +460,11 @@ input:
     select_stmt EOF
       { pa::query_statement(*$1, *ctx.result); }
   | data_change EOF
-      { *ctx.result = std::move(*$1); }
   | insert_row EOF
-      { *ctx.result = std::move($1->result); }
   | with_clause data_change EOF
-      { pa::prepend(std::move($1->params), $2->params); *ctx.result = std::move(*$2); }
+      { pa::prepend(std::move($1->params), $2->params); }
   | with_clause insert_row EOF
-      { pa::prepend(std::move($1->params), $2->result.params); *ctx.result = std::move($2->result); }
+      { pa::prepend(std::move($1->params), $2->result->params); }
   | statement EOF
   ;
 
@@ -524,69 +528,69 @@ statement:
 // (insert_row) is one too, spelled out where data_change is read.
 data_change:
     insert_cmd table_name VALUES
-      { $$ = ctx.keep_result([&] { return pa::insert_values(*ctx.env, $2, std::nullopt, nullptr); }); }
+      { $$ = ctx.result_of(pa::insert_values(*ctx.env, $2, std::nullopt, nullptr)); }
   | insert_cmd table_name ident_sequence VALUES
-      { $$ = ctx.keep_result([&] { return pa::insert_values(*ctx.env, $2, take_opt($3), nullptr); }); }
+      { $$ = ctx.result_of(pa::insert_values(*ctx.env, $2, take_opt($3), nullptr)); }
   | insert_cmd table_name insert_query
-      { $$ = ctx.keep_result([&] { return pa::insert_select(*ctx.env, $2, std::nullopt, take($3)); }); }
+      { $$ = ctx.result_of(pa::insert_select(*ctx.env, $2, std::nullopt, take($3))); }
   | insert_cmd table_name insert_query returning
-      { $$ = ctx.keep_result([&] { return pa::insert_select_tail(*ctx.env, $2, std::nullopt, take($3), {{}, *$4}); }); }
+      { $$ = ctx.result_of(pa::insert_select_tail(*ctx.env, $2, std::nullopt, take($3), {{}, *$4})); }
   | insert_cmd table_name ident_sequence insert_query returning
-      { $$ = ctx.keep_result([&] { return pa::insert_select_tail(*ctx.env, $2, take_opt($3), take($4), {{}, *$5}); }); }
+      { $$ = ctx.result_of(pa::insert_select_tail(*ctx.env, $2, take_opt($3), take($4), {{}, *$5})); }
   | insert_cmd table_name insert_query { pa::check_upsert_after($3); } query_upserts
-      { $$ = ctx.keep_result([&] { return pa::insert_select_tail(*ctx.env, $2, std::nullopt, take($3), take($5)); }); }
+      { $$ = ctx.result_of(pa::insert_select_tail(*ctx.env, $2, std::nullopt, take($3), take($5))); }
   | insert_cmd table_name ident_sequence insert_query { pa::check_upsert_after($4); } query_upserts
-      { $$ = ctx.keep_result([&] { return pa::insert_select_tail(*ctx.env, $2, take_opt($3), take($4), take($6)); }); }
+      { $$ = ctx.result_of(pa::insert_select_tail(*ctx.env, $2, take_opt($3), take($4), take($6))); }
   | insert_cmd table_name LPAREN select_stmt RPAREN
-      { $$ = ctx.keep_result([&] { return pa::insert_select(*ctx.env, $2, std::nullopt, take($4)); }); }
+      { $$ = ctx.result_of(pa::insert_select(*ctx.env, $2, std::nullopt, take($4))); }
   | insert_cmd table_name ident_sequence insert_query
-      { $$ = ctx.keep_result([&] { return pa::insert_select(*ctx.env, $2, take_opt($3), take($4)); }); }
+      { $$ = ctx.result_of(pa::insert_select(*ctx.env, $2, take_opt($3), take($4))); }
   | insert_cmd table_name ident_sequence LPAREN select_stmt RPAREN
-      { $$ = ctx.keep_result([&] { return pa::insert_select(*ctx.env, $2, take_opt($3), take($5)); }); }
+      { $$ = ctx.result_of(pa::insert_select(*ctx.env, $2, take_opt($3), take($5))); }
   | insert_cmd table_name SET set_columns
-      { $$ = ctx.keep_result([&] { return pa::insert_set(*ctx.env, $2, take($4)); }); }
+      { $$ = ctx.result_of(pa::insert_set(*ctx.env, $2, take($4))); }
   // Several rows, or one with an upsert or RETURNING after it.
   | insert_row more_rows insert_tail_opt
-      { $$ = ctx.keep_result([&] { return pa::insert_more(*ctx.env, take($1), *$2, take($3)); }); }
+      { $$ = ctx.result_of(pa::insert_more(*ctx.env, take($1), *$2, take($3))); }
   | insert_row insert_tail
-      { $$ = ctx.keep_result([&] { return pa::insert_more(*ctx.env, take($1), {}, take($2)); }); }
+      { $$ = ctx.result_of(pa::insert_more(*ctx.env, take($1), {}, take($2))); }
   | insert_cmd table_name DEFAULT VALUES insert_tail_opt
-      { $$ = ctx.keep_result([&] { return pa::insert_default(*ctx.env, $2, take($5)); }); }
+      { $$ = ctx.result_of(pa::insert_default(*ctx.env, $2, take($5))); }
   | insert_cmd table_name SET set_columns dup_update
-      { $$ = ctx.keep_result([&] { return pa::insert_set_upsert(*ctx.env, $2, take($4), {pa::list_of<pa::Upsert>(take($5)), {}}); }); }
+      { $$ = ctx.result_of(pa::insert_set_upsert(*ctx.env, $2, take($4), {pa::list_of<pa::Upsert>(take($5)), {}})); }
   // ORDER BY and LIMIT are spelled out rather than optional, as in DELETE:
   // no empty rules to reduce per UPDATE.
   | update_head set_columns where_opt
-      { ctx.pop_scope(); $$ = ctx.keep_result([&] { return pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, {}, {}); }); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, {}, {})); }
   | update_head set_columns where_opt ORDER BY order_items update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep_result([&] { return pa::update_table(*ctx.env, $1, take($2), take_opt($3), *$6, take($7), {}); }); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::update_table(*ctx.env, $1, take($2), take_opt($3), *$6, take($7), {})); }
   | update_head set_columns where_opt limit_t
-      { ctx.pop_scope(); $$ = ctx.keep_result([&] { return pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($4->params), {}); }); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($4->params), {})); }
   | update_cmd update_sources SET set_columns where_opt
-      { $$ = ctx.keep_result([&] { return pa::update_sources(*ctx.env, take($2), take($4), take_opt($5)); }); }
+      { $$ = ctx.result_of(pa::update_sources(*ctx.env, take($2), take($4), take_opt($5))); }
   | update_head set_columns where_opt returning
-      { ctx.pop_scope(); $$ = ctx.keep_result([&] { return pa::update_from(*ctx.env, $1, take($2), std::nullopt, take_opt($3), *$4); }); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::update_from(*ctx.env, $1, take($2), std::nullopt, take_opt($3), *$4)); }
   // RETURNING comes before ORDER BY and LIMIT, as in SQLite.
   | update_head set_columns where_opt returning ORDER BY order_items update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep_result([&] { return pa::update_table(*ctx.env, $1, take($2), take_opt($3), *$7, take($8), *$4); }); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::update_table(*ctx.env, $1, take($2), take_opt($3), *$7, take($8), *$4)); }
   | update_head set_columns where_opt returning limit_t
-      { ctx.pop_scope(); $$ = ctx.keep_result([&] { return pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($5->params), *$4); }); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($5->params), *$4)); }
   | update_head set_columns update_from where_opt
-      { ctx.pop_scope(); $$ = ctx.keep_result([&] { return pa::update_from(*ctx.env, $1, take($2), take_opt($3), take_opt($4), {}); }); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::update_from(*ctx.env, $1, take($2), take_opt($3), take_opt($4), {})); }
   | update_head set_columns update_from where_opt returning
-      { ctx.pop_scope(); $$ = ctx.keep_result([&] { return pa::update_from(*ctx.env, $1, take($2), take_opt($3), take_opt($4), *$5); }); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::update_from(*ctx.env, $1, take($2), take_opt($3), take_opt($4), *$5)); }
   | delete_head where_opt
-      { ctx.pop_scope(); $$ = ctx.keep_result([&] { return pa::delete_from(*ctx.env, $1, take_opt($2)); }); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::delete_from(*ctx.env, $1, take_opt($2))); }
   | delete_head where_opt returning
-      { ctx.pop_scope(); $$ = ctx.keep_result([&] { return pa::delete_rows(*ctx.env, $1, take_opt($2), {}, {}, *$3); }); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, {}, *$3)); }
   | delete_head where_opt ORDER BY order_items update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep_result([&] { return pa::delete_rows(*ctx.env, $1, take_opt($2), *$5, take($6), {}); }); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::delete_rows(*ctx.env, $1, take_opt($2), *$5, take($6), {})); }
   | delete_head where_opt limit_t
-      { ctx.pop_scope(); $$ = ctx.keep_result([&] { return pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($3->params), {}); }); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($3->params), {})); }
   | delete_head where_opt returning ORDER BY order_items update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep_result([&] { return pa::delete_rows(*ctx.env, $1, take_opt($2), *$6, take($7), *$3); }); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::delete_rows(*ctx.env, $1, take_opt($2), *$6, take($7), *$3)); }
   | delete_head where_opt returning limit_t
-      { ctx.pop_scope(); $$ = ctx.keep_result([&] { return pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($4->params), *$3); }); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($4->params), *$3)); }
   ;
 
 // The WHERE clause's subqueries may name the table's columns.
@@ -605,10 +609,10 @@ update_head:
 // it always was: a failure there points at the ")".
 insert_row:
     insert_cmd table_name VALUES LPAREN exprs RPAREN
-      { $$ = ctx.keep_result([&] { return pa::InsertRow{pa::insert_values(*ctx.env, $2, std::nullopt, $5), $2, std::nullopt}; }); }
+      { $$ = ctx.keep(pa::InsertRow{ctx.result_of(pa::insert_values(*ctx.env, $2, std::nullopt, $5)), $2, std::nullopt}); }
   | insert_cmd table_name ident_sequence VALUES LPAREN exprs RPAREN
       { std::optional<std::vector<std::string>> columns = take_opt($3);
-        $$ = ctx.keep_result([&] { return pa::InsertRow{pa::insert_values(*ctx.env, $2, columns, $6), $2, std::move(columns)}; }); }
+        $$ = ctx.keep(pa::InsertRow{ctx.result_of(pa::insert_values(*ctx.env, $2, columns, $6)), $2, std::move(columns)}); }
   ;
 
 more_rows:
