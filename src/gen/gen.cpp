@@ -118,36 +118,33 @@ std::string default_name(std::string_view prefix, std::size_t n) {
 
 namespace {
 
-struct DefaultName {
-  std::string& out;
-  std::size_t index;
-  void operator()(const stmt::Select&) const { append(out, "select_%u", index); }
-  void operator()(const stmt::Insert& k) const { append(out, "insert_%s_%u", k.table, index); }
-  void operator()(const stmt::Create& k) const { append(out, "create_%s", k.table); }
-  void operator()(const stmt::CreateIndex& k) const { append(out, "create_index_%s", k.index); }
-  void operator()(const stmt::Update& k) const {
-    if (k.table) append(out, "update_%s_%u", *k.table, index);
-    else append(out, "update_%u", index);
+struct PartsOf {
+  NameParts operator()(const stmt::Select&) const { return {"select_", nullptr, true}; }
+  NameParts operator()(const stmt::Insert& k) const { return {"insert_", &k.table, true}; }
+  NameParts operator()(const stmt::Create& k) const { return {"create_", &k.table, false}; }
+  NameParts operator()(const stmt::CreateIndex& k) const { return {"create_index_", &k.index, false}; }
+  NameParts operator()(const stmt::Update& k) const {
+    return {"update_", k.table ? &*k.table : nullptr, true};
   }
-  void operator()(const stmt::Delete& k) const { append(out, "delete_%s_%u", k.table, index); }
-  void operator()(const stmt::Alter& k) const { append(out, "alter_%s_%u", k.table, index); }
-  void operator()(const stmt::Drop& k) const { append(out, "drop_%s", k.table); }
-  void operator()(const stmt::Other&) const { append(out, "statement_%u", index); }
+  NameParts operator()(const stmt::Delete& k) const { return {"delete_", &k.table, true}; }
+  NameParts operator()(const stmt::Alter& k) const { return {"alter_", &k.table, true}; }
+  NameParts operator()(const stmt::Drop& k) const { return {"drop_", &k.table, false}; }
+  NameParts operator()(const stmt::Other&) const { return {"statement_", nullptr, true}; }
 };
 
 }  // namespace
 
+NameParts default_name_parts(const stmt::Kind& kind) { return std::visit(PartsOf{}, kind); }
+
 std::string choose_name(const props::Props& p, const stmt::Kind& kind, std::size_t index) {
   if (const std::string* name = props::get(p, "name")) return *name;
-  std::string out;
-  std::visit(DefaultName{out, index}, kind);
+  const NameParts parts = default_name_parts(kind);
+  const std::size_t bound = parts.bound(parts.object ? parts.object->size() : 0);
+  // Spelt on the stack first, so that a short name takes no heap block.
+  if (char small[128]; bound <= sizeof small) return std::string(small, parts.write(small, index, detail::copy));
+  std::string out(bound, '\0');
+  out.resize(parts.write(out.data(), index, detail::copy) - out.data());
   return out;
-}
-
-void append_chosen_name(std::string& out, const props::Props& p, const stmt::Kind& kind,
-                        std::size_t index) {
-  if (const std::string* name = props::get(p, "name")) out += *name;
-  else std::visit(DefaultName{out, index}, kind);
 }
 
 // ---- Text -------------------------------------------------------------------------

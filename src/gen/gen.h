@@ -124,9 +124,29 @@ std::string default_name(std::string_view prefix, std::size_t n);  // prefix_n
 // The "name" property, or the default name by kind; `index` counts delivered
 // statements from 0.
 std::string choose_name(const props::Props& p, const stmt::Kind& kind, std::size_t index);
-// choose_name appended to `out`.
-void append_chosen_name(std::string& out, const props::Props& p, const stmt::Kind& kind,
-                        std::size_t index);
+// The default name of a statement of `kind`, in parts: `head`, then the
+// name of the table or index it acts on if it has one, then, if numbered,
+// the statement's index (after "_" where a name comes before it).
+struct NameParts {
+  std::string_view head;       // the kind's, ending in "_"
+  const std::string* object;   // the table or index, or null
+  bool numbered;
+  // Writes the name at `out`, the object by write_object(out, object), which
+  // returns the end of what it wrote; returns the end. `out` has room for
+  // bound(room for the object).
+  template <class WriteObject>
+  char* write(char* out, std::size_t index, WriteObject write_object) const {
+    out = detail::copy(out, head);
+    if (object) out = write_object(out, *object);
+    if (!numbered) return out;
+    if (object) *out++ = '_';
+    return detail::write_number(out, index, 0);
+  }
+  std::size_t bound(std::size_t object_room) const {
+    return head.size() + object_room + 1 + detail::max_number_width;
+  }
+};
+NameParts default_name_parts(const stmt::Kind& kind);
 
 // ---- Text ----------------------------------------------------------------------
 

@@ -41,6 +41,10 @@ constexpr scan::Classes has_entity = [] {
 // `text` escaped for an attribute value at `out`, which has room for
 // widest_entity characters per character of `text`.
 char* escape_into(char* out, std::string_view text) {
+  // Mostly a name of a few characters, none of which needs an entity.
+  if (!text.empty() && text.size() < 8)
+    if (char* copied = scan::copy_few(out, text.data(), text.data() + text.size(), has_entity, 1))
+      return copied;
   return scan::copy_escaped(out, text, has_entity, 1, [](char* out, const char* p) {
     for (const char* entity = entities[static_cast<unsigned char>(*p)]; *entity; ++entity)
       *out++ = *entity;
@@ -107,14 +111,29 @@ void value_list(gen::Printer& out, std::string_view open, std::string_view empty
   out.write(close);
 }
 
+constexpr std::string_view stmt_lead = "\n <stmt name=\"";
+constexpr std::string_view stmt_tail = "\" sql=\"";
+
+// <stmt name=".." sql=": the name given, or the default one written in
+// place, its table's name escaped.
+void stmt_name(gen::Printer& out, const stmt::Statement& s, std::size_t index) {
+  if (const std::string* name = props::get(s.props, "name"))
+    return escaped(out, stmt_lead, *name, stmt_tail);
+  const gen::NameParts parts = gen::default_name_parts(s.kind);
+  const std::size_t object = parts.object ? parts.object->size() : 0;
+  if (object > escape_piece) [[unlikely]]
+    return escaped(out, stmt_lead, gen::choose_name(s.props, s.kind, index), stmt_tail);
+  char* p = out.reserve(stmt_lead.size() + parts.bound(widest_entity * object) + stmt_tail.size());
+  p = parts.write(gen::detail::copy(p, stmt_lead), index, escape_into);
+  out.advance(gen::detail::copy(p, stmt_tail));
+}
+
 // <stmt name=".." sql=".."> with the parameter slots under "in" and the
-// result columns under "out"; the SQL substituted by `subst`. `name` and
-// `sql` are the caller's to keep their memory from one statement to the next.
+// result columns under "out"; the SQL substituted by `subst`. `sql` is the
+// caller's to keep its memory from one statement to the next.
 void generate_code(gen::Printer& out, gen::Subst subst, std::size_t index,
-                   const stmt::Statement& s, std::string& name, std::string& sql) {
-  name.clear();
-  gen::append_chosen_name(name, s.props, s.kind, index);
-  escaped(out, "\n <stmt name=\"", name, "\" sql=\"");
+                   const stmt::Statement& s, std::string& sql) {
+  stmt_name(out, s, index);
   escaped(out, {}, gen::sql_text(s, subst, sql), "\">");
   value_list(out, "\n  <in>", "\n  <in/>", "\n  </in>", s.params,
              [&](const sql::Param& p, std::size_t i) {
@@ -149,8 +168,8 @@ class Backend : public gen::Backend {
       return;
     }
     out_.write("\n<tamzo>");
-    std::string name, sql;  // one statement's, their memory kept for the next
-    for (std::size_t i = 0; more; more = input.read(s), ++i) generate_code(out_, settings_.subst, i, s, name, sql);
+    std::string sql;  // one statement's, its memory kept for the next
+    for (std::size_t i = 0; more; more = input.read(s), ++i) generate_code(out_, settings_.subst, i, s, sql);
     out_.write("\n</tamzo>\n");
   }
 

@@ -21,6 +21,7 @@ void Printer::allocate(std::size_t capacity) {
   data_ = std::make_unique_for_overwrite<char[]>(capacity);
   end_ = data_.get();
   limit_ = end_ + capacity;
+  flush_at_ = end_ + flush_size;
 }
 
 void Printer::hand_over() {

@@ -70,7 +70,7 @@ class Printer {
   // Keeps what was written up to `end`; flushes once there is enough.
   void commit(char* end) {
     end_ = end;
-    if (static_cast<std::size_t>(end_ - data_.get()) >= flush_size) flush();
+    if (end_ >= flush_at_) hand_over();
   }
   void make_room(std::size_t n);
   void allocate(std::size_t capacity);
@@ -107,6 +107,7 @@ class Printer {
   std::unique_ptr<char[]> data_;
   char* end_ = nullptr;
   char* limit_ = nullptr;
+  char* flush_at_ = nullptr;  // flush_size past the start: a commit there hands over
 };
 
 // The program's sink: standard output. A write that fails throws

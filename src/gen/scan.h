@@ -30,6 +30,31 @@ inline bool any(std::string_view text, const Classes& classes, unsigned char mas
   return false;
 }
 
+// Copies the one to seven bytes from `p` to `end` to `out` where none has a
+// class that meets `mask`, as two runs of four or two bytes that may overlap,
+// which costs less than a byte at a time; returns the end, or null where one
+// meets `mask`.
+inline char* copy_few(char* out, const char* p, const char* end, const Classes& classes,
+                      unsigned char mask) {
+  const auto at = [&](const char* q) { return classes[static_cast<unsigned char>(*q)]; };
+  const std::size_t n = end - p;
+  if (n >= 4) {
+    if ((at(p) | at(p + 1) | at(p + 2) | at(p + 3) | at(end - 4) | at(end - 3) | at(end - 2) |
+         at(end - 1)) & mask)
+      return nullptr;
+    std::memcpy(out, p, 4);
+    std::memcpy(out + n - 4, end - 4, 4);
+  } else if (n >= 2) {
+    if ((at(p) | at(p + 1) | at(end - 2) | at(end - 1)) & mask) return nullptr;
+    std::memcpy(out, p, 2);
+    std::memcpy(out + n - 2, end - 2, 2);
+  } else {
+    if (at(p) & mask) return nullptr;
+    *out = *p;
+  }
+  return out + n;
+}
+
 // Copies `text` to `out`, where each byte whose class meets `mask` is
 // written by special(out, p) instead (`p` points at it; it returns the end of
 // what it wrote); returns the end. Eight bytes at a time are copied as they

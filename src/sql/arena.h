@@ -38,6 +38,19 @@ class Arena {
     }
   }
 
+  // The value `make()` returns, made where it stays: it is neither moved
+  // there nor dropped as a moved-from temporary.
+  template <class F>
+  auto* make_result(F&& make) {
+    using T = decltype(make());
+    static_assert(!std::is_trivially_destructible_v<T> && alignof(T) <= alignof(std::max_align_t) &&
+                  sizeof(Owned<T>) <= block_size);
+    auto* made = new (allocate(sizeof(Owned<T>)))
+        Owned<T>{{last_, [](Destructor* d) { static_cast<Owned<T>*>(d)->~Owned<T>(); }}, make()};
+    last_ = made;
+    return &made->value;
+  }
+
   // Destroys everything made, newest first, and keeps the memory for the
   // next statement.
   void clear();

@@ -54,7 +54,9 @@ ParseResult& Parser::State::run(const std::string& text, const Env& env, sql_lex
   ctx.result = &result;
   ctx.lexer = &with;
   ctx.env = &in_room;
-  ctx.scopes.clear();
+  // Only a parse that failed leaves scopes, and clearing even an empty
+  // deque costs some fifty instructions.
+  if (!ctx.scopes.empty()) ctx.scopes.clear();
   ctx.ctes.clear();
   ctx.late.mode = mode;
   ctx.late_begun = 0;

@@ -293,7 +293,7 @@ Result insert_more(const Env& env, InsertRow first, std::span<const std::span<co
                    const InsertTail& tail) {
   const ra::Table& t = env.tables.get(first.table);
   Targets targets = targets_of(t, first.columns);
-  sql::Params params = std::move(first.result.params);
+  sql::Params params = std::move(first.result->params);
   for (std::span<const Expr> row : more) params_of_row(env, targets, row, params);
   return finish_insert(env, t, first.table, std::move(params), tail);
 }
@@ -454,8 +454,8 @@ Core finish_core(const Env& env, std::span<const syntax::ResultColumn> columns, 
 
 }  // namespace
 
-Core select_core(const Env& env, std::span<const syntax::ResultColumn> columns, syntax::Source first,
-                 std::vector<syntax::Join> joins, const std::optional<Expr>& where,
+Core select_core(const Env& env, std::span<const syntax::ResultColumn> columns, syntax::Source&& first,
+                 std::vector<syntax::Join>&& joins, const std::optional<Expr>& where,
                  const Grouping& grouping) {
   // Whether ON after the clause would be the last table's join condition.
   bool condition_open = joins.empty() || std::holds_alternative<syntax::Default>(joins.back().cond) ||
@@ -488,7 +488,7 @@ Core values_core(const Env& env, std::span<const std::span<const Expr>> rows) {
   return Core{std::move(schema), std::move(params), std::move(sources), false};
 }
 
-Query select_stmt(const Env& env, Core first, std::vector<Core> parts, Ordering ordering) {
+Query select_stmt(const Env& env, Core&& first, std::span<Core> parts, Ordering&& ordering) {
   std::optional<Limit>& limit = ordering.limit;
   if (env.debug)
     (*env.debug)(std::string("singlerow=") + (first.single_row ? "true" : "false") +
@@ -533,11 +533,11 @@ syntax::Source table_source(const Env& env, const CommonTables& ctes, std::strin
   return syntax::Source{syntax::SourceTable(env.tables.get(name)), {}};
 }
 
-syntax::Source subquery_source(Core core) {
+syntax::Source subquery_source(Core&& core) {
   return syntax::Source{syntax::SourceTable("", std::move(core.schema)), std::move(core.params)};
 }
 
-syntax::Source subquery_source(Query query) {
+syntax::Source subquery_source(Query&& query) {
   return syntax::Source{syntax::SourceTable("", std::move(query.schema)), std::move(query.params)};
 }
 

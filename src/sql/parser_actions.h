@@ -220,7 +220,7 @@ Result insert_values(const Env& env, std::string_view table, const std::optional
 // INSERT ... VALUES (...) with its first row typed, and what the statement
 // names.
 struct InsertRow {
-  Result result;
+  Result* result;  // the parse's, the statement's as far as its first row
   std::string_view table;
   std::optional<std::vector<std::string>> columns;
 };
@@ -285,8 +285,9 @@ void learn(parser::LateScopes& late, std::size_t n, const syntax::SourceTable& t
 void learn_from(parser::LateScopes& late, std::size_t n, const syntax::Source& first,
                 const std::vector<syntax::Join>* joins);
 
-Core select_core(const Env& env, std::span<const syntax::ResultColumn> columns, syntax::Source first,
-                 std::vector<syntax::Join> joins, const std::optional<Expr>& where,
+// The sources are moved from where the grammar keeps them.
+Core select_core(const Env& env, std::span<const syntax::ResultColumn> columns, syntax::Source&& first,
+                 std::vector<syntax::Join>&& joins, const std::optional<Expr>& where,
                  const Grouping& grouping);
 // SELECT without FROM: its names are those of the scope around, if any.
 Core select_no_from(const Env& env, std::span<const syntax::ResultColumn> columns,
@@ -294,14 +295,15 @@ Core select_no_from(const Env& env, std::span<const syntax::ResultColumn> column
 // VALUES (...), ...: columns column1, column2, ... of the common type of
 // their values, which placeholders among them take.
 Core values_core(const Env& env, std::span<const std::span<const Expr>> rows);
-// A whole query: the core, its compound parts, ORDER BY and LIMIT.
-Query select_stmt(const Env& env, Core first, std::vector<Core> parts, Ordering ordering);
+// A whole query: the core, its compound parts, ORDER BY and LIMIT, each
+// moved from where the grammar keeps it.
+Query select_stmt(const Env& env, Core&& first, std::span<Core> parts, Ordering&& ordering);
 Limit limit(const IntOrParam& count, const std::optional<IntOrParam>& offset);
 // The table a WITH clause defines, or else the registered table; "no such
 // table NAME" when absent.
 syntax::Source table_source(const Env& env, const CommonTables& ctes, std::string_view name);
-syntax::Source subquery_source(Core core);
-syntax::Source subquery_source(Query query);
+syntax::Source subquery_source(Core&& core);
+syntax::Source subquery_source(Query&& query);
 // `s`, now named `alias`.
 syntax::Source* with_alias(syntax::Source* s, std::string_view alias);
 

@@ -272,6 +272,16 @@ struct ParseContext {
   template <class T>
   T* keep(T value) { return values.make<T>(std::move(value)); }
   syntax::Expr* keep(syntax::Expr e) { return exprs.make(std::move(e)); }
+  // The value `make()` returns, kept where it is made: for the SELECT
+  // blocks, queries and sources, which are large to move.
+  template <class F>
+  auto* keep_result(F&& make) { return values.make_result(std::forward<F>(make)); }
+  // A data change's result, made the parse's at once rather than kept among
+  // the values and moved there once the statement ends.
+  parser_actions::Result* result_of(parser_actions::Result r) {
+    *result = std::move(r);
+    return result;
+  }
   // Drops the values of the statement parsed.
   void clear_values() {
     exprs.clear();
@@ -450,13 +460,11 @@ input:
     select_stmt EOF
       { pa::query_statement(*$1, *ctx.result); }
   | data_change EOF
-      { *ctx.result = std::move(*$1); }
   | insert_row EOF
-      { *ctx.result = std::move($1->result); }
   | with_clause data_change EOF
-      { pa::prepend(std::move($1->params), $2->params); *ctx.result = std::move(*$2); }
+      { pa::prepend(std::move($1->params), $2->params); }
   | with_clause insert_row EOF
-      { pa::prepend(std::move($1->params), $2->result.params); *ctx.result = std::move($2->result); }
+      { pa::prepend(std::move($1->params), $2->result->params); }
   | statement EOF
   ;
 
@@ -520,91 +528,91 @@ statement:
 // (insert_row) is one too, spelled out where data_change is read.
 data_change:
     insert_cmd table_name VALUES
-      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, std::nullopt, nullptr)); }
+      { $$ = ctx.result_of(pa::insert_values(*ctx.env, $2, std::nullopt, nullptr)); }
   | insert_cmd table_name ident_sequence VALUES
-      { $$ = ctx.keep(pa::insert_values(*ctx.env, $2, take_opt($3), nullptr)); }
+      { $$ = ctx.result_of(pa::insert_values(*ctx.env, $2, take_opt($3), nullptr)); }
   | insert_cmd table_name insert_query
-      { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($3))); }
+      { $$ = ctx.result_of(pa::insert_select(*ctx.env, $2, std::nullopt, take($3))); }
   | insert_cmd table_name insert_query returning
-      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, std::nullopt, take($3), {{}, *$4})); }
+      { $$ = ctx.result_of(pa::insert_select_tail(*ctx.env, $2, std::nullopt, take($3), {{}, *$4})); }
   | insert_cmd table_name ident_sequence insert_query returning
-      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, take_opt($3), take($4), {{}, *$5})); }
+      { $$ = ctx.result_of(pa::insert_select_tail(*ctx.env, $2, take_opt($3), take($4), {{}, *$5})); }
   | insert_cmd table_name insert_query { pa::check_upsert_after($3); } query_upserts
-      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, std::nullopt, take($3), take($5))); }
+      { $$ = ctx.result_of(pa::insert_select_tail(*ctx.env, $2, std::nullopt, take($3), take($5))); }
   | insert_cmd table_name ident_sequence insert_query { pa::check_upsert_after($4); } query_upserts
-      { $$ = ctx.keep(pa::insert_select_tail(*ctx.env, $2, take_opt($3), take($4), take($6))); }
+      { $$ = ctx.result_of(pa::insert_select_tail(*ctx.env, $2, take_opt($3), take($4), take($6))); }
   | insert_cmd table_name LPAREN select_stmt RPAREN
-      { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, std::nullopt, take($4))); }
+      { $$ = ctx.result_of(pa::insert_select(*ctx.env, $2, std::nullopt, take($4))); }
   | insert_cmd table_name ident_sequence insert_query
-      { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, take_opt($3), take($4))); }
+      { $$ = ctx.result_of(pa::insert_select(*ctx.env, $2, take_opt($3), take($4))); }
   | insert_cmd table_name ident_sequence LPAREN select_stmt RPAREN
-      { $$ = ctx.keep(pa::insert_select(*ctx.env, $2, take_opt($3), take($5))); }
+      { $$ = ctx.result_of(pa::insert_select(*ctx.env, $2, take_opt($3), take($5))); }
   | insert_cmd table_name SET set_columns
-      { $$ = ctx.keep(pa::insert_set(*ctx.env, $2, take($4))); }
+      { $$ = ctx.result_of(pa::insert_set(*ctx.env, $2, take($4))); }
   // Several rows, or one with an upsert or RETURNING after it.
   | insert_row more_rows insert_tail_opt
-      { $$ = ctx.keep(pa::insert_more(*ctx.env, take($1), *$2, take($3))); }
+      { $$ = ctx.result_of(pa::insert_more(*ctx.env, take($1), *$2, take($3))); }
   | insert_row insert_tail
-      { $$ = ctx.keep(pa::insert_more(*ctx.env, take($1), {}, take($2))); }
+      { $$ = ctx.result_of(pa::insert_more(*ctx.env, take($1), {}, take($2))); }
   | insert_cmd table_name DEFAULT VALUES insert_tail_opt
-      { $$ = ctx.keep(pa::insert_default(*ctx.env, $2, take($5))); }
+      { $$ = ctx.result_of(pa::insert_default(*ctx.env, $2, take($5))); }
   | insert_cmd table_name SET set_columns dup_update
-      { $$ = ctx.keep(pa::insert_set_upsert(*ctx.env, $2, take($4), {pa::list_of<pa::Upsert>(take($5)), {}})); }
+      { $$ = ctx.result_of(pa::insert_set_upsert(*ctx.env, $2, take($4), {pa::list_of<pa::Upsert>(take($5)), {}})); }
   // ORDER BY and LIMIT are spelled out rather than optional, as in DELETE:
   // no empty rules to reduce per UPDATE.
   | update_head set_columns where_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, {}, {})); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, {}, {})); }
   | update_head set_columns where_opt ORDER BY order_items update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), *$6, take($7), {})); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::update_table(*ctx.env, $1, take($2), take_opt($3), *$6, take($7), {})); }
   | update_head set_columns where_opt limit_t
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($4->params), {})); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($4->params), {})); }
   | update_cmd update_sources SET set_columns where_opt
-      { $$ = ctx.keep(pa::update_sources(*ctx.env, take($2), take($4), take_opt($5))); }
+      { $$ = ctx.result_of(pa::update_sources(*ctx.env, take($2), take($4), take_opt($5))); }
   | update_head set_columns where_opt returning
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), std::nullopt, take_opt($3), *$4)); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::update_from(*ctx.env, $1, take($2), std::nullopt, take_opt($3), *$4)); }
   // RETURNING comes before ORDER BY and LIMIT, as in SQLite.
   | update_head set_columns where_opt returning ORDER BY order_items update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), *$7, take($8), *$4)); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::update_table(*ctx.env, $1, take($2), take_opt($3), *$7, take($8), *$4)); }
   | update_head set_columns where_opt returning limit_t
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($5->params), *$4)); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::update_table(*ctx.env, $1, take($2), take_opt($3), {}, std::move($5->params), *$4)); }
   | update_head set_columns update_from where_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), take_opt($3), take_opt($4), {})); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::update_from(*ctx.env, $1, take($2), take_opt($3), take_opt($4), {})); }
   | update_head set_columns update_from where_opt returning
-      { ctx.pop_scope(); $$ = ctx.keep(pa::update_from(*ctx.env, $1, take($2), take_opt($3), take_opt($4), *$5)); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::update_from(*ctx.env, $1, take($2), take_opt($3), take_opt($4), *$5)); }
   | delete_head where_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_from(*ctx.env, $1, take_opt($2))); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::delete_from(*ctx.env, $1, take_opt($2))); }
   | delete_head where_opt returning
-      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, {}, *$3)); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, {}, *$3)); }
   | delete_head where_opt ORDER BY order_items update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), *$5, take($6), {})); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::delete_rows(*ctx.env, $1, take_opt($2), *$5, take($6), {})); }
   | delete_head where_opt limit_t
-      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($3->params), {})); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($3->params), {})); }
   | delete_head where_opt returning ORDER BY order_items update_limit_opt
-      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), *$6, take($7), *$3)); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::delete_rows(*ctx.env, $1, take_opt($2), *$6, take($7), *$3)); }
   | delete_head where_opt returning limit_t
-      { ctx.pop_scope(); $$ = ctx.keep(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($4->params), *$3)); }
+      { ctx.pop_scope(); $$ = ctx.result_of(pa::delete_rows(*ctx.env, $1, take_opt($2), {}, std::move($4->params), *$3)); }
   ;
 
 // The WHERE clause's subqueries may name the table's columns.
 delete_head:
     DELETE FROM table_name
-      { ctx.push_scope({nullptr, nullptr, ctx.keep(pa::table_scope(*ctx.env, $3))}); $$ = $3; }
+      { ctx.push_scope({nullptr, nullptr, ctx.keep_result([&] { return pa::table_scope(*ctx.env, $3); })}); $$ = $3; }
   ;
 
 // The subqueries of SET and WHERE may name the table's columns.
 update_head:
     update_cmd tbl_name SET
-      { ctx.push_scope({nullptr, nullptr, ctx.keep(pa::table_scope(*ctx.env, $2))}); $$ = $2; }
+      { ctx.push_scope({nullptr, nullptr, ctx.keep_result([&] { return pa::table_scope(*ctx.env, $2); })}); $$ = $2; }
   ;
 
 // The first row of INSERT ... VALUES, typed as soon as its ")" is read, as
 // it always was: a failure there points at the ")".
 insert_row:
     insert_cmd table_name VALUES LPAREN exprs RPAREN
-      { $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, std::nullopt, $5), $2, std::nullopt}); }
+      { $$ = ctx.keep(pa::InsertRow{ctx.result_of(pa::insert_values(*ctx.env, $2, std::nullopt, $5)), $2, std::nullopt}); }
   | insert_cmd table_name ident_sequence VALUES LPAREN exprs RPAREN
       { std::optional<std::vector<std::string>> columns = take_opt($3);
-        $$ = ctx.keep(pa::InsertRow{pa::insert_values(*ctx.env, $2, columns, $6), $2, std::move(columns)}); }
+        $$ = ctx.keep(pa::InsertRow{ctx.result_of(pa::insert_values(*ctx.env, $2, columns, $6)), $2, std::move(columns)}); }
   ;
 
 more_rows:
@@ -667,15 +675,15 @@ returning: RETURNING returning_scope columns  { ctx.close_late_scope(); $$ = $3;
 returning_scope: %empty  { ctx.late.returning = ctx.open_late_scope(); } ;
 
 update_from:
-    FROM source               { $$ = ctx.keep(pa::from_clause(*ctx.env, take($2), {})); }
-  | FROM source join_sources  { $$ = ctx.keep(pa::from_clause(*ctx.env, take($2), take($3))); }
+    FROM source               { $$ = ctx.keep_result([&] { return pa::from_clause(*ctx.env, take($2), {}); }); }
+  | FROM source join_sources  { $$ = ctx.keep_result([&] { return pa::from_clause(*ctx.env, take($2), take($3)); }); }
   ;
 
 // CREATE TRIGGER name [BEFORE | AFTER | INSTEAD OF] event ON table: the
 // body that follows sees the table's row as NEW and OLD.
 trigger_head:
     if_not_exists_opt table_name trigger_time_event ON tbl_name
-      { ctx.push_scope({nullptr, nullptr, ctx.keep(pa::trigger_rows(*ctx.env, $5))}); $$ = $2; }
+      { ctx.push_scope({nullptr, nullptr, ctx.keep_result([&] { return pa::trigger_rows(*ctx.env, $5); })}); $$ = $2; }
   ;
 
 trigger_time_event:
@@ -702,8 +710,8 @@ trigger_body: trigger_statement SEMICOLON | trigger_body trigger_statement SEMIC
 // No WITH clause in a body (SQLite has none there either): after BEGIN, a
 // name is a FOR EACH ROW word.
 trigger_statement:
-    select_core ordering                 { pa::select_stmt(*ctx.env, take($1), {}, take($2)); }
-  | select_core compound_parts ordering  { pa::select_stmt(*ctx.env, take($1), take($2), take($3)); }
+    select_core ordering                 { pa::select_stmt(*ctx.env, std::move(*$1), {}, take($2)); }
+  | select_core compound_parts ordering  { pa::select_stmt(*ctx.env, std::move(*$1), *$2, take($3)); }
   | data_change
   | insert_row
   ;
@@ -779,13 +787,13 @@ conflict_algo: CONFLICT_ALGO | REPLACE | ROLLBACK ;
 // token, so that every table option after it arrives as IGNORED.
 table_definition:
     LPAREN column_defs start_ignoring RPAREN
-      { ctx.lexer->ignore_tokens(false); $$ = ctx.keep(pa::finish_column_list(*$2)); }
+      { ctx.lexer->ignore_tokens(false); $$ = ctx.keep_result([&] { return pa::finish_column_list(*$2); }); }
   | LPAREN column_defs start_ignoring RPAREN table_options
-      { ctx.lexer->ignore_tokens(false); $$ = ctx.keep(pa::finish_column_list(*$2)); }
+      { ctx.lexer->ignore_tokens(false); $$ = ctx.keep_result([&] { return pa::finish_column_list(*$2); }); }
   | LIKE tbl_name
-      { $$ = ctx.keep(pa::table_like(*ctx.env, $2)); }
+      { $$ = ctx.keep_result([&] { return pa::table_like(*ctx.env, $2); }); }
   | LIKE LPAREN tbl_name RPAREN
-      { $$ = ctx.keep(pa::table_like(*ctx.env, $3)); }
+      { $$ = ctx.keep_result([&] { return pa::table_like(*ctx.env, $3); }); }
   ;
 
 ignored: %empty | ignored IGNORED ;
@@ -1050,30 +1058,30 @@ drop_behavior_opt: %empty | CASCADE | RESTRICT ;
 // LIMIT come as one optional clause, spelled out after a SELECT block alone:
 // fewer empty rules to reduce per query.
 select_stmt:
-    select_core                          { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, {})); }
-  | select_core ordered                  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
-  | select_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($2), take($3))); }
-  | values_core ordering                 { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
-  | values_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($2), take($3))); }
+    select_core                          { $$ = ctx.keep_result([&] { return pa::select_stmt(*ctx.env, std::move(*$1), {}, {}); }); }
+  | select_core ordered                  { $$ = ctx.keep_result([&] { return pa::select_stmt(*ctx.env, std::move(*$1), {}, std::move(*$2)); }); }
+  | select_core compound_parts ordering  { $$ = ctx.keep_result([&] { return pa::select_stmt(*ctx.env, std::move(*$1), *$2, take($3)); }); }
+  | values_core ordering                 { $$ = ctx.keep_result([&] { return pa::select_stmt(*ctx.env, std::move(*$1), {}, take($2)); }); }
+  | values_core compound_parts ordering  { $$ = ctx.keep_result([&] { return pa::select_stmt(*ctx.env, std::move(*$1), *$2, take($3)); }); }
   | with_clause select_stmt              { ctx.ctes.end($1->first); pa::prepend(std::move($1->params), $2->params); $$ = $2; }
   ;
 
 // A query after INSERT's table: VALUES there are the INSERT's own rows.
 insert_query:
-    select_core                          { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, {})); }
-  | select_core ordered                  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
-  | select_core compound_parts ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($2), take($3))); }
+    select_core                          { $$ = ctx.keep_result([&] { return pa::select_stmt(*ctx.env, std::move(*$1), {}, {}); }); }
+  | select_core ordered                  { $$ = ctx.keep_result([&] { return pa::select_stmt(*ctx.env, std::move(*$1), {}, std::move(*$2)); }); }
+  | select_core compound_parts ordering  { $$ = ctx.keep_result([&] { return pa::select_stmt(*ctx.env, std::move(*$1), *$2, take($3)); }); }
   | with_clause select_stmt              { ctx.ctes.end($1->first); pa::prepend(std::move($1->params), $2->params); $$ = $2; }
   ;
 
 compound_parts:
-    compound_op select_core                 { $$ = ctx.list_of<pa::Core>(take($2)); }
-  | compound_parts compound_op select_core  { $$ = ctx.append($1, take($3)); }
-  | compound_op values_core                 { $$ = ctx.list_of<pa::Core>(take($2)); }
-  | compound_parts compound_op values_core  { $$ = ctx.append($1, take($3)); }
+    compound_op select_core                 { $$ = ctx.list_of<pa::Core>(std::move(*$2)); }
+  | compound_parts compound_op select_core  { $$ = ctx.append($1, std::move(*$3)); }
+  | compound_op values_core                 { $$ = ctx.list_of<pa::Core>(std::move(*$2)); }
+  | compound_parts compound_op values_core  { $$ = ctx.append($1, std::move(*$3)); }
   ;
 
-values_core: VALUES value_rows  { $$ = ctx.keep(pa::values_core(*ctx.env, *$2)); } ;
+values_core: VALUES value_rows  { $$ = ctx.keep_result([&] { return pa::values_core(*ctx.env, *$2); }); } ;
 
 value_rows:
     LPAREN exprs RPAREN                   { $$ = ctx.list_of<std::span<const Expr>>(*$2); }
@@ -1106,13 +1114,13 @@ cte_as: AS | AS IDENT { expect($2, "materialized"); } | AS NOT IDENT { expect($3
 // Once the first part of a compound query is read, the table is visible
 // to the parts after it, which may read it (WITH RECURSIVE).
 cte_body:
-    select_core           { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, {})); }
-  | select_core ordered   { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
-  | values_core ordering  { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), {}, take($2))); }
+    select_core           { $$ = ctx.keep_result([&] { return pa::select_stmt(*ctx.env, std::move(*$1), {}, {}); }); }
+  | select_core ordered   { $$ = ctx.keep_result([&] { return pa::select_stmt(*ctx.env, std::move(*$1), {}, std::move(*$2)); }); }
+  | values_core ordering  { $$ = ctx.keep_result([&] { return pa::select_stmt(*ctx.env, std::move(*$1), {}, take($2)); }); }
   | select_core { ctx.ctes.open($1->schema); } compound_parts ordering
-      { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($3), take($4))); }
+      { $$ = ctx.keep_result([&] { return pa::select_stmt(*ctx.env, std::move(*$1), *$3, take($4)); }); }
   | values_core { ctx.ctes.open($1->schema); } compound_parts ordering
-      { $$ = ctx.keep(pa::select_stmt(*ctx.env, take($1), take($3), take($4))); }
+      { $$ = ctx.keep_result([&] { return pa::select_stmt(*ctx.env, std::move(*$1), *$3, take($4)); }); }
   | with_clause select_stmt  { ctx.ctes.end($1->first); pa::prepend(std::move($1->params), $2->params); $$ = $2; }
   ;
 
@@ -1122,9 +1130,9 @@ ordering:
   ;
 
 ordered:
-    ORDER BY order_items          { $$ = ctx.keep(pa::Ordering{*$3, std::nullopt}); }
-  | limit_t                       { $$ = ctx.keep(pa::Ordering{{}, take($1)}); }
-  | ORDER BY order_items limit_t  { $$ = ctx.keep(pa::Ordering{*$3, take($4)}); }
+    ORDER BY order_items          { $$ = ctx.keep_result([&] { return pa::Ordering{*$3, std::nullopt}; }); }
+  | limit_t                       { $$ = ctx.keep_result([&] { return pa::Ordering{{}, take($1)}; }); }
+  | ORDER BY order_items limit_t  { $$ = ctx.keep_result([&] { return pa::Ordering{*$3, take($4)}; }); }
   ;
 
 compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
@@ -1135,13 +1143,13 @@ compound_op: UNION | UNION ALL | EXCEPT | INTERSECT ;
 // table without an alias, the most frequent: no from_source to reduce.
 select_core:
     select_kw columns from_table { ctx.enter_from($1, $3, nullptr); } filters
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, take($3), {}, take_opt($5.where), take($5.grouping))); }
+      { ctx.pop_scope(); $$ = ctx.keep_result([&] { return pa::select_core(*ctx.env, *$2, std::move(*$3), {}, take_opt($5.where), take($5.grouping)); }); }
   | select_kw columns from_other { ctx.enter_from($1, $3, nullptr); } filters
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, take($3), {}, take_opt($5.where), take($5.grouping))); }
+      { ctx.pop_scope(); $$ = ctx.keep_result([&] { return pa::select_core(*ctx.env, *$2, std::move(*$3), {}, take_opt($5.where), take($5.grouping)); }); }
   | select_kw columns from_source join_sources { ctx.enter_from($1, $3, $4); } filters
-      { ctx.pop_scope(); $$ = ctx.keep(pa::select_core(*ctx.env, *$2, take($3), take($4), take_opt($6.where), take($6.grouping))); }
+      { ctx.pop_scope(); $$ = ctx.keep_result([&] { return pa::select_core(*ctx.env, *$2, std::move(*$3), std::move(*$4), take_opt($6.where), take($6.grouping)); }); }
   | select_kw columns filters
-      { ctx.close_late_scope(); $$ = ctx.keep(pa::select_no_from(*ctx.env, *$2, take_opt($3.where), take($3.grouping))); }
+      { ctx.close_late_scope(); $$ = ctx.keep_result([&] { return pa::select_no_from(*ctx.env, *$2, take_opt($3.where), take($3.grouping)); }); }
   ;
 
 // A SELECT list is read before its FROM clause, which a parse that looks
@@ -1158,8 +1166,8 @@ select_kw:
 // name is read: no rule of FROM's own to reduce.
 from_kw: FROM  { ctx.close_late_scope(); } ;
 from_table:
-    FROM IDENT      { ctx.close_late_scope(); $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $2)); }
-  | FROM kw_column  { ctx.close_late_scope(); $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $2)); }
+    FROM IDENT      { ctx.close_late_scope(); $$ = ctx.keep_result([&] { return pa::table_source(*ctx.env, ctx.ctes, $2); }); }
+  | FROM kw_column  { ctx.close_late_scope(); $$ = ctx.keep_result([&] { return pa::table_source(*ctx.env, ctx.ctes, $2); }); }
   ;
 // The first source of a SELECT block's FROM clause, as `source` reads it:
 // a table alone, or any other (from_other: a table with an alias, a
@@ -1216,28 +1224,28 @@ source:
 // The table is found as soon as its name is read, before the token after
 // it; the forms of tbl_name are spelled out: no rule of their own to reduce.
 table_source:
-    IDENT      { $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $1)); }
-  | kw_column  { $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $1)); }
+    IDENT      { $$ = ctx.keep_result([&] { return pa::table_source(*ctx.env, ctx.ctes, $1); }); }
+  | kw_column  { $$ = ctx.keep_result([&] { return pa::table_source(*ctx.env, ctx.ctes, $1); }); }
   ;
 
 // A query in parentheses that is a SELECT block alone is taken as one, as
 // it always was; the other forms of a query are spelled out after it.
 query_source:
-    LPAREN select_core RPAREN   { $$ = ctx.keep(pa::subquery_source(take($2))); }
+    LPAREN select_core RPAREN   { $$ = ctx.keep_result([&] { return pa::subquery_source(std::move(*$2)); }); }
   | LPAREN select_core compound_parts ordering RPAREN
-      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), take($3), take($4)))); }
+      { $$ = ctx.keep_result([&] { return pa::subquery_source(pa::select_stmt(*ctx.env, std::move(*$2), *$3, take($4))); }); }
   | LPAREN select_core ORDER BY order_items RPAREN
-      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {*$5, std::nullopt}))); }
+      { $$ = ctx.keep_result([&] { return pa::subquery_source(pa::select_stmt(*ctx.env, std::move(*$2), {}, {*$5, std::nullopt})); }); }
   | LPAREN select_core limit_t RPAREN
-      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {{}, take($3)}))); }
+      { $$ = ctx.keep_result([&] { return pa::subquery_source(pa::select_stmt(*ctx.env, std::move(*$2), {}, {{}, take($3)})); }); }
   | LPAREN select_core ORDER BY order_items limit_t RPAREN
-      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, {*$5, take($6)}))); }
+      { $$ = ctx.keep_result([&] { return pa::subquery_source(pa::select_stmt(*ctx.env, std::move(*$2), {}, {*$5, take($6)})); }); }
   | LPAREN values_core ordering RPAREN
-      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), {}, take($3)))); }
+      { $$ = ctx.keep_result([&] { return pa::subquery_source(pa::select_stmt(*ctx.env, std::move(*$2), {}, take($3))); }); }
   | LPAREN values_core compound_parts ordering RPAREN
-      { $$ = ctx.keep(pa::subquery_source(pa::select_stmt(*ctx.env, take($2), take($3), take($4)))); }
+      { $$ = ctx.keep_result([&] { return pa::subquery_source(pa::select_stmt(*ctx.env, std::move(*$2), *$3, take($4))); }); }
   | LPAREN with_clause select_stmt RPAREN
-      { ctx.ctes.end($2->first); pa::prepend(std::move($2->params), $3->params); $$ = ctx.keep(pa::subquery_source(take($3))); }
+      { ctx.ctes.end($2->first); pa::prepend(std::move($2->params), $3->params); $$ = ctx.keep_result([&] { return pa::subquery_source(std::move(*$3)); }); }
   ;
 
 join_sources:
@@ -1375,9 +1383,9 @@ order_items:
 nulls_order: NULLS FIRST | NULLS IDENT { expect($2, "last"); } ;
 
 limit_t:
-    LIMIT int_or_param                      { $$ = ctx.keep(pa::limit($2, std::nullopt)); }
-  | LIMIT int_or_param COMMA int_or_param   { $$ = ctx.keep(pa::limit($4, $2)); }
-  | LIMIT int_or_param OFFSET int_or_param  { $$ = ctx.keep(pa::limit($2, $4)); }
+    LIMIT int_or_param                      { $$ = ctx.keep_result([&] { return pa::limit($2, std::nullopt); }); }
+  | LIMIT int_or_param COMMA int_or_param   { $$ = ctx.keep_result([&] { return pa::limit($4, $2); }); }
+  | LIMIT int_or_param OFFSET int_or_param  { $$ = ctx.keep_result([&] { return pa::limit($2, $4); }); }
   ;
 
 int_or_param:
@@ -1404,7 +1412,7 @@ update_source:
   | query_source alias  { $$ = pa::with_alias($1, $2); }
   ;
 
-update_table: tbl_name  { $$ = ctx.keep(pa::table_source(*ctx.env, ctx.ctes, $1)); } ;
+update_table: tbl_name  { $$ = ctx.keep_result([&] { return pa::table_source(*ctx.env, ctx.ctes, $1); }); } ;
 
 update_limit_opt:
     %empty   { $$ = nullptr; }

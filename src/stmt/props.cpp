@@ -1,6 +1,5 @@
 #include "stmt/props.h"
 
-#include <algorithm>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -24,13 +23,23 @@ Props set(Props p, std::string_view key, std::string value) {
 }
 
 void refill(Props& into, const Props& pairs, std::string_view key, std::string& value) {
-  into.resize(1 + static_cast<std::size_t>(std::count_if(
-                      pairs.begin(), pairs.end(), [key](const auto& kv) { return kv.first != key; })));
-  auto out = into.begin();
-  if (out->first != key) out->first = key;
-  out->second.swap(value);
-  for (const auto& kv : pairs)
-    if (kv.first != key) *++out = kv;
+  if (into.empty())
+    into.emplace_back(key, std::string());
+  else if (into.front().first != key)
+    into.front().first = key;
+  into.front().second.swap(value);
+  // The pairs already there are assigned, those past them copied in and
+  // those left over dropped: no pair is made empty only to be assigned.
+  std::size_t n = 1;
+  for (const auto& kv : pairs) {
+    if (kv.first == key) continue;
+    if (n < into.size())
+      into[n] = kv;
+    else
+      into.push_back(kv);
+    ++n;
+  }
+  into.erase(into.begin() + static_cast<std::ptrdiff_t>(n), into.end());
 }
 
 void order(Props& pairs) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "backend_test_util.h"
@@ -157,6 +158,26 @@ TEST(Printer, HandsTheTextOverInOrder) {
   out.write("<");
   out.write(big);
   EXPECT_TRUE(printed.text == "a b\n  1\n  xy\nz\n<" + big);
+}
+
+// Lines past the buffer's size: the printer hands the text over by itself
+// once it holds enough, in order, and keeps no more than its buffer.
+TEST(Printer, HandsOverByItselfWhenFull) {
+  backend_test::Printed printed;
+  gen::Printer& out = printed.out;
+  std::string expected;
+  std::size_t most_pending = 0;
+  for (unsigned i = 0; i < 4000; ++i) {
+    const std::string line(i % 97, 'a' + i % 26);
+    out.output("%u %s", i, line);
+    expected += std::to_string(i) + ' ' + line + '\n';
+    most_pending = std::max(most_pending, expected.size() - printed.text.size());
+    ASSERT_EQ(printed.text, expected.substr(0, printed.text.size()));
+  }
+  EXPECT_FALSE(printed.text.empty());
+  EXPECT_LE(most_pending, std::size_t{1} << 17);
+  out.flush();
+  EXPECT_TRUE(printed.text == expected);
 }
 
 // Deeper than the blanks a line usually starts with, and back.
