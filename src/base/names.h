@@ -32,6 +32,14 @@ inline std::uint64_t differing_bits(const char* a, const char* b, std::size_t n)
 // The one bit in which the two cases of an ASCII letter differ, in every byte.
 constexpr std::uint64_t case_bits = 0x2020202020202020u;
 
+// Whether two bytes are alike or one ASCII letter in its two cases: tested
+// with few registers, so that a scan for a name saves none to compare.
+constexpr bool same_letter(char x, char y) {
+  if (x == y) return true;
+  const auto lower = static_cast<unsigned char>(x | 0x20);
+  return (x ^ y) == 0x20 && lower >= 'a' && lower <= 'z';
+}
+
 }  // namespace detail
 
 constexpr bool equal(std::string_view a, std::string_view b) {
@@ -44,7 +52,7 @@ constexpr bool equal(std::string_view a, std::string_view b) {
     if (differ & ~detail::case_bits) return false;
   }
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && chars::to_lower(a[i]) != chars::to_lower(b[i])) return false;
+    if (!detail::same_letter(a[i], b[i])) return false;
   return true;
 }
 

@@ -216,6 +216,30 @@ using Met = std::vector<sql::Type>;
 sql::Type walk(const Sources& sources, const Columns& joined, const Expr& e, sql::Params& out,
                Met* met);
 
+// walk of a column, placeholder or value.
+inline sql::Type walk_leaf(const Sources& sources, const Columns& joined, const decltype(Node::kind)& kind,
+                           sql::Params& out, Met* met) {
+  if (const auto* c = std::get_if<Column>(&kind)) {
+    sql::Type t = find_column(sources, joined, *c).domain;
+    if (met) met->push_back(t);
+    return t;
+  }
+  if (const auto* p = std::get_if<Param>(&kind)) {
+    out.push_back(p->param);
+    return p->param.type;
+  }
+  return std::get<Value>(kind).type;
+}
+
+// walk of a call's argument. Most arguments are leaves: walked in place,
+// they cost no call of walk and none of the registers its calls save.
+inline sql::Type walk_arg(const Sources& sources, const Columns& joined, const Expr& a, sql::Params& out,
+                          Met* met) {
+  const auto& kind = a.node->kind;
+  if (std::holds_alternative<Func>(kind)) return walk(sources, joined, a, out, met);
+  return walk_leaf(sources, joined, kind, out, met);
+}
+
 // What walk_args learns of the arguments' types.
 struct ArgTypes {
   sql::Type common = sql::Type::Any;  // Any when they disagree or none is known
@@ -240,7 +264,7 @@ ArgTypes walk_args(const Sources& sources, const Columns& joined, sql::Type lead
       else more.push_back(out.size());
       ++n_direct;
     }
-    sql::Type t = walk(sources, joined, a, out, met);
+    sql::Type t = walk_arg(sources, joined, a, out, met);
     types.has_float = types.has_float || t == sql::Type::Float;
     agree = agrees(types.common, t) && agree;
   }
@@ -306,16 +330,7 @@ sql::Type walk(const Sources& sources, const Columns& joined, const Expr& e, sql
   // std::visit's dispatch costs more.
   const auto& kind = e.node->kind;
   if (const auto* f = std::get_if<Func>(&kind)) return walk_func(sources, joined, *f, out, met);
-  if (const auto* c = std::get_if<Column>(&kind)) {
-    sql::Type t = find_column(sources, joined, *c).domain;
-    if (met) met->push_back(t);
-    return t;
-  }
-  if (const auto* p = std::get_if<Param>(&kind)) {
-    out.push_back(p->param);
-    return p->param.type;
-  }
-  return std::get<Value>(kind).type;
+  return walk_leaf(sources, joined, kind, out, met);
 }
 
 // ---- Rendering -------------------------------------------------------------
@@ -621,12 +636,15 @@ void infer_schema(std::span<const ResultColumn> columns, const Sources& sources,
 }
 
 bool test_singlerow(std::span<const ResultColumn> columns) {
-  return std::all_of(columns.begin(), columns.end(), [](const ResultColumn& c) {
+  // A plain loop: most lists stop at their first column, which std::all_of's
+  // unrolled search costs more for.
+  for (const ResultColumn& c : columns) {
     const auto* ec = std::get_if<ExprColumn>(&c);
     const Func* f = ec ? std::get_if<Func>(&ec->expr.node->kind) : nullptr;
     if (f && f->fn.annotated) f = std::get_if<Func>(&f->args.front().node->kind);
-    return f && f->fn.aggregate && f->args.size() <= 1;
-  });
+    if (!f || !f->fn.aggregate || f->args.size() > 1) return false;
+  }
+  return true;
 }
 
 namespace {
