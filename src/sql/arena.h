@@ -27,19 +27,14 @@ class Arena {
       static_assert(alignof(T) <= alignof(std::max_align_t) && sizeof(T) <= block_size);
       return new (allocate(sizeof(T))) T(std::forward<Args>(args)...);
     } else {
-      // The value comes after the link that destroys it; it is linked once
-      // it is made, so that a constructor that fails leaves nothing to undo.
-      static_assert(alignof(T) <= alignof(std::max_align_t) && sizeof(Owned<T>) <= block_size);
-      auto* made = new (allocate(sizeof(Owned<T>)))
-          Owned<T>{{last_, [](Destructor* d) { static_cast<Owned<T>*>(d)->~Owned<T>(); }},
-                   T(std::forward<Args>(args)...)};
-      last_ = made;
-      return &made->value;
+      return make_result([&] { return T(std::forward<Args>(args)...); });
     }
   }
 
   // The value `make()` returns, made where it stays: it is neither moved
-  // there nor dropped as a moved-from temporary.
+  // there nor dropped as a moved-from temporary. The value comes after the
+  // link that destroys it; it is linked once it is made, so that a
+  // constructor that fails leaves nothing to undo.
   template <class F>
   auto* make_result(F&& make) {
     using T = decltype(make());
