@@ -62,8 +62,9 @@ void check_texts(const Target& t, const fuzz::Run& run, const std::string& scrip
                                          : fuzz::string_values(run.code, t.syntax);
   for (std::string& v : values) v = comparable(std::move(v));
   tamzo::Session session({.output = [](std::string_view) {}, .diagnostics = [](std::string_view) {}});
+  std::string storage;
   for (const stmt::Statement& record : session.parse(script, "fuzz.sql")) {
-    const std::string expected = comparable(gen::get_sql(record, run.subst));
+    const std::string expected = comparable(std::string(gen::sql_text(record, run.subst, storage)));
     if (std::find(values.begin(), values.end(), expected) == values.end())
       fail(t.name, "no literal reads back as the statement text:\n" + expected, script);
   }
