@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "gen/format.h"
+
 namespace scan {
 
 // Bits per byte value; each writer gives its bits their meaning.
@@ -42,12 +44,10 @@ inline char* copy_few(char* out, const char* p, const char* end, const Classes& 
     if ((at(p) | at(p + 1) | at(p + 2) | at(p + 3) | at(end - 4) | at(end - 3) | at(end - 2) |
          at(end - 1)) & mask)
       return nullptr;
-    std::memcpy(out, p, 4);
-    std::memcpy(out + n - 4, end - 4, 4);
+    gen::detail::copy_ends<4>(out, p, n);
   } else if (n >= 2) {
     if ((at(p) | at(p + 1) | at(end - 2) | at(end - 1)) & mask) return nullptr;
-    std::memcpy(out, p, 2);
-    std::memcpy(out + n - 2, end - 2, 2);
+    gen::detail::copy_ends<2>(out, p, n);
   } else {
     if (at(p) & mask) return nullptr;
     *out = *p;

@@ -32,6 +32,12 @@ stmt::Kind about(std::string_view table) {
   return kind;
 }
 
+// no_rows for a statement about `table`, its kind made in place.
+template <class Kind>
+Result no_rows_about(std::string_view table, sql::Params params = {}) {
+  return Result{{}, std::move(params), about<Kind>(table)};
+}
+
 // The columns an INSERT fills: the listed ones, in list order, or all.
 ra::Schema target_columns(const ra::Table& t, const std::optional<std::vector<std::string>>& columns) {
   return columns ? ra::schema::project(*columns, t.schema) : t.schema;
@@ -133,7 +139,7 @@ Result insert_assigns(const Env& env, const ra::Table& t, std::string_view table
                       const std::vector<syntax::Assign>& assigns) {
   sql::Params params = room_for_params(env);
   syntax::params_of_assigns(single(env, t), assigns, params, env.trace);
-  return Result{{}, std::move(params), about<stmt::Insert>(table)};
+  return no_rows_about<stmt::Insert>(table, std::move(params));
 }
 
 // The columns of RETURNING over `sources`, their parameters appended to
@@ -199,17 +205,17 @@ const syntax::Descriptor bool_op{Type::Bool, false};
 
 Result create_table(const Env& env, std::string_view name, ra::Schema schema) {
   changing(env).add({std::string(name), std::move(schema)});
-  return no_rows(about<stmt::Create>(name));
+  return no_rows_about<stmt::Create>(name);
 }
 
 Result create_table_if_not_exists(const Env& env, std::string_view name, ra::Schema schema) {
   if (!env.tables.exists(name)) changing(env).add({std::string(name), std::move(schema)});
-  return no_rows(about<stmt::Create>(name));
+  return no_rows_about<stmt::Create>(name);
 }
 
 Result create_as(const Env& env, std::string_view name, Query query, bool if_not_exists) {
   if (!if_not_exists || !env.tables.exists(name)) changing(env).add({std::string(name), std::move(query.schema)});
-  return no_rows(about<stmt::Create>(name), std::move(query.params));
+  return no_rows_about<stmt::Create>(name, std::move(query.params));
 }
 
 Result create_virtual(const Env& env, std::string_view name, const std::vector<std::string>& columns) {
@@ -232,9 +238,9 @@ syntax::Sources table_scope(const Env& env, std::string_view table) {
   return scope;
 }
 
-Result create_trigger(std::string_view name) { return no_rows(about<stmt::Create>(name)); }
+Result create_trigger(std::string_view name) { return no_rows_about<stmt::Create>(name); }
 
-Result drop_other(std::string_view name) { return no_rows(about<stmt::Drop>(name)); }
+Result drop_other(std::string_view name) { return no_rows_about<stmt::Drop>(name); }
 
 std::string_view index_call(std::string_view name, const Exprs* args) {
   bool prefix = args && args->size() == 1 && std::holds_alternative<syntax::Value>(args->front().node->kind) &&
@@ -250,12 +256,12 @@ Result create_index(const Env& env, std::string_view index, std::string_view tab
 
 Result drop_table(const Env& env, std::string_view name) {
   changing(env).drop(name);
-  return no_rows(about<stmt::Drop>(name));
+  return no_rows_about<stmt::Drop>(name);
 }
 
 Result drop_table_if_exists(const Env& env, std::string_view name) {
   if (env.tables.exists(name)) changing(env).drop(name);
-  return no_rows(about<stmt::Drop>(name));
+  return no_rows_about<stmt::Drop>(name);
 }
 
 Result alter_table(const Env& env, std::string_view name, const std::vector<AlterAction>& actions) {
@@ -277,7 +283,7 @@ Result alter_table(const Env& env, std::string_view name, const std::vector<Alte
       now = table->to;
     }
   }
-  return no_rows(about<stmt::Alter>(name));
+  return no_rows_about<stmt::Alter>(name);
 }
 
 Result insert_values(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
@@ -286,7 +292,7 @@ Result insert_values(const Env& env, std::string_view table, const std::optional
   if (!values) return no_rows(stmt::Insert{target_columns(t, columns), std::string(table)});
   sql::Params params = room_for_params(env);
   params_of_row(env, targets_of(t, columns), *values, params);
-  return Result{{}, std::move(params), about<stmt::Insert>(table)};
+  return no_rows_about<stmt::Insert>(table, std::move(params));
 }
 
 Result insert_more(const Env& env, InsertRow first, std::span<const std::span<const Expr>> more,
@@ -347,7 +353,7 @@ Result delete_rows(const Env& env, std::string_view table, const std::optional<E
 Result insert_select(const Env& env, std::string_view table, const std::optional<std::vector<std::string>>& columns,
                      Query query) {
   ra::schema::compound(target_columns(env.tables.get(table), columns), query.schema);
-  return Result{{}, std::move(query.params), about<stmt::Insert>(table)};
+  return no_rows_about<stmt::Insert>(table, std::move(query.params));
 }
 
 Result insert_select_tail(const Env& env, std::string_view table,
@@ -407,7 +413,7 @@ Result delete_from(const Env& env, std::string_view table, const std::optional<E
   syntax::Sources sources = single(env, t);
   sql::Params params = room_for_params(env);
   syntax::get_params_opt(sources, syntax::Columns(sources.front()), where, params, env.trace);
-  return Result{{}, std::move(params), about<stmt::Delete>(table)};
+  return no_rows_about<stmt::Delete>(table, std::move(params));
 }
 
 Result no_effect() { return no_rows(stmt::Other{}); }
